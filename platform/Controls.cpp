@@ -1,0 +1,465 @@
+#include "Controls.h"
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "qt/Backend.h"
+
+namespace {
+
+// Where a control's (0, 0) lies on its form's surface; false when it stands
+// on no form.
+bool offsetOnForm(const TControl* Control, TCustomForm*& Form, long long& X, long long& Y)
+{
+    X = 0;
+    Y = 0;
+    for (const TControl* c = Control; c != nullptr; c = c->Parent()) {
+        if (auto* form = dynamic_cast<TCustomForm*>(const_cast<TControl*>(c))) {
+            Form = form;
+            return true;
+        }
+        X += c->Left();
+        Y += c->Top();
+    }
+    return false;
+}
+
+TRect clampedRect(long long Left, long long Top, long long Right, long long Bottom)
+{
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+    return {clamp(Left), clamp(Top), clamp(Right), clamp(Bottom)};
+}
+
+} // namespace
+
+void TSizeConstraints::Assign(TPersistent* Source)
+{
+    if (auto* other = dynamic_cast<TSizeConstraints*>(Source)) {
+        FMaxHeight = other->FMaxHeight;
+        FMaxWidth = other->FMaxWidth;
+        FMinHeight = other->FMinHeight;
+        FMinWidth = other->FMinWidth;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+const TEnumInfo& EnumInfo(TAlign)
+{
+    static const TEnumInfo info{"TAlign", "Controls",
+                                {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
+    return info;
+}
+
+const TEnumInfo& EnumInfo(TAnchorKind)
+{
+    static const TEnumInfo info{"TAnchorKind", "Controls", {"akLeft", "akTop", "akRight", "akBottom"}};
+    return info;
+}
+
+const TEnumInfo& EnumInfo(TAlignment)
+{
+    static const TEnumInfo info{"TAlignment", "Classes", {"taLeftJustify", "taRightJustify", "taCenter"}};
+    return info;
+}
+
+// ---------------------------------------------------------------- TControl
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FConstraints(std::make_unique<TSizeConstraints>())
+{
+    FFont->SetOnChange([this](TGraphicsObject*) { FontChanged(); });
+}
+
+TControl::~TControl()
+{
+    if (FParent != nullptr)
+        FParent->removeControl(this);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
+        return;
+    Invalidate(); // the area it leaves
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    BoundsChanged();
+}
+
+void TControl::SetParent(TWinControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    if (FParent != nullptr) {
+        Invalidate();
+        FParent->removeControl(this);
+    }
+    if (AParent != nullptr) {
+        AParent->insertControl(this);
+        if (FParentFont)
+            ParentFontChanged();
+        if (FParentColor)
+            SetColor(AParent->Color());
+        Invalidate();
+    }
+}
+
+TCustomForm* TControl::ParentForm() const
+{
+    TCustomForm* form = nullptr;
+    long long x = 0, y = 0;
+    return offsetOnForm(this, form, x, y) ? form : nullptr;
+}
+
+void TControl::SetVisible(bool Value)
+{
+    if (FVisible == Value)
+        return;
+    if (!Value)
+        Invalidate();
+    FVisible = Value;
+    if (Value)
+        Invalidate();
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    Invalidate();
+}
+
+void TControl::SetColor(TColor Value)
+{
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    FParentColor = false;
+    ColorChanged();
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    FParentColor = Value;
+    if (Value && FParent != nullptr) {
+        SetColor(FParent->Color());
+        FParentColor = true;
+    }
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    FParentFont = Value;
+    if (Value)
+        ParentFontChanged();
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!FParentFont || FParent == nullptr)
+        return;
+    FFollowingParent = true;
+    try {
+        FFont->Assign(FParent->Font());
+    } catch (...) {
+        FFollowingParent = false;
+        throw;
+    }
+    FFollowingParent = false;
+}
+
+void TControl::FontChanged()
+{
+    if (!FFollowingParent)
+        FParentFont = false;
+    Invalidate();
+}
+
+void TControl::SetCaption(const std::string& Value)
+{
+    if (FCaption == Value)
+        return;
+    FCaption = Value;
+    CaptionChanged();
+    Invalidate();
+}
+
+void TControl::Click()
+{
+    if (FOnClick)
+        FOnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (FOnDblClick)
+        FOnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseDown)
+        FOnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseUp)
+        FOnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FOnMouseMove)
+        FOnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::Invalidate()
+{
+}
+
+void TControl::Repaint()
+{
+}
+
+// ---------------------------------------------------------------- TControlCanvas
+
+TDrawTarget TControlCanvas::Target() const
+{
+    TCustomForm* form = nullptr;
+    long long x = 0, y = 0;
+    if (FControl->Parent() == nullptr || !offsetOnForm(FControl, form, x, y))
+        throw EInvalidOperation(Format(msg::ParentRequired, {FControl->Name()}));
+    TBitmap* surface = form->Surface();
+    TDrawTarget t;
+    t.Bits = surface->PixelData();
+    t.Width = surface->Width();
+    t.Height = surface->Height();
+    const TRect area = clampedRect(x, y, x + FControl->Width(), y + FControl->Height());
+    t.Origin = {area.Left, area.Top};
+    t.Clip = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, t.Width),
+              std::min(area.Bottom, t.Height)};
+    if (t.Clip.IsEmpty())
+        t.Clip = {};
+    return t;
+}
+
+void TControlCanvas::Changed(const TRect& R)
+{
+    TCustomForm* form = nullptr;
+    long long x = 0, y = 0;
+    if (offsetOnForm(FControl, form, x, y))
+        form->SurfaceChanged(clampedRect(R.Left + x, R.Top + y, R.Right + x, R.Bottom + y));
+}
+
+// ---------------------------------------------------------------- TGraphicControl
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
+{
+}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::Invalidate()
+{
+    if (!Visible() && !ComponentState().Contains(csDesigning))
+        return;
+    TCustomForm* form = nullptr;
+    long long x = 0, y = 0;
+    if (offsetOnForm(this, form, x, y) && Parent() != nullptr)
+        form->InvalidateRect(clampedRect(x, y, x + Width(), y + Height()));
+}
+
+void TGraphicControl::Repaint()
+{
+    Invalidate();
+    if (TCustomForm* form = ParentForm())
+        form->Update();
+}
+
+void TGraphicControl::FontChanged()
+{
+    TControl::FontChanged();
+}
+
+// ---------------------------------------------------------------- TWinControl
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
+{
+}
+
+TWinControl::~TWinControl()
+{
+    DestroyComponents();
+    // Children owned elsewhere outlive us: they lose their parent, and their
+    // widgets must not go down with ours.
+    for (TControl* child : FControls) {
+        child->FParent = nullptr;
+        if (auto* win = dynamic_cast<TWinControl*>(child); win && win->FNative)
+            win->FNative->SetParent(nullptr);
+    }
+    FControls.clear();
+}
+
+TControl* TWinControl::Controls(int Index) const
+{
+    if (Index < 0 || Index >= ControlCount())
+        throw EListError(Format(msg::ListIndexError, {std::to_string(Index)}));
+    return FControls[static_cast<std::size_t>(Index)];
+}
+
+void TWinControl::insertControl(TControl* Child)
+{
+    FControls.push_back(Child);
+    Child->FParent = this;
+    if (auto* win = dynamic_cast<TWinControl*>(Child); win && win->FNative)
+        win->FNative->SetParent(FNative.get());
+}
+
+void TWinControl::removeControl(TControl* Child)
+{
+    auto it = std::find(FControls.begin(), FControls.end(), Child);
+    if (it != FControls.end())
+        FControls.erase(it);
+    Child->FParent = nullptr;
+    if (auto* win = dynamic_cast<TWinControl*>(Child); win && win->FNative)
+        win->FNative->SetParent(nullptr);
+}
+
+void TWinControl::SetParent(TWinControl* AParent)
+{
+    TControl::SetParent(AParent);
+    BoundsChanged();
+}
+
+void TWinControl::SetNative(std::unique_ptr<kvt::backend::NativeControl> Native)
+{
+    FNative = std::move(Native);
+    if (!FNative)
+        return;
+    if (Parent() != nullptr)
+        FNative->SetParent(Parent()->Native());
+    FNative->SetBounds(Left(), Top(), Width(), Height());
+    FNative->SetEnabled(Enabled());
+    FNative->SetFontFrom(*Font());
+    FNative->SetColor(Color());
+    FNative->SetVisible(Visible());
+}
+
+void TWinControl::SetVisible(bool Value)
+{
+    TControl::SetVisible(Value);
+    if (FNative)
+        FNative->SetVisible(Value);
+}
+
+void TWinControl::SetEnabled(bool Value)
+{
+    TControl::SetEnabled(Value);
+    if (FNative)
+        FNative->SetEnabled(Value);
+}
+
+void TWinControl::BoundsChanged()
+{
+    if (FNative)
+        FNative->SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    if (FNative)
+        FNative->SetFontFrom(*Font());
+    notifyChildrenFontChanged();
+}
+
+void TWinControl::notifyChildrenFontChanged()
+{
+    for (TControl* child : FControls)
+        child->ParentFontChanged();
+}
+
+void TWinControl::ColorChanged()
+{
+    if (FNative)
+        FNative->SetColor(Color());
+    for (TControl* child : FControls)
+        if (child->ParentColor()) {
+            child->SetColor(Color());
+            child->FParentColor = true;
+        }
+}
+
+void TWinControl::Invalidate()
+{
+    if (FNative)
+        FNative->Update();
+}
+
+void TWinControl::Repaint()
+{
+    if (FNative)
+        FNative->Repaint();
+}
+
+void TWinControl::DoEnter()
+{
+    if (FOnEnter)
+        FOnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (FOnExit)
+        FOnExit(this);
+}
+
+// ---------------------------------------------------------------- registration
+
+void registerControlsClasses()
+{
+    RegisterClassInfo(TClassTable<TComponent>().Int("Tag", &TComponent::Tag, &TComponent::SetTag).Done());
+    RegisterClassInfo(TClassTable<TSizeConstraints>()
+                          .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight)
+                          .Int("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth)
+                          .Int("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight)
+                          .Int("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)
+                          .Done());
+    RegisterClassInfo(TClassTable<TControl>()
+                          .Int("Left", &TControl::Left, &TControl::SetLeft)
+                          .Int("Top", &TControl::Top, &TControl::SetTop)
+                          .Int("Width", &TControl::Width, &TControl::SetWidth)
+                          .Int("Height", &TControl::Height, &TControl::SetHeight)
+                          .String("Hint", &TControl::Hint, &TControl::SetHint)
+                          .Enum("Align", &TControl::Align, &TControl::SetAlign)
+                          .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors)
+                          .Int("Color", &TControl::Color, &TControl::SetColor, &ColorIdents())
+                          .Object("Constraints", &TControl::Constraints)
+                          .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled)
+                          .Object("Font", &TControl::Font)
+                          .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+                          .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+                          .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+                          .Ident("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+                          .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+                          .Bool("Visible", &TControl::Visible, &TControl::SetVisible)
+                          .Event("OnClick", &TControl::SetOnClick)
+                          .Event("OnDblClick", &TControl::SetOnDblClick)
+                          .Event("OnMouseDown", &TControl::SetOnMouseDown)
+                          .Event("OnMouseMove", &TControl::SetOnMouseMove)
+                          .Event("OnMouseUp", &TControl::SetOnMouseUp)
+                          .Done());
+    RegisterClassInfo(TClassTable<TWinControl>()
+                          .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+                          .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+                          .Event("OnEnter", &TWinControl::SetOnEnter)
+                          .Event("OnExit", &TWinControl::SetOnExit)
+                          .Done());
+}

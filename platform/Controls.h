@@ -1,0 +1,247 @@
+#pragma once
+// Controls: the common base with bounds, parent, font and mouse events; graphic
+// controls that draw onto their form's surface; windowed controls that carry
+// a native widget.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+
+namespace kvt::backend {
+class NativeControl;
+}
+
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind : std::uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+
+const TEnumInfo& EnumInfo(TAlign);
+const TEnumInfo& EnumInfo(TAnchorKind);
+const TEnumInfo& EnumInfo(TAlignment);
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TWinControl;
+class TCustomForm;
+
+// Size limits a definition may store; kept, not enforced.
+class TSizeConstraints : public TPersistent {
+    KVT_CLASS(TSizeConstraints, TPersistent)
+public:
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(int Value) { FMaxHeight = Value; }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int Value) { FMaxWidth = Value; }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int Value) { FMinHeight = Value; }
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int Value) { FMinWidth = Value; }
+    void Assign(TPersistent* Source) override;
+
+private:
+    int FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+class TControl : public TComponent {
+    KVT_CLASS(TControl, TComponent)
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    virtual int ClientWidth() const { return FWidth; }
+    virtual int ClientHeight() const { return FHeight; }
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+    // The form the control stands on, through its parents; null if none.
+    TCustomForm* ParentForm() const;
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool Value);
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    TColor Color() const { return FColor; }
+    virtual void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    const std::string& Caption() const { return FCaption; }
+    virtual void SetCaption(const std::string& Value);
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value) { FParentShowHint = Value; }
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value) { FAlign = Value; }
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    // The name of the popup menu component; menus themselves are not modelled.
+    const std::string& PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(const std::string& Value) { FPopupMenu = Value; }
+
+    void SetOnClick(TNotifyEvent Handler) { FOnClick = std::move(Handler); }
+    void SetOnDblClick(TNotifyEvent Handler) { FOnDblClick = std::move(Handler); }
+    void SetOnMouseDown(TMouseEvent Handler) { FOnMouseDown = std::move(Handler); }
+    void SetOnMouseUp(TMouseEvent Handler) { FOnMouseUp = std::move(Handler); }
+    void SetOnMouseMove(TMouseMoveEvent Handler) { FOnMouseMove = std::move(Handler); }
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+
+    // Has the control repainted at the next paint cycle.
+    virtual void Invalidate();
+    // Repaints the control at once.
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+
+protected:
+    // A change of the control's own font: it no longer follows its parent.
+    virtual void FontChanged();
+    // The parent's font changed (or a new parent came) while ParentFont holds.
+    void ParentFontChanged();
+    virtual void BoundsChanged() {}
+    virtual void ColorChanged() {}
+    virtual void CaptionChanged() {}
+    // True while a stored definition is being read into the control.
+    bool Loading() const { return ComponentState().Contains(csLoading); }
+
+private:
+    friend class TWinControl;
+
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    TWinControl* FParent = nullptr;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clWindow;
+    bool FParentColor = false;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FFollowingParent = false; // a parent font is being copied in
+    std::string FCaption;
+    std::string FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    std::string FPopupMenu;
+    TNotifyEvent FOnClick, FOnDblClick;
+    TMouseEvent FOnMouseDown, FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
+};
+
+class TGraphicControl;
+
+// The canvas of a graphic control: its form's surface, moved to the control's
+// top-left corner and clipped to the control's bounds.
+class TControlCanvas : public TCanvas {
+    KVT_CLASS(TControlCanvas, TCanvas)
+public:
+    explicit TControlCanvas(TControl* Control) : FControl(Control) {}
+
+protected:
+    // Throws EInvalidOperation when the control has no parent window.
+    TDrawTarget Target() const override;
+    void Changed(const TRect& R) override;
+
+private:
+    TControl* FControl;
+};
+
+class TGraphicControl : public TControl {
+    KVT_CLASS(TGraphicControl, TControl)
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+
+    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Draws the control on its canvas; the form calls it when the area needs it.
+    virtual void Paint() {}
+
+    void Invalidate() override;
+    void Repaint() override;
+
+protected:
+    void BoundsChanged() override { Invalidate(); }
+    void FontChanged() override;
+
+private:
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+class TWinControl : public TControl {
+    KVT_CLASS(TWinControl, TControl)
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int Index) const;
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int Value) { FTabOrder = Value; }
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value) { FTabStop = Value; }
+    void SetOnEnter(TNotifyEvent Handler) { FOnEnter = std::move(Handler); }
+    void SetOnExit(TNotifyEvent Handler) { FOnExit = std::move(Handler); }
+
+    void SetParent(TWinControl* AParent) override;
+    void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void Invalidate() override;
+    void Repaint() override;
+
+    // The backend's widget for this control; null for controls without one.
+    kvt::backend::NativeControl* Native() const { return FNative.get(); }
+
+    // Raised by the backend when the control gains or loses the focus.
+    virtual void DoEnter();
+    virtual void DoExit();
+
+protected:
+    void SetNative(std::unique_ptr<kvt::backend::NativeControl> Native);
+    void BoundsChanged() override;
+    void FontChanged() override;
+    void ColorChanged() override;
+
+private:
+    friend class TControl;
+    void insertControl(TControl* Child);
+    void removeControl(TControl* Child);
+    void notifyChildrenFontChanged();
+
+    std::vector<TControl*> FControls; // in z-order, bottom first
+    int FTabOrder = -1;
+    bool FTabStop = false;
+    TNotifyEvent FOnEnter, FOnExit;
+    std::unique_ptr<kvt::backend::NativeControl> FNative;
+};

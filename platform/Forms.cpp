@@ -1,0 +1,287 @@
+#include "Forms.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "FormReader.h"
+#include "qt/Backend.h"
+
+const TEnumInfo& EnumInfo(TFormBorderStyle)
+{
+    static const TEnumInfo info{"TFormBorderStyle", "Forms",
+                                {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+    return info;
+}
+
+const TEnumInfo& EnumInfo(TPosition)
+{
+    static const TEnumInfo info{"TPosition", "Forms",
+                                {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                                 "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
+    return info;
+}
+
+namespace {
+
+TRect unite(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty())
+        return B;
+    if (B.IsEmpty())
+        return A;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+TRect intersect(const TRect& A, const TRect& B)
+{
+    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+            std::min(A.Bottom, B.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+kvt::backend::NativeForm* nativeForm(const TCustomForm* Form)
+{
+    return static_cast<kvt::backend::NativeForm*>(Form->Native());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FSurface(std::make_unique<TBitmap>())
+{
+    TControl::SetVisible(false);
+    SetColor(clBtnFace);
+    SetNative(kvt::backend::CreateFormWindow(this));
+}
+
+TCustomForm::~TCustomForm()
+{
+    // Controls go first, while the form and its surface are still whole.
+    DestroyComponents();
+    if (FOnDestroy)
+        FOnDestroy(this);
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
+{
+    FBorderStyle = Value;
+    if (auto* native = nativeForm(this))
+        native->SetFixedSize(Value == bsDialog || Value == bsSingle || Value == bsToolWindow || Value == bsNone);
+}
+
+void TCustomForm::CaptionChanged()
+{
+    if (auto* native = nativeForm(this))
+        native->SetCaption(Caption());
+}
+
+void TCustomForm::BoundsChanged()
+{
+    TWinControl::BoundsChanged();
+    FSurface->SetSize(Width(), Height());
+    Invalidate();
+}
+
+void TCustomForm::DoShow()
+{
+    if (FOnShow)
+        FOnShow(this);
+}
+
+void TCustomForm::Show()
+{
+    if (FShowing)
+        return;
+    DoShow();
+    FShowing = true;
+    TWinControl::SetVisible(true);
+    Invalidate();
+    Update();
+    if (auto* native = nativeForm(this))
+        native->Show(FPosition == poScreenCenter || FPosition == poDesktopCenter);
+}
+
+void TCustomForm::Hide()
+{
+    FShowing = false;
+    TWinControl::SetVisible(false);
+    if (auto* native = nativeForm(this))
+        native->Hide();
+}
+
+void TCustomForm::InvalidateRect(const TRect& R)
+{
+    const TRect area = intersect(R, {0, 0, FSurface->Width(), FSurface->Height()});
+    if (area.IsEmpty())
+        return;
+    FDirty = unite(FDirty, area);
+    if (auto* native = nativeForm(this))
+        native->UpdateRect(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void TCustomForm::Invalidate()
+{
+    InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
+}
+
+void TCustomForm::Repaint()
+{
+    Invalidate();
+    Update();
+}
+
+void TCustomForm::Update()
+{
+    const TRect area = FDirty;
+    FDirty = {};
+    if (area.IsEmpty())
+        return;
+    TCanvas* canvas = FSurface->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(area);
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* control = dynamic_cast<TGraphicControl*>(Controls(i));
+        if (control == nullptr || !(control->Visible() || control->ComponentState().Contains(csDesigning)))
+            continue;
+        if (!intersect(control->BoundsRect(), area).IsEmpty())
+            control->Paint();
+    }
+    SurfaceChanged(area);
+}
+
+void TCustomForm::SurfaceChanged(const TRect& R)
+{
+    if (auto* native = nativeForm(this); native && FShowing)
+        native->UpdateRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
+// ---------------------------------------------------------------- TApplication
+
+namespace {
+TApplication& applicationInstance()
+{
+    static TApplication app(nullptr);
+    return app;
+}
+} // namespace
+
+TApplication* Application = &applicationInstance();
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
+{
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+}
+
+void TApplication::Initialize()
+{
+    kvt::backend::EnsureApplication();
+}
+
+void TApplication::adoptForm(TCustomForm* Form)
+{
+    try {
+        InitInheritedComponent(Form);
+    } catch (...) {
+        delete Form;
+        throw;
+    }
+    if (FMainForm == nullptr)
+        FMainForm = Form;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm == nullptr)
+        return;
+    try {
+        FMainForm->Show();
+    } catch (const Exception& e) {
+        HandleException(this, e);
+    }
+    kvt::backend::RunEventLoop();
+}
+
+void TApplication::ProcessMessages()
+{
+    kvt::backend::ProcessEvents();
+}
+
+void TApplication::Terminate()
+{
+    kvt::backend::QuitEventLoop();
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        HandleException(Sender, e);
+    } catch (const std::exception& e) {
+        HandleException(Sender, Exception(e.what()));
+    }
+}
+
+void TApplication::HandleException(TObject* Sender, const Exception& E)
+{
+    if (FOnException) {
+        FOnException(Sender, E);
+        return;
+    }
+    std::string text = E.Message();
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    kvt::backend::ShowMessage(text);
+}
+
+void InitInheritedComponent(TCustomForm* Form)
+{
+    std::string name = Form->ClassName();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string* text = FindFormResource(name);
+    if (text == nullptr)
+        throw EResNotFound(Format(msg::ResNotFound, {name}));
+    ReadComponentText(*text, Form);
+}
+
+// ---------------------------------------------------------------- registration
+
+void registerGraphicsClasses();
+void registerControlsClasses();
+void registerStandardControls();
+
+namespace {
+void registerFormsClasses()
+{
+    RegisterClassInfo(TClassTable<TCustomForm>()
+                          .String("Caption", &TControl::Caption, &TControl::SetCaption)
+                          .Int("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+                          .Int("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
+                          .Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
+                          .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition)
+                          .Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled)
+                          .Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+                          .Int("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight)
+                          .Bool("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+                          .Event("OnShow", &TCustomForm::SetOnShow)
+                          .Event("OnCreate", &TCustomForm::SetOnCreate)
+                          .Event("OnDestroy", &TCustomForm::SetOnDestroy)
+                          .Done());
+    RegisterClassInfo(TClassTable<TForm>().Creatable().Done());
+}
+} // namespace
+
+void RegisterPlatformClasses()
+{
+    registerGraphicsClasses();
+    registerControlsClasses();
+    registerFormsClasses();
+    registerStandardControls();
+}

@@ -1,0 +1,349 @@
+#pragma once
+// Colours, pens, brushes, fonts, canvases and bitmaps. Pixels are the
+// framework's own: every primitive is written on a 32-bit pixel buffer with
+// exact rules; only text goes through the backend's rasteriser.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "TypInfo.h"
+#include "Win32.h"
+
+// ---------------------------------------------------------------- colours
+
+// $00BBGGRR for explicit colours (red in the low byte). A set high bit marks
+// a system colour whose index is the low byte.
+using TColor = std::int32_t;
+
+inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+constexpr TColor SystemColor(int Index) { return static_cast<TColor>(0x80000000u | static_cast<unsigned>(Index)); }
+
+inline constexpr TColor clScrollBar = SystemColor(0);
+inline constexpr TColor clBackground = SystemColor(1);
+inline constexpr TColor clActiveCaption = SystemColor(2);
+inline constexpr TColor clInactiveCaption = SystemColor(3);
+inline constexpr TColor clMenu = SystemColor(4);
+inline constexpr TColor clWindow = SystemColor(5);
+inline constexpr TColor clWindowFrame = SystemColor(6);
+inline constexpr TColor clMenuText = SystemColor(7);
+inline constexpr TColor clWindowText = SystemColor(8);
+inline constexpr TColor clCaptionText = SystemColor(9);
+inline constexpr TColor clActiveBorder = SystemColor(10);
+inline constexpr TColor clInactiveBorder = SystemColor(11);
+inline constexpr TColor clAppWorkSpace = SystemColor(12);
+inline constexpr TColor clHighlight = SystemColor(13);
+inline constexpr TColor clHighlightText = SystemColor(14);
+inline constexpr TColor clBtnFace = SystemColor(15);
+inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clGrayText = SystemColor(17);
+inline constexpr TColor clBtnText = SystemColor(18);
+inline constexpr TColor clInactiveCaptionText = SystemColor(19);
+inline constexpr TColor clBtnHighlight = SystemColor(20);
+inline constexpr TColor cl3DDkShadow = SystemColor(21);
+inline constexpr TColor cl3DLight = SystemColor(22);
+inline constexpr TColor clInfoText = SystemColor(23);
+inline constexpr TColor clInfoBk = SystemColor(24);
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clLtGray = 0xC0C0C0;
+inline constexpr TColor clDkGray = 0x808080;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+
+// The current RGB value of a colour: system colours are resolved, every
+// other value is returned unchanged.
+TColor ColorToRGB(TColor Color);
+// The colour's constant name ("clLime"), or "$" and eight upper-case hex digits.
+std::string ColorToString(TColor Color);
+// The cl... names a stored definition may use for a colour.
+const TIdentMap& ColorIdents();
+
+// System colours resolve through one replaceable provider (index 0..30 to an
+// explicit colour). The backend installs one reading the running palette.
+using TSysColorProvider = std::function<TColor(int Index)>;
+void SetSysColorProvider(TSysColorProvider Provider);
+TColor GetSysColor(int Index);
+// The classic fixed defaults, used when no provider is installed.
+TColor ClassicSysColor(int Index);
+
+// ---------------------------------------------------------------- geometry
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const TSize&) const = default;
+};
+
+// Covers columns Left..Right-1 and rows Top..Bottom-1.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+
+// ---------------------------------------------------------------- drawing objects
+
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TBrushStyle : std::uint8_t {
+    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+using TFontCharset = std::uint8_t;
+
+const TEnumInfo& EnumInfo(TPenStyle);
+const TEnumInfo& EnumInfo(TBrushStyle);
+const TEnumInfo& EnumInfo(TFontStyle);
+const TEnumInfo& EnumInfo(TFontPitch);
+// DEFAULT_CHARSET and the other charset names of a stored definition.
+const TIdentMap& CharsetIdents();
+
+class TGraphicsObject : public TPersistent {
+    KVT_CLASS(TGraphicsObject, TPersistent)
+public:
+    // Called after every change, so an owner can follow (a control repaints).
+    void SetOnChange(std::function<void(TGraphicsObject*)> Handler) { FOnChange = std::move(Handler); }
+
+protected:
+    void Changed();
+
+private:
+    std::function<void(TGraphicsObject*)> FOnChange;
+};
+
+class TPen : public TGraphicsObject {
+    KVT_CLASS(TPen, TGraphicsObject)
+public:
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    int Width() const { return FWidth; }
+    void SetWidth(int Value);
+    TPenStyle Style() const { return FStyle; }
+    void SetStyle(TPenStyle Value);
+    void Assign(TPersistent* Source) override;
+
+private:
+    TColor FColor = clBlack;
+    int FWidth = 1;
+    TPenStyle FStyle = psSolid;
+};
+
+class TBrush : public TGraphicsObject {
+    KVT_CLASS(TBrush, TGraphicsObject)
+public:
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle Value);
+    void Assign(TPersistent* Source) override;
+
+private:
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};
+
+// A font description plus, on demand, an OS font handle made from it.
+class TFont : public TGraphicsObject {
+    KVT_CLASS(TFont, TGraphicsObject)
+public:
+    TFont();
+    ~TFont() override;
+
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& Value);
+    // Negative: character height in pixels; positive: cell height.
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    // Points, at PixelsPerInch.
+    int Size() const;
+    void SetSize(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+    TFontCharset Charset() const { return FCharset; }
+    void SetCharset(TFontCharset Value);
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch Value);
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+
+    // Reading makes (and keeps) a handle for the description. Writing hands a
+    // handle over: the font owns and destroys it, and takes its description
+    // from it; the colour stays.
+    win32::HFONT Handle() const;
+    void SetHandle(win32::HFONT Value);
+    // The description that text is drawn with (from the handle when one was handed over).
+    win32::LOGFONTA LogFont() const;
+
+    void Assign(TPersistent* Source) override;
+
+private:
+    void attributesChanged();
+    void releaseHandle() const;
+
+    std::string FName = "MS Sans Serif";
+    int FHeight = -11;
+    TColor FColor = clWindowText;
+    TFontStyles FStyle;
+    TFontCharset FCharset = win32::DEFAULT_CHARSET;
+    TFontPitch FPitch = fpDefault;
+    int FPixelsPerInch = 96;
+    mutable win32::HFONT FHandle = win32::HFONT::Null;
+};
+
+// ---------------------------------------------------------------- pixels
+
+// Where a canvas draws: a 32-bit pixel buffer (0xAARRGGBB), the offset of the
+// canvas's (0, 0) in it and the rectangle (in buffer coordinates) it may touch.
+struct TDrawTarget {
+    std::uint32_t* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    TPoint Origin;
+    TRect Clip;
+};
+
+// The pixel a colour draws as.
+std::uint32_t ColorToPixel(TColor Color);
+TColor PixelToColor(std::uint32_t Pixel);
+
+class TGraphic;
+
+class TCanvas : public TPersistent {
+    KVT_CLASS(TCanvas, TPersistent)
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    TPen* Pen() const { return FPen.get(); }
+    TBrush* Brush() const { return FBrush.get(); }
+    TFont* Font() const { return FFont.get(); }
+    void SetPen(TPen* Value) { FPen->Assign(Value); }
+    void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    TPoint PenPos() const { return FPenPos; }
+    void SetPenPos(TPoint Value) { FPenPos = Value; }
+
+    // Outline with the pen, inside filled with the brush unless bsClear.
+    // Corners are put in order first; an empty rectangle draws nothing.
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+    void FillRect(const TRect& R);
+    void MoveTo(int X, int Y);
+    // Includes the start point and excludes (X, Y), which becomes the pen position.
+    void LineTo(int X, int Y);
+    TColor Pixels(int X, int Y) const;
+    void SetPixels(int X, int Y, TColor Color);
+    void Draw(int X, int Y, TGraphic* Graphic);
+    void StretchDraw(const TRect& R, TGraphic* Graphic);
+
+    // Text in the canvas font; (X, Y) is the top-left of the first character cell.
+    void TextOut(int X, int Y, const std::string& Text);
+    void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+    TSize TextExtent(const std::string& Text);
+    int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
+    int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
+
+protected:
+    // The pixels to draw on; throws when the canvas has none.
+    virtual TDrawTarget Target() const = 0;
+    // Told after a primitive changed pixels of R (canvas coordinates).
+    virtual void Changed(const TRect& R);
+
+private:
+    void fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2, std::uint32_t Pixel);
+
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TBrush> FBrush;
+    std::unique_ptr<TFont> FFont;
+    TPoint FPenPos;
+};
+
+// ---------------------------------------------------------------- graphics
+
+class TGraphic : public TPersistent {
+    KVT_CLASS(TGraphic, TPersistent)
+public:
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool Empty() const { return Width() == 0 || Height() == 0; }
+    virtual void LoadFromFile(const std::string& FileName) = 0;
+    // Source pixels (0xAARRGGBB, rows of Width pixels) for Draw and StretchDraw.
+    virtual const std::uint32_t* PixelData() const = 0;
+};
+
+class TBitmapCanvas;
+
+class TBitmap : public TGraphic {
+    KVT_CLASS(TBitmap, TGraphic)
+public:
+    // Largest bitmap that may be had: bigger sizes fail with EOutOfResources.
+    static constexpr long long MaxPixels = 1LL << 26;
+    static constexpr int MaxDimension = 65535;
+
+    TBitmap();
+    ~TBitmap() override;
+
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    void SetWidth(int Value) { SetSize(Value, FHeight); }
+    void SetHeight(int Value) { SetSize(FWidth, Value); }
+    // Negative sizes count as 0. Pixels inside both sizes are kept; new ones are white.
+    void SetSize(int Width, int Height);
+    TCanvas* Canvas() const;
+
+    // Loads a Windows bitmap file. Fails with EFOpenError when the file cannot
+    // be read and EInvalidGraphic when it is no valid bitmap; the picture is
+    // unchanged then.
+    void LoadFromFile(const std::string& FileName) override;
+    void LoadFromMemory(const std::uint8_t* Data, std::size_t Size);
+    void Assign(TPersistent* Source) override;
+
+    const std::uint32_t* PixelData() const override { return FPixels.data(); }
+    std::uint32_t* PixelData() { return FPixels.data(); }
+
+private:
+    int FWidth = 0;
+    int FHeight = 0;
+    std::vector<std::uint32_t> FPixels;
+    mutable std::unique_ptr<TBitmapCanvas> FCanvas;
+};

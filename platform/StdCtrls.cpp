@@ -1,0 +1,4 @@
+// The standard controls' registrations.
+void registerStandardControls()
+{
+}

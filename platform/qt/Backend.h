@@ -1,0 +1,86 @@
+#pragma once
+// What the framework asks of its Qt backend. Qt-free, so the framework's own
+// sources can call it; implemented in this folder only.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvt::backend {
+
+// True while a Qt GUI application object exists.
+bool ApplicationExists();
+
+// The running palette's value ($00BBGGRR) for a system colour index, or
+// nothing when no application exists or the index has no palette role.
+std::optional<std::int32_t> PaletteSysColor(int Index);
+
+struct DecodedImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels; // 0xffRRGGBB, rows top to bottom
+};
+
+// Decodes a Windows bitmap file held in memory. Other formats are refused.
+// Returns false with a reason when the data is no bitmap of at most MaxPixels.
+bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error);
+
+} // namespace kvt::backend
+
+// ---------------------------------------------------------------- native widgets
+
+class TFont;
+
+namespace kvt::backend {
+
+// The backend's side of a windowed control. Each kind of control extends it
+// with what the framework pushes down into its widget.
+class NativeControl {
+public:
+    virtual ~NativeControl() = default;
+    virtual void SetParent(NativeControl* Parent) = 0;
+    virtual void SetBounds(int Left, int Top, int Width, int Height) = 0;
+    virtual void SetVisible(bool Visible) = 0;
+    virtual void SetEnabled(bool Enabled) = 0;
+    virtual void SetFontFrom(const ::TFont& Font) = 0;
+    virtual void SetColor(std::int32_t Color) = 0;
+    virtual void Update() = 0;  // repaint at the next cycle
+    virtual void Repaint() = 0; // repaint now
+};
+
+} // namespace kvt::backend
+
+class TCustomForm;
+class TWinControl;
+
+namespace kvt::backend {
+
+// A form's top-level window. It shows the form's surface, passes mouse input
+// to the graphic controls and asks the form to run its paint cycle.
+class NativeForm : public NativeControl {
+public:
+    virtual void SetCaption(const std::string& Caption) = 0;
+    virtual void SetFixedSize(bool Fixed) = 0;     // a dialog frame: no resizing, no min/max
+    virtual void Show(bool CenterOnScreen) = 0;
+    virtual void Hide() = 0;
+    virtual void UpdateRect(int Left, int Top, int Width, int Height) = 0;
+    // The client area as it is on screen: the surface with the native widgets drawn over it.
+    virtual DecodedImage Grab() = 0;
+};
+
+std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form);
+// A plain container widget for a windowed control with no widget of its own kind.
+std::unique_ptr<NativeControl> CreateContainer(TWinControl* Control);
+
+// The event loop.
+void EnsureApplication();
+void RunEventLoop();       // until QuitEventLoop
+void QuitEventLoop();
+void ProcessEvents();
+// Shows a message to the user (a message box where there is a screen).
+void ShowMessage(const std::string& Text);
+
+} // namespace kvt::backend

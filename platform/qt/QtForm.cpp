@@ -1,0 +1,297 @@
+// Top-level windows of forms, the event loop and message boxes.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Backend.h"
+#include "Forms.h"
+#include "QtWidgets.h"
+
+namespace kvt::backend {
+
+namespace {
+
+QImage surfaceImage(TBitmap* Surface)
+{
+    // A view on the surface's pixels, no copy.
+    return QImage(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width(), Surface->Height(),
+                  Surface->Width() * 4, QImage::Format_RGB32);
+}
+
+TShiftState shiftOf(const QMouseEvent* e)
+{
+    TShiftState s;
+    if (e->modifiers() & Qt::ShiftModifier)
+        s.Include(ssShift);
+    if (e->modifiers() & Qt::ControlModifier)
+        s.Include(ssCtrl);
+    if (e->modifiers() & Qt::AltModifier)
+        s.Include(ssAlt);
+    if (e->buttons() & Qt::LeftButton)
+        s.Include(ssLeft);
+    if (e->buttons() & Qt::RightButton)
+        s.Include(ssRight);
+    if (e->buttons() & Qt::MiddleButton)
+        s.Include(ssMiddle);
+    return s;
+}
+
+TMouseButton buttonOf(const QMouseEvent* e)
+{
+    switch (e->button()) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+// Runs framework code from a Qt event; what escapes goes to the application.
+template <typename F>
+void guarded(TObject* Sender, F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        Application->HandleException(Sender);
+    }
+}
+
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(TCustomForm* Form) : FForm(Form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+
+    void detach() { FForm = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (FForm == nullptr)
+            return;
+        guarded(FForm, [&] { FForm->Update(); });
+        QPainter p(this);
+        p.drawImage(e->rect().topLeft(), surfaceImage(FForm->Surface()), e->rect());
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (TControl* c = controlAt(e)) {
+            FCaptured = c;
+            const QPoint at = local(c, e);
+            guarded(c, [&] { c->MouseDown(buttonOf(e), shiftOf(e), at.x(), at.y()); });
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        TControl* c = FCaptured;
+        FCaptured = nullptr;
+        if (c == nullptr || FForm == nullptr)
+            return;
+        const QPoint at = local(c, e);
+        const bool inside = c->BoundsRect().Left <= e->position().x() && e->position().x() < c->BoundsRect().Right &&
+                            c->BoundsRect().Top <= e->position().y() && e->position().y() < c->BoundsRect().Bottom;
+        guarded(c, [&] {
+            if (inside && e->button() == Qt::LeftButton)
+                c->Click();
+            c->MouseUp(buttonOf(e), shiftOf(e), at.x(), at.y());
+        });
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (TControl* c = controlAt(e))
+            guarded(c, [&] { c->DblClick(); });
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        TControl* c = FCaptured ? FCaptured : controlAt(e);
+        if (c == nullptr)
+            return;
+        const QPoint at = local(c, e);
+        guarded(c, [&] { c->MouseMove(shiftOf(e), at.x(), at.y()); });
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->accept();
+        if (FForm != nullptr && Application->MainForm() == FForm)
+            QuitEventLoop();
+    }
+
+private:
+    // The topmost visible graphic control under the mouse.
+    TControl* controlAt(const QMouseEvent* e) const
+    {
+        if (FForm == nullptr)
+            return nullptr;
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        for (int i = FForm->ControlCount() - 1; i >= 0; --i) {
+            TControl* c = FForm->Controls(i);
+            const TRect r = c->BoundsRect();
+            if (dynamic_cast<TGraphicControl*>(c) && c->Visible() && x >= r.Left && x < r.Right && y >= r.Top &&
+                y < r.Bottom)
+                return c;
+        }
+        return nullptr;
+    }
+
+    static QPoint local(const TControl* c, const QMouseEvent* e)
+    {
+        return QPoint(static_cast<int>(e->position().x()) - c->Left(), static_cast<int>(e->position().y()) - c->Top());
+    }
+
+    TCustomForm* FForm;
+    TControl* FCaptured = nullptr;
+};
+
+class NativeFormImpl final : public NativeForm {
+public:
+    explicit NativeFormImpl(TCustomForm* Form)
+    {
+        EnsureApplication();
+        FWidget = new FormWidget(Form);
+    }
+    ~NativeFormImpl() override
+    {
+        FWidget->detach();
+        delete FWidget;
+    }
+
+    void SetParent(NativeControl*) override {}
+    void SetBounds(int Left, int Top, int Width, int Height) override
+    {
+        FWidget->move(Left, Top);
+        if (FFixed)
+            FWidget->setFixedSize(std::max(Width, 0), std::max(Height, 0));
+        else
+            FWidget->resize(std::max(Width, 0), std::max(Height, 0));
+    }
+    void SetVisible(bool) override {}
+    void SetEnabled(bool Enabled) override { FWidget->setEnabled(Enabled); }
+    void SetFontFrom(const TFont& Font) override { FWidget->setFont(QtFontFor(Font)); }
+    void SetColor(std::int32_t) override { FWidget->update(); }
+    void Update() override { FWidget->update(); }
+    void Repaint() override { FWidget->repaint(); }
+
+    void SetCaption(const std::string& Caption) override { FWidget->setWindowTitle(QString::fromStdString(Caption)); }
+    void SetFixedSize(bool Fixed) override
+    {
+        FFixed = Fixed;
+        Qt::WindowFlags flags = Qt::Window;
+        if (Fixed)
+            flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                    Qt::WindowSystemMenuHint;
+        FWidget->setWindowFlags(flags);
+        if (Fixed)
+            FWidget->setFixedSize(FWidget->size());
+    }
+    void Show(bool CenterOnScreen) override
+    {
+        if (CenterOnScreen) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect avail = screen->availableGeometry();
+                FWidget->move(avail.center() - QPoint(FWidget->width() / 2, FWidget->height() / 2));
+            }
+        }
+        FWidget->show();
+    }
+    void Hide() override { FWidget->hide(); }
+    void UpdateRect(int Left, int Top, int Width, int Height) override { FWidget->update(Left, Top, Width, Height); }
+    DecodedImage Grab() override
+    {
+        const QImage image = FWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        DecodedImage out;
+        out.Width = image.width();
+        out.Height = image.height();
+        out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
+        for (int y = 0; y < out.Height; ++y)
+            std::memcpy(out.Pixels.data() + static_cast<std::size_t>(y) * out.Width, image.constScanLine(y),
+                        static_cast<std::size_t>(out.Width) * 4);
+        return out;
+    }
+
+    QWidget* Widget() const { return FWidget; }
+
+private:
+    FormWidget* FWidget;
+    bool FFixed = false;
+};
+
+} // namespace
+
+QWidget* WidgetOf(NativeControl* Native)
+{
+    if (Native == nullptr)
+        return nullptr;
+    if (auto* form = dynamic_cast<NativeFormImpl*>(Native))
+        return form->Widget();
+    if (auto* widget = dynamic_cast<NativeWidget*>(Native))
+        return widget->Widget();
+    return nullptr;
+}
+
+std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form)
+{
+    return std::make_unique<NativeFormImpl>(Form);
+}
+
+std::unique_ptr<NativeControl> CreateContainer(TWinControl*)
+{
+    EnsureApplication();
+    return std::make_unique<NativeWidget>(new QWidget);
+}
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    // The application object lives as long as the process.
+    static int argc = 1;
+    static char name[] = "kvt";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void RunEventLoop()
+{
+    EnsureApplication();
+    QApplication::exec();
+}
+
+void QuitEventLoop()
+{
+    QCoreApplication::quit();
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void ShowMessage(const std::string& Text)
+{
+    EnsureApplication();
+    // Without a screen nobody could close the box: say it on stderr.
+    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") {
+        std::fprintf(stderr, "%s\n", Text.c_str());
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString::fromStdString(Text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace kvt::backend
