@@ -1,0 +1,303 @@
+#include "KVT_ProgBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+const TEnumInfo& EnumInfo(TColorMapping)
+{
+    static const TEnumInfo info{"TColorMapping", "KVT_ProgBar", {"cgmCover", "cgmStretch", "cgmMove"}};
+    return info;
+}
+
+// ---------------------------------------------------------------- colours
+
+TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction)
+{
+    if (Fraction > 1)
+        Fraction = 1;
+    if (Fraction < 0 || std::isnan(Fraction))
+        Fraction = 0;
+    // Extended precision, in this order: difference, product, sum, truncation.
+    // The difference is exact; the rounding of the sum can leave a whole
+    // result one below, which is part of the colours the bar shows.
+    const auto channel = [Fraction](TColor c1, TColor c2, int shift) {
+        const int a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
+        const long double mixed = static_cast<long double>(b - a) * static_cast<long double>(Fraction) + a;
+        return static_cast<TColor>(std::trunc(mixed)) << shift;
+    };
+    return channel(Color1, Color2, 0) | channel(Color1, Color2, 8) | channel(Color1, Color2, 16);
+}
+
+namespace {
+
+// Entry i of the map mixes the two ends by i / 1023, rounded to a double.
+double mapFraction(int Index)
+{
+    return static_cast<double>(static_cast<long double>(Index) / (TProgBar::ColorMapSize - 1));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+TProgBar::TProgBar(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetWidth(300);
+    SetHeight(28);
+    FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { TimerWndProc(Message); });
+    for (int i = 0; i < ColorMapSize; ++i)
+        FColorMap[i] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(i));
+    FBackgroundBitmap = std::make_unique<TBitmap>();
+    FBackgroundBitmap->SetWidth(10);
+    FBackgroundBitmap->SetHeight(10);
+}
+
+TProgBar::~TProgBar()
+{
+    win32::DeallocateHWnd(FTimerWindow);
+    FBackgroundBitmap.reset();
+}
+
+// ---------------------------------------------------------------- writers
+
+template <typename T>
+void TProgBar::storeAndPaint(T& Field, T Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    Paint();
+}
+
+void TProgBar::storeNumberAndPaint(double& Field, double Value)
+{
+    // A value that is not a number counts as equal: it is never stored.
+    if (std::isnan(Value) || Field == Value)
+        return;
+    Field = Value;
+    Paint();
+}
+
+void TProgBar::SetColorBackGnd(TColor Value) { storeAndPaint(FColorBackGnd, Value); }
+void TProgBar::SetColorMapMode(TColorMapping Value) { storeAndPaint(FColorMapMode, Value); }
+void TProgBar::SetColorGrid(TColor Value) { storeAndPaint(FColorGrid, Value); }
+void TProgBar::SetColorMargin(TColor Value) { storeAndPaint(FColorMargin, Value); }
+void TProgBar::SetFrameStyleOuter(TFrameStyle Value) { storeAndPaint(FFrameStyleOuter, Value); }
+void TProgBar::SetFrameStyleInner(TFrameStyle Value) { storeAndPaint(FFrameStyleInner, Value); }
+void TProgBar::SetGridDist(int Value) { storeAndPaint(FGridDist, Value); }
+void TProgBar::SetMarginBottom(int Value) { storeAndPaint(FMarginBottom, Value); }
+void TProgBar::SetMarginLeft(int Value) { storeAndPaint(FMarginLeft, Value); }
+void TProgBar::SetMarginRight(int Value) { storeAndPaint(FMarginRight, Value); }
+void TProgBar::SetMarginTop(int Value) { storeAndPaint(FMarginTop, Value); }
+void TProgBar::SetDirection(TDirection Value) { storeAndPaint(FDirection, Value); }
+void TProgBar::SetShowColorGradient(bool Value) { storeAndPaint(FShowColorGradient, Value); }
+void TProgBar::SetTextAlignment(TAlignment Value) { storeAndPaint(FTextAlignment, Value); }
+void TProgBar::SetMax(double Value) { storeNumberAndPaint(FMax, Value); }
+void TProgBar::SetMin(double Value) { storeNumberAndPaint(FMin, Value); }
+void TProgBar::SetValue(double Value) { storeNumberAndPaint(FValue, Value); }
+
+// The text writers clamp and always repaint.
+void TProgBar::SetTextAngle(int Value)
+{
+    FTextAngle = std::min(std::max(Value, 0), 360);
+    Paint();
+}
+
+void TProgBar::SetTextDecPlaces(int Value)
+{
+    FTextDecPlaces = std::min(std::max(Value, -2), 10);
+    Paint();
+}
+
+void TProgBar::SetTextPosX(int Value)
+{
+    FTextPosX = std::min(std::max(Value, 0), Width());
+    Paint();
+}
+
+void TProgBar::SetTextPosY(int Value)
+{
+    FTextPosY = std::min(std::max(Value, 0), Height());
+    Paint();
+}
+
+void TProgBar::SetTextVisible(bool Value)
+{
+    FTextVisible = Value;
+    Paint();
+}
+
+void TProgBar::SetColorScheme(TColorScheme Value)
+{
+    if (FColorScheme == Value)
+        return;
+    FColorScheme = Value;
+    if (Value == csBWG) {
+        FFrameShadowColor = clGray;
+        FFrameLightColor = clWhite;
+    } else {
+        FFrameShadowColor = clBtnShadow;
+        FFrameLightColor = clBtnHighlight;
+    }
+    Paint();
+}
+
+// The ends always rebuild the map between them, even when unchanged.
+void TProgBar::SetColorMin(TColor Value)
+{
+    FColorMap[0] = Value;
+    rebuildColorMap();
+    Paint();
+}
+
+void TProgBar::SetColorMax(TColor Value)
+{
+    FColorMap[ColorMapSize - 1] = Value;
+    rebuildColorMap();
+    Paint();
+}
+
+void TProgBar::rebuildColorMap()
+{
+    for (int i = 1; i < ColorMapSize - 1; ++i)
+        FColorMap[i] = InterpolateColor(FColorMap[0], FColorMap[ColorMapSize - 1], mapFraction(i));
+}
+
+void TProgBar::SetColorMap(int Index, TColor Color)
+{
+    if (Index >= 0 && Index < ColorMapSize)
+        FColorMap[Index] = Color;
+}
+
+TColor TProgBar::ColorMapEntry(int Index) const
+{
+    return FColorMap[std::clamp(Index, 0, ColorMapSize - 1)];
+}
+
+// Always reloads; a picture that cannot be loaded changes nothing and says nothing.
+void TProgBar::SetBackGroundImg(const std::string& Value)
+{
+    if (Value.empty()) {
+        FBackGroundImg.clear();
+    } else {
+        try {
+            FBackgroundBitmap->LoadFromFile(Value);
+            FBackGroundImg = Value;
+        } catch (const std::exception&) {
+        }
+    }
+    Paint();
+}
+
+void TProgBar::SetOnShowValue(TBeforeShowValueEvent Handler)
+{
+    FOnShowValue = std::move(Handler);
+}
+
+void TProgBar::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseMove(Shift, X, Y);
+}
+
+// ---------------------------------------------------------------- copying
+
+void TProgBar::Assign(TPersistent* Source)
+{
+    auto* source = dynamic_cast<TProgBar*>(Source);
+    if (source == nullptr) {
+        TGraphicControl::Assign(Source);
+        return;
+    }
+    if (source == this) {
+        Paint();
+        return;
+    }
+    // Plain copies of the fields, without the writers' rules.
+    FFrameStyleOuter = source->FFrameStyleOuter;
+    FFrameStyleInner = source->FFrameStyleInner;
+    FValue = source->FValue;
+    FColorMargin = source->FColorMargin;
+    FFrameDarkColor = source->FFrameDarkColor;
+    FFrameShadowColor = source->FFrameShadowColor;
+    FFrameLightColor = source->FFrameLightColor;
+    FColorScheme = source->FColorScheme;
+    FMax = source->FMax;
+    FMin = source->FMin;
+    FDirection = source->FDirection;
+    FColorMap = source->FColorMap;
+    FBackgroundBitmap->Assign(source->FBackgroundBitmap.get());
+    FColorBackGnd = source->FColorBackGnd;
+    FShowColorGradient = source->FShowColorGradient;
+    FColorGrid = source->FColorGrid;
+    FGridDist = source->FGridDist;
+    FColorMapMode = source->FColorMapMode;
+    FMarginLeft = source->FMarginLeft;
+    FMarginRight = source->FMarginRight;
+    FMarginTop = source->FMarginTop;
+    FMarginBottom = source->FMarginBottom;
+    FBackGroundImg = source->FBackGroundImg;
+    FTextPosX = source->FTextPosX;
+    FTextPosY = source->FTextPosY;
+    FTextDecPlaces = source->FTextDecPlaces;
+    FTextAngle = source->FTextAngle;
+    FTextAlignment = source->FTextAlignment;
+    FOnShowValue = source->FOnShowValue;
+    FTextVisible = source->FTextVisible;
+    Paint();
+}
+
+void TProgBar::AssignTo(TPersistent* Dest)
+{
+    if (auto* dest = dynamic_cast<TProgBar*>(Dest); dest != nullptr && InheritsFrom(dest->ClassType())) {
+        dest->Assign(this);
+        return;
+    }
+    TGraphicControl::AssignTo(Dest);
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterProgBar()
+{
+    RegisterClassInfo(TClassTable<TProgBar>()
+                          .Creatable()
+                          .Bool("AutoInc", &TProgBar::AutoInc, &TProgBar::SetAutoInc)
+                          .Float("AutoIncStep", &TProgBar::AutoIncStep, &TProgBar::SetAutoIncStep)
+                          .String("BackGroundImg", &TProgBar::BackGroundImg, &TProgBar::SetBackGroundImg)
+                          .Int("ColorBackGnd", &TProgBar::ColorBackGnd, &TProgBar::SetColorBackGnd, &ColorIdents())
+                          .Enum("ColorMapMode", &TProgBar::ColorMapMode, &TProgBar::SetColorMapMode)
+                          .Int("ColorGrid", &TProgBar::ColorGrid, &TProgBar::SetColorGrid, &ColorIdents())
+                          .Int("ColorMargin", &TProgBar::ColorMargin, &TProgBar::SetColorMargin, &ColorIdents())
+                          .Enum("ColorScheme", &TProgBar::ColorScheme, &TProgBar::SetColorScheme)
+                          .Int("ColorMin", &TProgBar::ColorMin, &TProgBar::SetColorMin, &ColorIdents())
+                          .Int("ColorMax", &TProgBar::ColorMax, &TProgBar::SetColorMax, &ColorIdents())
+                          .Enum("FrameStyleOuter", &TProgBar::FrameStyleOuter, &TProgBar::SetFrameStyleOuter)
+                          .Enum("FrameStyleInner", &TProgBar::FrameStyleInner, &TProgBar::SetFrameStyleInner)
+                          .Int("GridDist", &TProgBar::GridDist, &TProgBar::SetGridDist)
+                          .Int("MarginBottom", &TProgBar::MarginBottom, &TProgBar::SetMarginBottom)
+                          .Int("MarginLeft", &TProgBar::MarginLeft, &TProgBar::SetMarginLeft)
+                          .Int("MarginRight", &TProgBar::MarginRight, &TProgBar::SetMarginRight)
+                          .Int("MarginTop", &TProgBar::MarginTop, &TProgBar::SetMarginTop)
+                          .Float("Max", &TProgBar::Max, &TProgBar::SetMax)
+                          .Float("Min", &TProgBar::Min, &TProgBar::SetMin)
+                          .Enum("Direction", &TProgBar::Direction, &TProgBar::SetDirection)
+                          .Int("RepeatInterval", &TProgBar::RepeatInterval, &TProgBar::SetRepeatInterval)
+                          .Bool("ShowColorGradient", &TProgBar::ShowColorGradient, &TProgBar::SetShowColorGradient)
+                          .Int("StartInterval", &TProgBar::StartInterval, &TProgBar::SetStartInterval)
+                          .Enum("TextAlignment", &TProgBar::TextAlignment, &TProgBar::SetTextAlignment)
+                          .Int("TextAngle", &TProgBar::TextAngle, &TProgBar::SetTextAngle)
+                          .Int("TextDecPlaces", &TProgBar::TextDecPlaces, &TProgBar::SetTextDecPlaces)
+                          .Int("TextPosX", &TProgBar::TextPosX, &TProgBar::SetTextPosX)
+                          .Int("TextPosY", &TProgBar::TextPosY, &TProgBar::SetTextPosY)
+                          .Bool("TextVisible", &TProgBar::TextVisible, &TProgBar::SetTextVisible)
+                          .Float("Value", &TProgBar::Value, &TProgBar::SetValue)
+                          .Event("OnAutoInc", &TProgBar::SetOnAutoInc)
+                          .Event("OnShowValue", &TProgBar::SetOnShowValue)
+                          .Done());
+}
+
+namespace {
+// The unit's initialisation: the class is known to stored definitions as soon
+// as the program links the bar.
+const bool progBarRegistered = (RegisterProgBar(), true);
+} // namespace

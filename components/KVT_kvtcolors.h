@@ -1,0 +1,9 @@
+#pragma once
+// Colour names of the pack: the sixteen basic colours in the order of the
+// framework's constants, "MoneyGreen", "Cream", "MedGray", and then 447 names
+// in alphabetical order regardless of case. Names only, no values.
+
+#include <array>
+#include <string_view>
+
+extern const std::array<std::string_view, 466> ColorNameTable;
