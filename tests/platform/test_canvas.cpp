@@ -1,0 +1,137 @@
+// Canvas primitives on a bitmap: every pixel of a small picture is checked.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include <Graphics.h>
+
+#include "PixelMap.h"
+
+using namespace kvt::test;
+
+namespace {
+
+// A 6 × 5 bitmap filled with the sentinel, which must survive outside each shape.
+struct SmallBitmap {
+    SmallBitmap()
+    {
+        bitmap.SetSize(6, 5);
+        c = bitmap.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->Pen()->SetColor(clFuchsia);
+        c->Rectangle(0, 0, 6, 5);
+        c->Pen()->SetColor(clBlack);
+        c->Brush()->SetColor(clLime);
+    }
+    std::vector<std::string> map() const { return pixelMap(c, 0, 0, 6, 5, {{clFuchsia, '.'}, {clBlack, 'K'}, {clLime, 'G'}}); }
+    TBitmap bitmap;
+    TCanvas* c;
+};
+
+TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush)
+{
+    SmallBitmap b;
+    b.c->Rectangle(4, 4, 1, 0); // corners reversed are put in order
+    EXPECT_PIXELS(b.map(), ".KKK..", ".KGK..", ".KGK..", ".KKK..", "......");
+}
+
+TEST(Canvas, RectangleEdgeCases)
+{
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+        TBrushStyle brush;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"empty width", 2, 0, 2, 5, bsSolid, {"......", "......", "......", "......", "......"}},
+        {"empty height", 0, 3, 6, 3, bsSolid, {"......", "......", "......", "......", "......"}},
+        {"clear brush", 0, 0, 4, 3, bsClear, {"KKKK..", "K..K..", "KKKK..", "......", "......"}},
+        {"one column", 5, 1, 6, 4, bsSolid, {"......", ".....K", ".....K", ".....K", "......"}},
+        {"clipped at the edges", -3, -2, 3, 2, bsSolid, {"GGK...", "KKK...", "......", "......", "......"}},
+        {"far outside", std::numeric_limits<int>::min(), 0, -1, 5, bsSolid,
+         {"......", "......", "......", "......", "......"}},
+        {"covering everything", std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), bsSolid,
+         {"GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG"}},
+    };
+    for (const Case& c : cases) {
+        SmallBitmap b;
+        b.c->Brush()->SetStyle(c.brush);
+        b.c->Rectangle(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(joined(b.map()), joined(c.rows)) << c.name;
+    }
+}
+
+TEST(Canvas, LineToIncludesTheStartAndExcludesTheEnd)
+{
+    SmallBitmap b;
+    b.c->MoveTo(1, 1);
+    b.c->LineTo(5, 1);
+    b.c->LineTo(5, 4);
+    b.c->LineTo(0, 4);
+    EXPECT_EQ(b.c->PenPos(), (TPoint{0, 4}));
+    EXPECT_PIXELS(b.map(), "......", ".KKKKK", ".....K", ".....K", ".KKKKK");
+
+    SmallBitmap d;
+    d.c->MoveTo(0, 0);
+    d.c->LineTo(4, 4); // a diagonal, end excluded
+    d.c->MoveTo(3, 3);
+    d.c->LineTo(3, 3); // no length: nothing
+    EXPECT_PIXELS(d.map(), "K.....", ".K....", "..K...", "...K..", "......");
+
+    SmallBitmap far;
+    far.c->MoveTo(std::numeric_limits<int>::min(), 2);
+    far.c->LineTo(std::numeric_limits<int>::max(), 2);
+    far.c->MoveTo(-2000000000, -2000000000);
+    far.c->LineTo(2000000000, 2000000001); // a long diagonal visits only what it can hit
+    EXPECT_EQ(joined(far.map()).substr(15, 7), "KKKKKK\n");
+}
+
+TEST(Canvas, PixelsReadAndWriteInsideTheBitmapOnly)
+{
+    SmallBitmap b;
+    b.c->SetPixels(2, 3, clBlack);
+    b.c->SetPixels(-1, 0, clBlack);
+    b.c->SetPixels(6, 0, clBlack);
+    EXPECT_EQ(b.c->Pixels(2, 3), clBlack);
+    EXPECT_EQ(b.c->Pixels(6, 0), -1);
+    EXPECT_PIXELS(b.map(), "......", "......", "......", "..K...", "......");
+}
+
+TEST(Canvas, DrawCopiesAndStretchDrawScales)
+{
+    TBitmap picture;
+    picture.SetSize(2, 1);
+    picture.Canvas()->SetPixels(0, 0, clBlack);
+    picture.Canvas()->SetPixels(1, 0, clLime);
+
+    SmallBitmap b;
+    b.c->Draw(5, 2, &picture); // clipped at the right edge
+    b.c->StretchDraw({0, 0, 4, 2}, &picture);
+    EXPECT_PIXELS(b.map(), "KKGG..", "KKGG..", ".....K", "......", "......");
+
+    SmallBitmap m;
+    m.c->StretchDraw({4, 5, 0, 3}, &picture); // reversed corners mirror the picture
+    EXPECT_PIXELS(m.map(), "......", "......", "......", "GGKK..", "GGKK..");
+}
+
+TEST(Colors, SystemColoursResolveThroughTheProvider)
+{
+    SetSysColorProvider([](int Index) { return Index == 15 ? 0x123456 : 0; });
+    EXPECT_EQ(ColorToRGB(clBtnFace), 0x123456);
+    EXPECT_EQ(ColorToRGB(clLime), clLime);
+    EXPECT_EQ(ColorToRGB(clNone), clNone); // not a system colour: unchanged
+    SetSysColorProvider(nullptr);
+    EXPECT_EQ(ClassicSysColor(15), 0xC0C0C0);
+
+    struct Case {
+        TColor color;
+        const char* name;
+    } cases[] = {{clBlack, "clBlack"}, {clSkyBlue, "clSkyBlue"}, {clBtnFace, "clBtnFace"},
+                 {clNone, "clNone"},   {clDefault, "clDefault"}, {0x008F3E00, "$008F3E00"},
+                 {0x0000FF80, "$0000FF80"}, {SystemColor(25), "$80000019"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorToString(c.color), c.name);
+}
+
+} // namespace
