@@ -1,0 +1,8 @@
+#include "KVT_Pack.h"
+
+#include "KVT_ProgBar.h"
+
+void RegisterKvtPack()
+{
+    RegisterProgBar();
+}
