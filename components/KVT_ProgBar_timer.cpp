@@ -1,0 +1,115 @@
+// TProgBar's automatic increment: timer 1 of the bar's hidden window runs the
+// start delay, then one step every RepeatInterval.
+#include <algorithm>
+#include <utility>
+
+#include <Forms.h>
+
+#include "KVT_ProgBar.h"
+
+namespace {
+
+// Shorter intervals are taken as this many milliseconds.
+constexpr int MinimumInterval = 10;
+
+bool designing(const TComponent* Component) { return Component->ComponentState().Contains(csDesigning); }
+
+} // namespace
+
+// ---------------------------------------------------------------- writers
+
+// In a designer the writers only store: a designed bar never runs its timer.
+void TProgBar::SetAutoInc(bool Value)
+{
+    if (FAutoInc == Value)
+        return;
+    FAutoInc = Value;
+    if (designing(this))
+        return;
+    if (FAutoInc)
+        RestartStartTimer();
+    else
+        win32::KillTimer(FTimerWindow, TimerId); // StartPhase stays as it is
+}
+
+void TProgBar::SetAutoIncStep(double Value)
+{
+    // A zero step would stall the bar with its timer running.
+    if (Value != 0 && Value != FAutoIncStep)
+        FAutoIncStep = Value;
+}
+
+void TProgBar::SetRepeatInterval(int Value)
+{
+    Value = std::max(Value, MinimumInterval);
+    if (Value == FRepeatInterval)
+        return;
+    FRepeatInterval = Value;
+    if (!designing(this))
+        RestartRepeatTimer();
+}
+
+void TProgBar::SetStartInterval(int Value)
+{
+    Value = std::max(Value, MinimumInterval);
+    if (Value == FStartInterval)
+        return;
+    FStartInterval = Value;
+    if (!designing(this))
+        RestartStartTimer();
+}
+
+// Stored even when unchanged; the restart ends a start delay under way.
+void TProgBar::SetOnAutoInc(TNotifyEvent Handler)
+{
+    FOnAutoInc = std::move(Handler);
+    if (!designing(this))
+        RestartRepeatTimer();
+}
+
+// ---------------------------------------------------------------- timer
+
+void TProgBar::RestartStartTimer() { restartTimer(true, FStartInterval); }
+void TProgBar::RestartRepeatTimer() { restartTimer(false, FRepeatInterval); }
+
+// Timer 1 is stopped before the new start, so a failed start leaves no timer: the bar is stalled.
+void TProgBar::restartTimer(bool StartPhase, int Interval)
+{
+    FStartPhase = StartPhase;
+    win32::KillTimer(FTimerWindow, TimerId);
+    if (Interval <= 0 || !FAutoInc)
+        return;
+    if (win32::SetTimer(FTimerWindow, TimerId, static_cast<win32::UINT>(Interval), nullptr) == 0)
+        throw EROZEruvIvi("Component \"" + Name() + "\": no timer available");
+}
+
+// Straight into the field: no equality test and no clamping to Min and Max.
+void TProgBar::StepValue()
+{
+    const long double next = static_cast<long double>(FValue) + static_cast<long double>(FAutoIncStep);
+    FValue = static_cast<double>(next);
+    Paint();
+}
+
+void TProgBar::TimerTick()
+{
+    if (FStartPhase)
+        RestartRepeatTimer(); // the start delay is over
+    StepValue();
+    if (FOnAutoInc)
+        FOnAutoInc(this);
+}
+
+void TProgBar::TimerWndProc(win32::TMessage& Message)
+{
+    if (Message.Msg != win32::WM_TIMER) {
+        Message.Result = win32::DefWindowProcA(FTimerWindow, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    // A failed step must not stop the timer, nor reach the message loop.
+    try {
+        TimerTick();
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
