@@ -84,3 +84,46 @@ void ProcessEvents();
 void ShowMessage(const std::string& Text);
 
 } // namespace kvt::backend
+
+// ---------------------------------------------------------------- text
+
+namespace win32 {
+struct LOGFONTA;
+}
+
+namespace kvt::backend {
+
+// A string's cell in a font: the advance along its baseline and ascent plus
+// descent, in whole pixels. Rotation does not change it.
+struct TextCell {
+    int Width = 0;
+    int Height = 0;
+};
+TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text);
+
+// A 32-bit buffer (0xAARRGGBB rows of Width pixels) and the part of it that may be touched.
+struct TextSurface {
+    std::uint32_t* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    int ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
+};
+
+struct TextRun {
+    long long X = 0; // the first cell's top-left pixel, surface coordinates
+    long long Y = 0;
+    std::uint32_t Color = 0xFF000000u;
+    bool Opaque = false; // fill the (turned) cell with Background first
+    std::uint32_t Background = 0xFFFFFFFFu;
+};
+
+struct TextBox {
+    long long Left = 0, Top = 0, Right = 0, Bottom = 0; // half-open
+};
+
+// Draws Text laid along the font's escapement, the cell turned about the
+// centre of the (X, Y) pixel. Returns the box that may have changed, before
+// clipping.
+TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run);
+
+} // namespace kvt::backend

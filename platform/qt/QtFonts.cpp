@@ -1,15 +1,213 @@
-// FIXME: faces are not substituted yet.
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "QtText.h"
 #include "QtWidgets.h"
 
 namespace kvt::backend {
+namespace {
+
+// Faces the framework's forms name that Linux does not have, and the
+// metric-compatible (or at least same-kind) face drawn instead. Qt's
+// fontconfig matching takes every other name as it is.
+struct FaceSubstitute {
+    const char* Requested;
+    const char* Installed;
+    QFont::StyleHint Hint;
+};
+
+constexpr std::array<FaceSubstitute, 9> faceSubstitutes{{
+    {"MS Sans Serif", "Liberation Sans", QFont::SansSerif},
+    {"Microsoft Sans Serif", "Liberation Sans", QFont::SansSerif},
+    {"MS Shell Dlg", "Liberation Sans", QFont::SansSerif},
+    {"MS Shell Dlg 2", "Liberation Sans", QFont::SansSerif},
+    {"Arial", "Liberation Sans", QFont::SansSerif},
+    {"Times New Roman", "Liberation Serif", QFont::Serif},
+    {"MS Serif", "Liberation Serif", QFont::Serif},
+    {"Courier New", "Liberation Mono", QFont::Monospace},
+    {"Courier", "Liberation Mono", QFont::Monospace},
+}};
+
+// The em height drawn for lfHeight 0 (the framework's default font).
+constexpr int defaultPixelSize = 11;
+// Larger requests are drawn at this em height, which no form asks for and which
+// keeps glyph sizes and layout well inside what Qt's fixed-point code holds.
+constexpr int maxPixelSize = 4096;
+constexpr std::size_t cacheCapacity = 32;
+
+QFont baseFont(const win32::LOGFONTA& Font)
+{
+    const std::size_t nameLength =
+        static_cast<std::size_t>(std::find(Font.lfFaceName, Font.lfFaceName + win32::LF_FACESIZE, '\0') - Font.lfFaceName);
+    const QString requested = QString::fromUtf8(Font.lfFaceName, static_cast<qsizetype>(nameLength));
+    const bool fixedPitch = (Font.lfPitchAndFamily & 0x03) == win32::FIXED_PITCH;
+
+    QString family = requested;
+    QFont::StyleHint hint = fixedPitch ? QFont::Monospace : QFont::AnyStyle;
+    for (const FaceSubstitute& s : faceSubstitutes)
+        if (requested.compare(QLatin1String(s.Requested), Qt::CaseInsensitive) == 0) {
+            family = QLatin1String(s.Installed);
+            hint = s.Hint;
+            break;
+        }
+
+    QFont f;
+    if (!family.isEmpty())
+        f.setFamilies({family});
+    // Grey antialiasing and no hinting: the same pixels offscreen and on any screen.
+    f.setStyleHint(hint, QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false); // advances add up the way a cell-by-cell layout expects
+    f.setFixedPitch(fixedPitch);
+    f.setWeight(Font.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+    f.setItalic(Font.lfItalic != 0);
+    f.setUnderline(Font.lfUnderline != 0);
+    f.setStrikeOut(Font.lfStrikeOut != 0);
+    return f;
+}
+
+// Whole pixels that hold the fractional extent: no antialiased edge of a
+// glyph that keeps to its advance and the font's ascent and descent falls
+// outside the cell. The slack absorbs Qt's 1/64 pixel steps.
+int wholePixels(qreal Extent)
+{
+    if (!(Extent > 0))
+        return 0;
+    const qreal whole = std::ceil(Extent - 1.0 / 64);
+    return whole < INT_MAX ? static_cast<int>(whole) : INT_MAX;
+}
+
+struct CellMetrics {
+    int Ascent;
+    int Height;
+};
+
+CellMetrics cellMetrics(const QFont& Font)
+{
+    const QFontMetricsF m(Font);
+    const int ascent = wholePixels(m.ascent());
+    return {ascent, ascent + wholePixels(m.descent())};
+}
+
+int cellHeightAt(QFont& Font, int PixelSize)
+{
+    Font.setPixelSize(PixelSize);
+    return cellMetrics(Font).Height;
+}
+
+// Negative lfHeight is the em height; positive is the cell height, met by the
+// largest em height whose cell is no taller (at least 1 pixel).
+// FIXME: lfWidth (a forced average character width) is not honoured.
+QFont matchFont(const win32::LOGFONTA& Font)
+{
+    QFont f = baseFont(Font);
+    const long long requested = Font.lfHeight;
+    if (requested <= 0) {
+        const long long em = requested == 0 ? defaultPixelSize : -requested;
+        f.setPixelSize(static_cast<int>(std::min<long long>(em, maxPixelSize)));
+        return f;
+    }
+    const int cell = static_cast<int>(std::min<long long>(requested, maxPixelSize));
+    f.setPixelSize(cell);
+    const QFontMetricsF probe(f);
+    const qreal probeCell = probe.ascent() + probe.descent();
+    int size = probeCell > 0 ? std::clamp(qRound(cell * cell / probeCell), 1, maxPixelSize) : cell;
+    // Whole-pixel metrics can be a pixel off the estimate either way.
+    for (int step = 0; step < 4 && size > 1 && cellHeightAt(f, size) > cell; ++step)
+        --size;
+    for (int step = 0; step < 4 && size < maxPixelSize && cellHeightAt(f, size + 1) <= cell; ++step)
+        ++size;
+    f.setPixelSize(size);
+    return f;
+}
+
+struct CacheEntry {
+    win32::LOGFONTA Key;
+    ResolvedFont Value;
+};
+
+// Most recently used first. Cleared when the application object goes, since
+// Qt's font engines go with it.
+std::vector<CacheEntry>& cache()
+{
+    static std::vector<CacheEntry> entries;
+    return entries;
+}
+
+bool cleanupRegistered = false;
+
+void clearCache()
+{
+    cache().clear();
+    cleanupRegistered = false;
+}
+
+// The fields that select a Qt font, with everything else zeroed so that
+// equal descriptions compare equal byte for byte.
+win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
+{
+    win32::LOGFONTA key{};
+    key.lfHeight = Font.lfHeight;
+    key.lfWeight = Font.lfWeight >= 600 ? win32::FW_BOLD : win32::FW_NORMAL;
+    key.lfItalic = Font.lfItalic != 0;
+    key.lfUnderline = Font.lfUnderline != 0;
+    key.lfStrikeOut = Font.lfStrikeOut != 0;
+    key.lfPitchAndFamily = (Font.lfPitchAndFamily & 0x03) == win32::FIXED_PITCH ? win32::FIXED_PITCH : 0;
+    const char* end = std::find(Font.lfFaceName, Font.lfFaceName + win32::LF_FACESIZE - 1, '\0');
+    std::copy(Font.lfFaceName, end, key.lfFaceName);
+    return key;
+}
+
+} // namespace
+
+int ResolvedFont::Advance(const QString& Text) const
+{
+    return Text.isEmpty() ? 0 : wholePixels(Metrics.horizontalAdvance(Text));
+}
+
+ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
+{
+    EnsureApplication();
+    if (!cleanupRegistered) {
+        qAddPostRoutine(clearCache);
+        cleanupRegistered = true;
+    }
+    const win32::LOGFONTA key = cacheKey(Font);
+    auto& entries = cache();
+    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const CacheEntry& e) {
+        return std::memcmp(&e.Key, &key, sizeof key) == 0;
+    });
+    if (hit != entries.end()) {
+        std::rotate(entries.begin(), hit, hit + 1);
+        return entries.front().Value;
+    }
+    const QFont font = matchFont(key);
+    const CellMetrics cell = cellMetrics(font);
+    ResolvedFont resolved{font, QFontMetricsF(font), cell.Ascent, cell.Height};
+    if (entries.size() >= cacheCapacity)
+        entries.pop_back();
+    entries.insert(entries.begin(), CacheEntry{key, resolved});
+    return resolved;
+}
+
+TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
+{
+    const ResolvedFont font = ResolveFont(Font);
+    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    return {font.Advance(text), font.CellHeight};
+}
 
 QFont QtFontFor(const ::TFont& Font)
 {
-    QFont f(QString::fromStdString(Font.Name()));
-    f.setPixelSize(std::max(1, std::abs(Font.Height())));
-    f.setBold(Font.Style().Contains(fsBold));
-    f.setItalic(Font.Style().Contains(fsItalic));
-    return f;
+    return ResolveFont(Font.LogFont()).Font;
 }
 
 QColor QtColor(TColor Color)
