@@ -11,7 +11,15 @@
 //   end
 //
 // Every value goes through its property's writer, in stored order. Errors are
-// EReadError naming the line and the component and property.
+// EReadError naming the line and the component and property:
+//
+//   Line 12: Error reading PBar1.Colr: Property Colr does not exist
+//
+// A framework Exception thrown by a component's own code while it is read
+// (its constructor, a property writer, Loaded) comes out the same way, as an
+// EReadError carrying the original message after that prefix, so a bad
+// definition always ends in EReadError. Other exceptions pass unchanged.
+// Binary blocks `{ ... }` and collections `< ... >` are rejected.
 
 #include <string>
 #include <string_view>
