@@ -73,7 +73,11 @@ public:
     bool WroteOutsideLoading() const { return FWroteOutsideLoading; }
 
     int Count() const { return FCount; }
-    void SetCount(int Value) { FCount = Value, note("Count=" + std::to_string(Value)); }
+    void SetCount(int Value)
+    {
+        FCount = Value;
+        note("Count=" + std::to_string(Value));
+    }
     long double Ratio() const { return FRatio; }
     void SetRatio(long double Value)
     {
@@ -83,17 +87,41 @@ public:
         note("Ratio=" + std::string(text, end));
     }
     const std::string& Caption() const { return FCaption; }
-    void SetCaption(const std::string& Value) { FCaption = Value, note("Caption=" + Value); }
+    void SetCaption(const std::string& Value)
+    {
+        FCaption = Value;
+        note("Caption=" + Value);
+    }
     bool Active() const { return FActive; }
-    void SetActive(bool Value) { FActive = Value, note("Active=" + std::to_string(Value)); }
+    void SetActive(bool Value)
+    {
+        FActive = Value;
+        note("Active=" + std::to_string(Value));
+    }
     TTestFrameStyle Frame() const { return FFrame; }
-    void SetFrame(TTestFrameStyle Value) { FFrame = Value, note("Frame=" + GetEnumName(Value)); }
+    void SetFrame(TTestFrameStyle Value)
+    {
+        FFrame = Value;
+        note("Frame=" + GetEnumName(Value));
+    }
     TFontStyles Styles() const { return FStyles; }
-    void SetStyles(TFontStyles Value) { FStyles = Value, note("Styles=" + std::to_string(Value.Bits())); }
+    void SetStyles(TFontStyles Value)
+    {
+        FStyles = Value;
+        note("Styles=" + std::to_string(Value.Bits()));
+    }
     TColor Colour() const { return FColour; }
-    void SetColour(TColor Value) { FColour = Value, note("Colour=" + std::to_string(Value)); }
+    void SetColour(TColor Value)
+    {
+        FColour = Value;
+        note("Colour=" + std::to_string(Value));
+    }
     const std::string& Link() const { return FLink; }
-    void SetLink(const std::string& Value) { FLink = Value, note("Link=" + Value); }
+    void SetLink(const std::string& Value)
+    {
+        FLink = Value;
+        note("Link=" + Value);
+    }
     TStrings* Lines() const { return const_cast<TStrings*>(&FLines); }
     TStrings* Items() const { return const_cast<TStrings*>(&FItems); }
     TTestInner* Inner() const { return const_cast<TTestInner*>(&FInner); }
