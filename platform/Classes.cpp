@@ -1,6 +1,7 @@
 #include "Classes.h"
 
 #include <algorithm>
+#include <cctype>
 
 bool ClassInheritsFrom(TClass Cls, TClass Ancestor)
 {
@@ -68,10 +69,16 @@ TComponent* TComponent::Components(int Index) const
 
 TComponent* TComponent::FindComponent(const std::string& AName) const
 {
+    // Component names compare without regard to ASCII case.
+    const auto sameName = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
     if (AName.empty())
         return nullptr;
     for (TComponent* c : FComponents)
-        if (c->FName == AName)
+        if (sameName(c->FName, AName))
             return c;
     return nullptr;
 }

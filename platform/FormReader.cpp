@@ -375,7 +375,10 @@ std::string describe(const Value& v)
         std::string names;
         for (const Value& item : v.items)
             names += (names.empty() ? "" : ", ") + item.text;
-        return "[" + clipped(names, MaxQuotedValue) + "]";
+        std::string text = "[";
+        text += clipped(names, MaxQuotedValue);
+        text += ']';
+        return text;
     }
     case ValueKind::List:
         return "(...)";

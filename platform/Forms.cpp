@@ -226,6 +226,8 @@ void TApplication::HandleException(TObject* Sender)
         HandleException(Sender, e);
     } catch (const std::exception& e) {
         HandleException(Sender, Exception(e.what()));
+    } catch (...) {
+        HandleException(Sender, Exception("Unknown exception"));
     }
 }
 

@@ -278,6 +278,13 @@ struct Span {
     long long Lo, Hi; // half-open
 };
 
+// A changed area in canvas coordinates, held inside int.
+TRect changedRect(long long Left, long long Top, long long Right, long long Bottom)
+{
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp(Left), clamp(Top), clamp(Right), clamp(Bottom)};
+}
+
 Span clipSpan(long long Lo, long long Hi, int ClipLo, int ClipHi)
 {
     return {std::max<long long>(Lo, ClipLo), std::min<long long>(Hi, ClipHi)};
@@ -399,7 +406,7 @@ void TCanvas::LineTo(int X, int Y)
                 t.Bits[py * t.Width + px] = pixel;
         }
     }
-    Changed({std::min(from.X, X), std::min(from.Y, Y), std::max(from.X, X) + 1, std::max(from.Y, Y) + 1});
+    Changed(changedRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1));
 }
 
 TColor TCanvas::Pixels(int X, int Y) const
@@ -417,7 +424,7 @@ void TCanvas::SetPixels(int X, int Y, TColor Color)
     const long long px = static_cast<long long>(X) + t.Origin.X, py = static_cast<long long>(Y) + t.Origin.Y;
     if (px >= t.Clip.Left && px < t.Clip.Right && py >= t.Clip.Top && py < t.Clip.Bottom)
         t.Bits[py * t.Width + px] = ColorToPixel(Color);
-    Changed({X, Y, X + 1, Y + 1});
+    Changed(changedRect(X, Y, X + 1LL, Y + 1LL));
 }
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
@@ -434,7 +441,7 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
         const std::uint32_t* srcRow = src + (y - top) * sw + (xs.Lo - left);
         std::copy(srcRow, srcRow + (xs.Hi - xs.Lo), t.Bits + y * t.Width + xs.Lo);
     }
-    Changed({X, Y, X + sw, Y + sh});
+    Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
 }
 
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)

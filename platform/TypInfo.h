@@ -7,6 +7,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,7 +137,13 @@ public:
     {
         TPropInfo p = base(Name, TTypeKind::Integer);
         p.Idents = Idents;
-        p.Write = [Put](TObject* o, const TPropValue& v) { (self(o)->*Put)(static_cast<V>(v.Int)); };
+        p.Write = [Put](TObject* o, const TPropValue& v) {
+            // Types narrower than 32 bits (a charset is a byte) take only their own range.
+            if constexpr (sizeof(V) < sizeof(std::int32_t))
+                if (v.Int < std::numeric_limits<V>::min() || v.Int > std::numeric_limits<V>::max())
+                    throw EConvertError("Value " + std::to_string(v.Int) + " out of range");
+            (self(o)->*Put)(static_cast<V>(v.Int));
+        };
         p.Read = [Get](TObject* o) { TPropValue v; v.Int = static_cast<std::int64_t>((self(o)->*Get)()); return v; };
         return add(std::move(p));
     }

@@ -27,6 +27,13 @@ protected:
         bar->SetFrameStyleInner(fsNone);
         bar->SetFrameStyleOuter(fsNone);
     }
+    void setMargins(int Margin)
+    {
+        bar->SetMarginLeft(Margin);
+        bar->SetMarginTop(Margin);
+        bar->SetMarginRight(Margin);
+        bar->SetMarginBottom(Margin);
+    }
     // The bar's area and one pixel around it.
     std::vector<std::string> map(const std::map<TColor, char>& Legend) const
     {
@@ -222,9 +229,7 @@ TEST_F(BarPaint, PictureIsStretchedOverTheInnerRectangle)
 {
     TempFile picture("stretch.bmp", bmpBytes(2, 2, {clRed, clLime, clBlue, clWhite}));
     bar->SetBounds(3, 2, 6, 6);
-    for (auto set : {&TProgBar::SetMarginLeft, &TProgBar::SetMarginTop, &TProgBar::SetMarginRight,
-                     &TProgBar::SetMarginBottom})
-        (bar->*set)(1);
+    setMargins(1);
     bar->SetValue(0);
     bar->SetBackGroundImg(picture.Path());
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clRed, 'R'}, {clLime, 'G'}, {clBlue, 'B'}, {clWhite, 'W'}}),
@@ -267,9 +272,7 @@ TEST_F(BarPaint, FrameStylesOnAnEightBySevenBar)
         {fsEngraved, {"SSSSSSSM", "SLLLLLSL", "SL....SL", "SL....SL", "SL....SL", "SSSSSSSL", "MLLLLLLL"}},
     };
     bar->SetBounds(3, 2, 8, 7);
-    for (auto set : {&TProgBar::SetMarginLeft, &TProgBar::SetMarginTop, &TProgBar::SetMarginRight,
-                     &TProgBar::SetMarginBottom})
-        (bar->*set)(0);
+    setMargins(0);
     bar->SetColorMargin(clSilver);
     bar->SetColorBackGnd(clTeal);
     bar->SetValue(0);
@@ -283,9 +286,7 @@ TEST_F(BarPaint, FrameStylesOnAnEightBySevenBar)
 TEST_F(BarPaint, WithoutMarginsTheOuterFrameIsDrawnLast)
 {
     bar->SetBounds(3, 2, 8, 7);
-    for (auto set : {&TProgBar::SetMarginLeft, &TProgBar::SetMarginTop, &TProgBar::SetMarginRight,
-                     &TProgBar::SetMarginBottom})
-        (bar->*set)(0);
+    setMargins(0);
     bar->SetColorMargin(clSilver);
     bar->SetColorBackGnd(clTeal);
     bar->SetValue(0);
