@@ -127,3 +127,92 @@ struct TextBox {
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run);
 
 } // namespace kvt::backend
+
+// ---------------------------------------------------------------- standard controls
+
+#include <functional>
+
+class TWinControl;
+
+namespace kvt::backend {
+
+// The standard controls' widgets. Each Create function returns the native
+// control and sets Widget to its control-specific side. Values pushed through
+// these interfaces never come back as user actions; a user action reaches the
+// control through the callback given at creation, inside an exception guard
+// that hands what escapes to the application.
+
+class NativeCaptioned {
+public:
+    virtual void SetCaption(const std::string& Caption) = 0;
+
+protected:
+    ~NativeCaptioned() = default;
+};
+
+class NativeScrollBar {
+public:
+    virtual void SetVertical(bool Vertical) = 0;
+    // The positions a user can reach, Min..Max.
+    virtual void SetRange(int Min, int Max) = 0;
+    virtual void SetSteps(int SmallStep, int LargeStep) = 0;
+    virtual void SetPosition(int Position) = 0;
+
+protected:
+    ~NativeScrollBar() = default;
+};
+// OnUserScroll gets each new position while the user scrolls, the thumb's
+// included while it is dragged.
+std::unique_ptr<NativeControl> CreateScrollBar(TWinControl* Control, NativeScrollBar*& Widget,
+                                               std::function<void(int Position)> OnUserScroll);
+
+// Check states as the framework numbers them: 0 unchecked, 1 checked, 2 grayed.
+class NativeCheckBox : public NativeCaptioned {
+public:
+    // With AllowGrayed a user's click cycles unchecked, grayed, checked;
+    // without it, it flips between checked and unchecked (grayed goes to checked).
+    virtual void SetAllowGrayed(bool AllowGrayed) = 0;
+    virtual void SetState(int State) = 0;
+
+protected:
+    ~NativeCheckBox() = default;
+};
+std::unique_ptr<NativeControl> CreateCheckBox(TWinControl* Control, NativeCheckBox*& Widget,
+                                              std::function<void(int State)> OnUserToggle);
+
+class NativeButton : public NativeCaptioned {
+protected:
+    ~NativeButton() = default;
+};
+std::unique_ptr<NativeControl> CreateButton(TWinControl* Control, NativeButton*& Widget,
+                                            std::function<void()> OnUserClick);
+
+// A captioned frame of radio buttons, one per item, laid out in Columns
+// filled top to bottom, the first column first.
+class NativeRadioGroup : public NativeCaptioned {
+public:
+    virtual void SetItems(const std::vector<std::string>& Items) = 0;
+    virtual void SetColumns(int Columns) = 0;
+    // -1 checks no button.
+    virtual void SetItemIndex(int Index) = 0;
+
+protected:
+    ~NativeRadioGroup() = default;
+};
+// OnUserSelect gets the index of the button a user checked.
+std::unique_ptr<NativeControl> CreateRadioGroup(TWinControl* Control, NativeRadioGroup*& Widget,
+                                                std::function<void(int Index)> OnUserSelect);
+
+struct OpenFileRequest {
+    std::string Title;      // empty: the toolkit's own title
+    std::string InitialDir; // empty: the current directory
+    std::string Filter;     // the framework's "Description|*.a;*.b|..." pairs
+    std::string FileName;   // preselected
+};
+// Shows a modal file-open dialog; on OK returns true with the chosen file's
+// full path in FileName.
+bool RunOpenFileDialog(const OpenFileRequest& Request, std::string& FileName);
+// The framework's filter as the toolkit's name filters, joined by ";;".
+std::string FileDialogNameFilters(const std::string& Filter);
+
+} // namespace kvt::backend

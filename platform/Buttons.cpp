@@ -1,0 +1,6 @@
+#include "Buttons.h"
+
+void registerButtonsClasses()
+{
+    RegisterClassInfo(TClassTable<TBitBtn>().Creatable().Done());
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Buttons that may carry a glyph. Glyphs are not modelled: a bitmap button
+// is a push button with a caption.
+
+#include "StdCtrls.h"
+
+class TBitBtn : public TButton {
+    KVT_CLASS(TBitBtn, TButton)
+public:
+    explicit TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+};

@@ -1,0 +1,361 @@
+// Widgets of the standard controls: scroll bar, check box, push button and
+// radio group.
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Backend.h"
+#include "Forms.h"
+#include "QtWidgets.h"
+
+namespace kvt::backend {
+
+namespace {
+
+// Runs framework code from a Qt signal; what escapes goes to the application.
+template <typename F>
+void guarded(TObject* Sender, F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        Application->HandleException(Sender);
+    }
+}
+
+template <typename W>
+W* newWidget()
+{
+    EnsureApplication();
+    return new W;
+}
+
+QString qtText(const std::string& Text)
+{
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// ---------------------------------------------------------------- scroll bar
+
+// Qt's scroll bars invert their controls so that Down and the wheel move a
+// vertical bar down; that also turns Left and Right around on a horizontal
+// one. The framework's bars step towards the arrow key's side.
+class ScrollBarWidget final : public QScrollBar {
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool left = e->key() == Qt::Key_Left, right = e->key() == Qt::Key_Right;
+        if (orientation() == Qt::Horizontal && (left || right) && e->modifiers() == Qt::NoModifier) {
+            const bool towardsMax = right != isRightToLeft();
+            triggerAction(towardsMax ? SliderSingleStepAdd : SliderSingleStepSub);
+            e->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(e);
+    }
+};
+
+class ScrollBarImpl final : public NativeWidget, public NativeScrollBar {
+public:
+    ScrollBarImpl(TWinControl* Control, std::function<void(int)> OnUserScroll)
+        : NativeWidget(newWidget<ScrollBarWidget>()), FBar(static_cast<QScrollBar*>(Widget()))
+    {
+        FBar->setOrientation(Qt::Horizontal);
+        FBar->setFocusPolicy(Qt::StrongFocus);
+        // Tracking (Qt's default) reports the thumb at every step of a drag.
+        FBar->setTracking(true);
+        QObject::connect(FBar, &QScrollBar::valueChanged, FBar,
+                         [Control, OnUserScroll = std::move(OnUserScroll)](int Position) {
+                             guarded(Control, [&] { OnUserScroll(Position); });
+                         });
+    }
+
+    void SetVertical(bool Vertical) override
+    {
+        const QSignalBlocker blocker(FBar);
+        FBar->setOrientation(Vertical ? Qt::Vertical : Qt::Horizontal);
+    }
+    void SetRange(int Min, int Max) override
+    {
+        const QSignalBlocker blocker(FBar);
+        FBar->setRange(Min, Max);
+    }
+    void SetSteps(int SmallStep, int LargeStep) override
+    {
+        const QSignalBlocker blocker(FBar);
+        FBar->setSingleStep(SmallStep);
+        FBar->setPageStep(LargeStep);
+    }
+    void SetPosition(int Position) override
+    {
+        const QSignalBlocker blocker(FBar);
+        FBar->setValue(Position);
+    }
+
+private:
+    QScrollBar* FBar;
+};
+
+// ---------------------------------------------------------------- check box
+
+// Qt's own cycle with a third state runs unchecked, partial, checked; the
+// framework's goes from grayed to checked even where a user cannot reach grayed.
+class CheckBoxWidget final : public QCheckBox {
+public:
+    bool AllowGrayed = false;
+
+protected:
+    void nextCheckState() override
+    {
+        switch (checkState()) {
+        case Qt::Unchecked: setCheckState(AllowGrayed ? Qt::PartiallyChecked : Qt::Checked); break;
+        case Qt::PartiallyChecked: setCheckState(Qt::Checked); break;
+        case Qt::Checked: setCheckState(Qt::Unchecked); break;
+        }
+    }
+};
+
+int frameworkState(int QtState)
+{
+    switch (QtState) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+Qt::CheckState qtState(int State)
+{
+    switch (State) {
+    case 1: return Qt::Checked;
+    case 2: return Qt::PartiallyChecked;
+    default: return Qt::Unchecked;
+    }
+}
+
+class CheckBoxImpl final : public NativeWidget, public NativeCheckBox {
+public:
+    CheckBoxImpl(TWinControl* Control, std::function<void(int)> OnUserToggle)
+        : NativeWidget(newWidget<CheckBoxWidget>()), FBox(static_cast<CheckBoxWidget*>(Widget()))
+    {
+        auto report = [Control, OnUserToggle = std::move(OnUserToggle)](auto QtState) {
+            guarded(Control, [&] { OnUserToggle(frameworkState(static_cast<int>(QtState))); });
+        };
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        QObject::connect(FBox, &QCheckBox::checkStateChanged, FBox, report);
+#else
+        QObject::connect(FBox, &QCheckBox::stateChanged, FBox, report);
+#endif
+    }
+
+    void SetCaption(const std::string& Caption) override { FBox->setText(qtText(Caption)); }
+    void SetAllowGrayed(bool AllowGrayed) override { FBox->AllowGrayed = AllowGrayed; }
+    void SetState(int State) override
+    {
+        const QSignalBlocker blocker(FBox);
+        FBox->setCheckState(qtState(State));
+    }
+
+private:
+    CheckBoxWidget* FBox;
+};
+
+// ---------------------------------------------------------------- push button
+
+class ButtonImpl final : public NativeWidget, public NativeButton {
+public:
+    ButtonImpl(TWinControl* Control, std::function<void()> OnUserClick)
+        : NativeWidget(newWidget<QPushButton>()), FButton(static_cast<QPushButton*>(Widget()))
+    {
+        QObject::connect(FButton, &QPushButton::clicked, FButton,
+                         [Control, OnUserClick = std::move(OnUserClick)] { guarded(Control, OnUserClick); });
+    }
+
+    void SetCaption(const std::string& Caption) override { FButton->setText(qtText(Caption)); }
+
+private:
+    QPushButton* FButton;
+};
+
+// ---------------------------------------------------------------- radio group
+
+class RadioGroupWidget final : public QGroupBox {
+public:
+    RadioGroupWidget(TWinControl* Control, std::function<void(int)> OnUserSelect)
+        : FControl(Control), FOnUserSelect(std::move(OnUserSelect))
+    {
+    }
+
+    void setItems(const std::vector<std::string>& Items)
+    {
+        for (QRadioButton* button : FButtons)
+            discard(button);
+        FButtons.clear();
+        for (std::size_t i = 0; i < Items.size(); ++i) {
+            auto* button = new QRadioButton(qtText(Items[i]), this);
+            const int index = static_cast<int>(i);
+            connect(button, &QRadioButton::toggled, this, [this, index](bool Checked) {
+                if (Checked)
+                    userSelected(index);
+            });
+            button->show();
+            FButtons.push_back(button);
+        }
+        arrange();
+    }
+
+    void setColumns(int Columns)
+    {
+        FColumns = std::max(Columns, 1);
+        arrange();
+    }
+
+    void setItemIndex(int Index)
+    {
+        std::vector<QSignalBlocker> blockers;
+        blockers.reserve(FButtons.size());
+        for (QRadioButton* button : FButtons)
+            blockers.emplace_back(button);
+        if (Index >= 0 && Index < static_cast<int>(FButtons.size())) {
+            FButtons[static_cast<std::size_t>(Index)]->setChecked(true); // unchecks the others
+            return;
+        }
+        // An exclusive button refuses to be unchecked on its own.
+        for (QRadioButton* button : FButtons)
+            if (button->isChecked()) {
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QGroupBox::resizeEvent(e);
+        arrange();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QGroupBox::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            arrange();
+    }
+
+private:
+    // Inside the frame (below the caption, as the style draws it) the buttons
+    // share equal cells, down a column before the next column starts; what
+    // the rows leave over is split above and below them.
+    void arrange()
+    {
+        const int count = static_cast<int>(FButtons.size());
+        if (count == 0)
+            return;
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect inside =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this) & rect();
+        const int rows = (count + FColumns - 1) / FColumns;
+        const int cellWidth = std::max((inside.width() - 2 * horizontalInset) / FColumns, 0);
+        const int cellHeight = std::max(inside.height(), 0) / rows;
+        const int firstTop = inside.top() + (std::max(inside.height(), 0) % rows) / 2;
+        for (int i = 0; i < count; ++i) {
+            const int column = i / rows, row = i % rows;
+            FButtons[static_cast<std::size_t>(i)]->setGeometry(inside.left() + horizontalInset + column * cellWidth,
+                                                               firstTop + row * cellHeight, cellWidth, cellHeight);
+        }
+    }
+
+    void userSelected(int Index)
+    {
+        ++FDispatching;
+        guarded(FControl, [&] { FOnUserSelect(Index); });
+        --FDispatching;
+    }
+
+    // A handler may replace the items while one of the buttons is still
+    // delivering its signal: that one must outlive the call.
+    void discard(QRadioButton* Button)
+    {
+        if (FDispatching == 0) {
+            delete Button;
+            return;
+        }
+        Button->hide();
+        Button->setParent(nullptr);
+        Button->deleteLater();
+    }
+
+    static constexpr int horizontalInset = 4;
+
+    TWinControl* FControl;
+    std::function<void(int)> FOnUserSelect;
+    std::vector<QRadioButton*> FButtons;
+    int FColumns = 1;
+    int FDispatching = 0;
+};
+
+class RadioGroupImpl final : public NativeWidget, public NativeRadioGroup {
+public:
+    RadioGroupImpl(TWinControl* Control, std::function<void(int)> OnUserSelect)
+        : NativeWidget((EnsureApplication(), new RadioGroupWidget(Control, std::move(OnUserSelect)))),
+          FGroup(static_cast<RadioGroupWidget*>(Widget()))
+    {
+    }
+
+    void SetCaption(const std::string& Caption) override { FGroup->setTitle(qtText(Caption)); }
+    void SetItems(const std::vector<std::string>& Items) override { FGroup->setItems(Items); }
+    void SetColumns(int Columns) override { FGroup->setColumns(Columns); }
+    void SetItemIndex(int Index) override { FGroup->setItemIndex(Index); }
+
+private:
+    RadioGroupWidget* FGroup;
+};
+
+// Makes the native control and hands out its control-specific side.
+template <typename Impl, typename Side, typename Callback>
+std::unique_ptr<NativeControl> create(TWinControl* Control, Side*& Widget, Callback&& OnUser)
+{
+    auto native = std::make_unique<Impl>(Control, std::forward<Callback>(OnUser));
+    Widget = native.get();
+    return native;
+}
+
+} // namespace
+
+std::unique_ptr<NativeControl> CreateScrollBar(TWinControl* Control, NativeScrollBar*& Widget,
+                                               std::function<void(int Position)> OnUserScroll)
+{
+    return create<ScrollBarImpl>(Control, Widget, std::move(OnUserScroll));
+}
+
+std::unique_ptr<NativeControl> CreateCheckBox(TWinControl* Control, NativeCheckBox*& Widget,
+                                              std::function<void(int State)> OnUserToggle)
+{
+    return create<CheckBoxImpl>(Control, Widget, std::move(OnUserToggle));
+}
+
+std::unique_ptr<NativeControl> CreateButton(TWinControl* Control, NativeButton*& Widget,
+                                            std::function<void()> OnUserClick)
+{
+    return create<ButtonImpl>(Control, Widget, std::move(OnUserClick));
+}
+
+std::unique_ptr<NativeControl> CreateRadioGroup(TWinControl* Control, NativeRadioGroup*& Widget,
+                                                std::function<void(int Index)> OnUserSelect)
+{
+    return create<RadioGroupImpl>(Control, Widget, std::move(OnUserSelect));
+}
+
+} // namespace kvt::backend
