@@ -102,7 +102,7 @@ void TControl::SetParent(TWinControl* AParent)
         if (FParentFont)
             ParentFontChanged();
         if (FParentColor)
-            SetColor(AParent->Color());
+            followParentColor();
         Invalidate();
     }
 }
@@ -146,10 +146,16 @@ void TControl::SetColor(TColor Value)
 void TControl::SetParentColor(bool Value)
 {
     FParentColor = Value;
-    if (Value && FParent != nullptr) {
-        SetColor(FParent->Color());
-        FParentColor = true;
-    }
+    if (Value)
+        followParentColor();
+}
+
+void TControl::followParentColor()
+{
+    if (FParent == nullptr)
+        return;
+    SetColor(FParent->Color()); // an own colour would end the following
+    FParentColor = true;
 }
 
 void TControl::SetParentFont(bool Value)
@@ -391,10 +397,8 @@ void TWinControl::ColorChanged()
     if (FNative)
         FNative->SetColor(Color());
     for (TControl* child : FControls)
-        if (child->ParentColor()) {
-            child->SetColor(Color());
-            child->FParentColor = true;
-        }
+        if (child->ParentColor())
+            child->followParentColor();
 }
 
 void TWinControl::Invalidate()

@@ -137,6 +137,7 @@ protected:
 
 private:
     friend class TWinControl;
+    void followParentColor();
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TWinControl* FParent = nullptr;

@@ -84,6 +84,12 @@ void TCustomForm::BoundsChanged()
     Invalidate();
 }
 
+void TCustomForm::ColorChanged()
+{
+    TWinControl::ColorChanged();
+    Invalidate();
+}
+
 void TCustomForm::DoShow()
 {
     if (FOnShow)

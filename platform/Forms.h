@@ -68,7 +68,7 @@ public:
 protected:
     virtual void DoShow();
     void BoundsChanged() override;
-    void ColorChanged() override { Invalidate(); }
+    void ColorChanged() override;
     void CaptionChanged() override;
 
 private:
