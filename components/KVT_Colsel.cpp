@@ -1,0 +1,194 @@
+#include "KVT_Colsel.h"
+
+// ---------------------------------------------------------------- life
+
+TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
+{
+    SetSorted(false);
+    FColorBarWidth = 30;
+    SetStyle(csOwnerDrawFixed);
+    FEnabled = true;
+    FSelSlot = 1;
+    FOnColorNameChange = nullptr;
+    FNumColors = 20;
+    for (int slot = 1; slot <= static_cast<int>(PredefinedColors.size()); ++slot) {
+        FSlotColors[slot] = PredefinedColors[static_cast<std::size_t>(slot - 1)];
+        FSlotNames[slot] = ColorToString(FSlotColors[slot]);
+    }
+    for (int slot = static_cast<int>(PredefinedColors.size()) + 1; slot <= MaxSlots; ++slot) {
+        FSlotColors[slot] = clBlack;
+        FSlotNames[slot] = ColorToString(clBlack);
+    }
+}
+
+void TColSel::Loaded()
+{
+    TCustomComboBox::Loaded();
+    FillItems();
+}
+
+// Item i stands for slot i + 1.
+void TColSel::FillItems()
+{
+    Clear();
+    for (int slot = 1; slot <= FNumColors; ++slot)
+        Items()->Add(FSlotNames[slot]);
+    SetItemIndex(FSelSlot - 1);
+}
+
+// ---------------------------------------------------------------- writers
+
+void TColSel::SetColorBarWidth(int Value)
+{
+    if (Value == FColorBarWidth || Value < 0)
+        return;
+    FColorBarWidth = Value;
+    Refresh();
+}
+
+void TColSel::SetEnabled(bool Value)
+{
+    FEnabled = Value;
+    TCustomComboBox::SetEnabled(Value);
+    Refresh();
+}
+
+void TColSel::SetNumColors(int Value)
+{
+    if (Value < 1 || Value > MaxSlots)
+        return;
+    FNumColors = Value;
+    FSelSlot = 1;
+    FillItems();
+}
+
+TColor TColSel::GetSelColor() const
+{
+    return FSlotColors[FSelSlot];
+}
+
+void TColSel::SetSelColor(TColor Value)
+{
+    // Compared by current RGB value, so a system colour matches a fixed one.
+    const TColor wanted = ColorToRGB(Value);
+    int found = 0;
+    for (int slot = 1; slot <= FNumColors && found == 0; ++slot)
+        if (ColorToRGB(FSlotColors[slot]) == wanted)
+            found = slot;
+    if (found != 0) {
+        FSelSlot = found;
+        SetItemIndex(found - 1);
+    } else {
+        // The list is not refilled: the item's string keeps the old name,
+        // the drawing shows the new one.
+        FSlotColors[FSelSlot] = Value;
+        std::string name = ColorToString(wanted);
+        if (FOnColorNameChange)
+            FOnColorNameChange(this, name);
+        FSlotNames[FSelSlot] = name;
+    }
+    Refresh();
+}
+
+void TColSel::Click()
+{
+    // Items beyond the 255 slots can only come from a program's own Items.Add.
+    const int index = ItemIndex();
+    if (index >= 0 && index < MaxSlots)
+        FSelSlot = index + 1;
+    TCustomComboBox::Click();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
+{
+    const int slot = Index + 1;
+    if (slot < 1 || slot > MaxSlots)
+        return;
+    TCanvas* canvas = Canvas();
+    const TColor brushOnEntry = canvas->Brush()->Color();
+    const TColor fontOnEntry = canvas->Font()->Color();
+    if (FColorBarWidth > 0)
+        drawSwatch(slot, Rect);
+    drawName(slot, Rect);
+    canvas->Brush()->SetColor(brushOnEntry);
+    canvas->Font()->SetColor(fontOnEntry);
+}
+
+// Enabled: the slot's colour outlined with the canvas pen (black). Disabled:
+// a grey-outlined silver swatch on a silver band one pixel beyond the item's
+// left, top and bottom edges.
+void TColSel::drawSwatch(int Slot, const TRect& Rect)
+{
+    TCanvas* canvas = Canvas();
+    const int left = Rect.Left, top = Rect.Top, bottom = Rect.Bottom, width = FColorBarWidth;
+    if (FEnabled) {
+        canvas->Brush()->SetColor(FSlotColors[Slot]);
+        canvas->Rectangle(left + 3, top + 2, left + 3 + width, bottom - 2);
+        return;
+    }
+    const TColor penOnEntry = canvas->Pen()->Color();
+    canvas->Pen()->SetColor(clSilver);
+    canvas->Brush()->SetColor(clSilver);
+    canvas->Rectangle(left - 1, top - 1, left + 3 + width, bottom + 1);
+    canvas->Pen()->SetColor(clGray);
+    canvas->Rectangle(left + 3, top + 2, left + 3 + width, bottom - 2);
+    canvas->Pen()->SetColor(penOnEntry);
+}
+
+// The name in black on the selector's colour, or grey on silver when
+// disabled; the font's own colour is not used.
+void TColSel::drawName(int Slot, const TRect& Rect)
+{
+    TCanvas* canvas = Canvas();
+    if (FEnabled) {
+        canvas->Font()->SetColor(clBlack);
+        canvas->Brush()->SetColor(Color());
+    } else {
+        canvas->Font()->SetColor(clGray);
+        canvas->Brush()->SetColor(clSilver);
+    }
+    const int textLeft = Rect.Left + 3 + FColorBarWidth;
+    const TRect textRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
+    const std::string& name = FSlotNames[Slot];
+    const int height = canvas->TextHeight(name);
+    const int y = Rect.Top + (Rect.Bottom - Rect.Top - height) / 2; // truncates toward zero
+    canvas->TextRect(textRect, textLeft + 3, y, name);
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterColSel()
+{
+    RegisterClassInfo(TClassTable<TColSel>()
+                          .Creatable()
+                          .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors)
+                          .Int("Color", &TControl::Color, &TControl::SetColor, &ColorIdents())
+                          .Int("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth)
+                          .Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount)
+                          .Bool("Enabled", &TColSel::Enabled, &TColSel::SetEnabled)
+                          .Object("Font", &TControl::Font)
+                          .Int("NumColors", &TColSel::NumColors, &TColSel::SetNumColors)
+                          .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+                          .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+                          .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+                          .Int("SelColor", &TColSel::GetSelColor, &TColSel::SetSelColor, &ColorIdents())
+                          .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+                          .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+                          .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+                          .Bool("Visible", &TControl::Visible, &TControl::SetVisible)
+                          .Event("OnColorNameChange", &TColSel::SetOnColorNameChange)
+                          .Event("OnChange", &TCustomComboBox::SetOnChange)
+                          .Event("OnClick", &TControl::SetOnClick)
+                          .Event("OnDropDown", &TCustomComboBox::SetOnDropDown)
+                          .Event("OnEnter", &TWinControl::SetOnEnter)
+                          .Event("OnExit", &TWinControl::SetOnExit)
+                          .Done());
+}
+
+namespace {
+// The unit's initialisation: the class is known to stored definitions as soon
+// as the program links the selector.
+const bool colSelRegistered = (RegisterColSel(), true);
+} // namespace
