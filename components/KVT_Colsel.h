@@ -45,11 +45,16 @@ public:
     void SetSelColor(TColor Value);
     void SetOnColorNameChange(TOnColorNameChangeEvent Handler) { FOnColorNameChange = std::move(Handler); }
 
+    // A slot's colour and name, for inspection; slots outside 1..255 read as slot 1.
+    TColor SlotColor(int Slot) const { return FSlotColors[validSlot(Slot)]; }
+    const std::string& SlotName(int Slot) const { return FSlotNames[validSlot(Slot)]; }
+
 protected:
     // Draws slot Index + 1; State is not consulted (a selected item looks like any other).
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
 
 private:
+    static int validSlot(int Slot) { return Slot >= 1 && Slot <= MaxSlots ? Slot : 1; }
     void FillItems();
     // DrawItem steps, in order.
     void drawSwatch(int Slot, const TRect& Rect);
