@@ -50,9 +50,13 @@ TComponent::~TComponent()
         FOwner->removeComponent(this);
 }
 
-void TComponent::DestroyComponents()
+void TComponent::Destroying()
 {
     FComponentState.Include(csDestroying);
+}
+
+void TComponent::DestroyComponents()
+{
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         removeComponent(last);

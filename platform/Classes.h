@@ -148,6 +148,8 @@ public:
     void BeginLoading();
 
 protected:
+    // Marks the component as going away; destructors call it first.
+    void Destroying();
     // Frees every owned component, last created first. Destructors of
     // descendants call it while their own parts are still whole.
     void DestroyComponents();

@@ -302,6 +302,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 
 TWinControl::~TWinControl()
 {
+    Destroying();
     DestroyComponents();
     // Children owned elsewhere outlive us: they lose their parent, and their
     // widgets must not go down with ours.

@@ -59,6 +59,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FSurface(std
 TCustomForm::~TCustomForm()
 {
     // Controls go first, while the form and its surface are still whole.
+    Destroying();
     DestroyComponents();
     if (FOnDestroy)
         FOnDestroy(this);
@@ -182,6 +183,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
 
 TApplication::~TApplication()
 {
+    Destroying();
     DestroyComponents();
 }
 
@@ -212,6 +214,10 @@ void TApplication::Run()
         HandleException(this, e);
     }
     kvt::backend::RunEventLoop();
+    // The forms go now, while the backend and everything they use still
+    // exist, not among the static objects at exit.
+    DestroyComponents();
+    FMainForm = nullptr;
 }
 
 void TApplication::ProcessMessages()
