@@ -13,6 +13,7 @@ for preset in release dev; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
     ctest --preset "$preset" -j "$jobs" || status=1
 done
 exit $status
