@@ -51,8 +51,11 @@ std::string FileDialogNameFilters(const std::string& Filter)
         std::string patterns;
         for (std::string_view mask : split(parts[i + 1], ';')) {
             mask = trimmed(mask);
-            if (!mask.empty())
-                patterns += (patterns.empty() ? "" : " ") + std::string(mask);
+            if (mask.empty())
+                continue;
+            if (!patterns.empty())
+                patterns += ' ';
+            patterns += mask;
         }
         if (patterns.empty())
             continue;
