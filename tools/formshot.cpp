@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,12 +66,11 @@ int main(int argc, char** argv)
     }
 
     try {
-        TComponent* root = CreateComponentFromText(readFile(input), Application);
-        auto* form = dynamic_cast<TCustomForm*>(root);
-        if (form == nullptr) {
-            delete root;
+        // Freed on every path, while the backend still exists.
+        std::unique_ptr<TComponent> root(CreateComponentFromText(readFile(input), Application));
+        auto* form = dynamic_cast<TCustomForm*>(root.get());
+        if (form == nullptr)
             return fail(input + ": the root object is no form");
-        }
         for (const auto& [path, value] : writes)
             WritePropertyText(form, path, value);
         form->Show();
@@ -78,9 +78,7 @@ int main(int argc, char** argv)
         const kvt::backend::DecodedImage shot = static_cast<kvt::backend::NativeForm*>(form->Native())->Grab();
         QImage image(reinterpret_cast<const uchar*>(shot.Pixels.data()), shot.Width, shot.Height, shot.Width * 4,
                      QImage::Format_RGB32);
-        const bool saved = image.save(QString::fromStdString(output), "PNG");
-        delete form;
-        if (!saved)
+        if (!image.save(QString::fromStdString(output), "PNG"))
             return fail("cannot write " + output);
     } catch (const Exception& e) {
         return fail(e.Message());
