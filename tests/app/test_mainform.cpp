@@ -57,6 +57,7 @@ protected:
                           fs::copy_options::overwrite_existing);
         previous = fs::current_path();
         fs::current_path(folder);
+        fontHandles = win32::LiveFontHandleCount();
         Application->CreateForm(Form1);
         f = Form1;
     }
@@ -64,6 +65,8 @@ protected:
     {
         delete Form1;
         Form1 = nullptr;
+        // Every font the window made goes with it.
+        EXPECT_EQ(win32::LiveFontHandleCount(), fontHandles);
         fs::current_path(previous);
         fs::remove_all(folder);
     }
@@ -76,6 +79,7 @@ protected:
     TColor bar1Pixel(int X, int Y) const { return f->Surface()->Canvas()->Pixels(56 + X, 64 + Y); }
 
     fs::path folder, previous;
+    int fontHandles = 0;
     TForm1* f = nullptr;
 };
 
