@@ -22,17 +22,6 @@ namespace kvt::backend {
 
 namespace {
 
-// Runs framework code from a Qt event; what escapes goes to the application.
-template <typename F>
-void guarded(TObject* Sender, F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        Application->HandleException(Sender);
-    }
-}
-
 // Has the control draw item Index into an image of Rect (widget or viewport
 // coordinates, which are the control's canvas coordinates) and puts it there.
 void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, TOwnerDrawState State)

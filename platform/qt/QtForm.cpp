@@ -53,17 +53,6 @@ TMouseButton buttonOf(const QMouseEvent* e)
     }
 }
 
-// Runs framework code from a Qt event; what escapes goes to the application.
-template <typename F>
-void guarded(TObject* Sender, F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        Application->HandleException(Sender);
-    }
-}
-
 class FormWidget final : public QWidget {
 public:
     explicit FormWidget(TCustomForm* Form) : FForm(Form)

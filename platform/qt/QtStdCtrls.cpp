@@ -23,17 +23,6 @@ namespace kvt::backend {
 
 namespace {
 
-// Runs framework code from a Qt signal; what escapes goes to the application.
-template <typename F>
-void guarded(TObject* Sender, F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        Application->HandleException(Sender);
-    }
-}
-
 template <typename W>
 W* newWidget()
 {

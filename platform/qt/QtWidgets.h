@@ -6,9 +6,22 @@
 #include <QWidget>
 
 #include "Backend.h"
+#include "Forms.h"
 #include "Graphics.h"
 
 namespace kvt::backend {
+
+// Runs framework code from a Qt event or signal; what escapes goes to the
+// application's handler, since nothing may unwind through Qt's event loop.
+template <typename F>
+void guarded(TObject* Sender, F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        Application->HandleException(Sender);
+    }
+}
 
 // The QWidget behind a native control (forms included), or null.
 QWidget* WidgetOf(NativeControl* Native);
