@@ -8,13 +8,13 @@ std::string Format(std::string_view Fmt, std::initializer_list<std::string_view>
     for (std::size_t i = 0; i < Fmt.size(); ++i) {
         const char c = Fmt[i];
         if (c == '%' && i + 1 < Fmt.size()) {
-            const char spec = Fmt[i + 1];
-            if (spec == '%') {
+            const char conversion = Fmt[i + 1];
+            if (conversion == '%') {
                 result += '%';
                 ++i;
                 continue;
             }
-            if (spec == 's' || spec == 'd') {
+            if (conversion == 's' || conversion == 'd') {
                 if (arg != Args.end())
                     result += *arg++;
                 ++i;
