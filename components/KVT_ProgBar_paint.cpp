@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "KVT_ProgBar.h"
 
@@ -19,10 +20,13 @@ int toCanvas(long long v)
     return static_cast<int>(std::clamp(v, -drawLimit, drawLimit));
 }
 
-// Ties go to the even neighbour (the default rounding mode).
+// Ties go to the even neighbour (the default rounding mode). rint rounds
+// exactly as nearbyint does and may also raise the inexact flag, which
+// nothing here reads; unlike nearbyint it needs no save and restore of the
+// floating-point environment, which made it the gradient's largest cost.
 long double rounded(long double v)
 {
-    return std::nearbyint(v);
+    return std::rint(v);
 }
 
 // A rounded length or position that does not fit 32 bits is held at the limit.
@@ -33,6 +37,64 @@ long long toInt32(long double v)
     if (v <= static_cast<long double>(std::numeric_limits<std::int32_t>::min()))
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<long long>(v);
+}
+
+TRect intersect(const TRect& A, const TRect& B)
+{
+    const TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                  std::min(A.Bottom, B.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+// The pixels Rectangle(X1, Y1, X2, Y2) covers, corners put in order, within Area.
+TRect orderedWithin(const TRect& Area, int X1, int Y1, int X2, int Y2)
+{
+    return intersect(Area, {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)});
+}
+
+// Area without Cover, when that is one rectangle; otherwise all of Area.
+TRect uncoveredPart(const TRect& Area, const TRect& Cover)
+{
+    const TRect c = intersect(Area, Cover);
+    if (c.IsEmpty())
+        return Area;
+    const bool fullWidth = c.Left == Area.Left && c.Right == Area.Right;
+    const bool fullHeight = c.Top == Area.Top && c.Bottom == Area.Bottom;
+    if (fullWidth && fullHeight)
+        return {};
+    if (fullHeight && c.Left == Area.Left)
+        return {c.Right, Area.Top, Area.Right, Area.Bottom};
+    if (fullHeight && c.Right == Area.Right)
+        return {Area.Left, Area.Top, c.Left, Area.Bottom};
+    if (fullWidth && c.Top == Area.Top)
+        return {Area.Left, c.Bottom, Area.Right, Area.Bottom};
+    if (fullWidth && c.Bottom == Area.Bottom)
+        return {Area.Left, Area.Top, Area.Right, c.Top};
+    return Area;
+}
+
+// Fills Area except Hole (which lies within it, or is empty) with the brush.
+void fillAround(TCanvas* Canvas, const TRect& Area, const TRect& Hole)
+{
+    if (Hole.IsEmpty()) {
+        Canvas->FillRect(Area);
+        return;
+    }
+    Canvas->FillRect({Area.Left, Area.Top, Area.Right, Hole.Top});
+    Canvas->FillRect({Area.Left, Hole.Bottom, Area.Right, Area.Bottom});
+    Canvas->FillRect({Area.Left, Hole.Top, Hole.Left, Hole.Bottom});
+    Canvas->FillRect({Hole.Right, Hole.Top, Area.Right, Hole.Bottom});
+}
+
+// The colour map entry of a rounded index: clamped to 0..1023, 0 when not
+// a number. The clamped value is whole and small, so it goes through double
+// to int, which spares the two switches of the x87 rounding mode that a
+// direct conversion makes for every line.
+int mapEntry(long double Index)
+{
+    if (std::isnan(Index))
+        return 0;
+    return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
 } // namespace
@@ -46,6 +108,10 @@ struct TProgBar::Geometry {
     long long L = 0;                          // gradient lines (the bar's length)
     long long S = 0;                          // inner size along the bar's axis
     bool vertical = false;
+    // Pixels of the bitmap that a later step paints over completely, so
+    // earlier ones need not: the background covers the inner rectangle,
+    // the bar its own rectangle.
+    TRect bitmapArea, innerArea, barArea;
 };
 
 TProgBar::Geometry TProgBar::geometry() const
@@ -59,6 +125,9 @@ TProgBar::Geometry TProgBar::geometry() const
     g.innerBottom = g.H - FMarginBottom;
     g.vertical = FDirection == dirUpward || FDirection == dirDownward;
     g.S = g.vertical ? g.innerBottom - g.innerTop : g.innerRight - g.innerLeft;
+    g.bitmapArea = {0, 0, toCanvas(g.W), toCanvas(g.H)};
+    g.innerArea = orderedWithin(g.bitmapArea, toCanvas(g.innerLeft), toCanvas(g.innerTop), toCanvas(g.innerRight),
+                                toCanvas(g.innerBottom));
     return g;
 }
 
@@ -84,6 +153,10 @@ void TProgBar::placeBar(Geometry& G) const
     case dirLeftward: G.X1 = G.innerRight - E; break;
     case dirRightward: G.X2 = G.innerLeft + E; break;
     }
+    // Solid or in lines across it, the bar fills its rectangle when that is
+    // the right way round (with E > 0); a reversed solid bar is left alone here.
+    if (G.X1 < G.X2 && G.Y1 < G.Y2)
+        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.X1), toCanvas(G.Y1), toCanvas(G.X2), toCanvas(G.Y2));
 }
 
 void TProgBar::Paint()
@@ -97,9 +170,9 @@ void TProgBar::Paint()
     TCanvas* canvas = bitmap.Canvas();
 
     Geometry g = geometry();
+    placeBar(g); // first, so that the fills below can leave out what the bar covers
     fillMargin(canvas, g);
     drawBackground(canvas, g);
-    placeBar(g);
     if (FShowColorGradient)
         drawGradientBar(canvas, g);
     else
@@ -113,9 +186,11 @@ void TProgBar::Paint()
 
 void TProgBar::fillMargin(TCanvas* Canvas, const Geometry& G)
 {
+    // Rectangle(0, 0, W, H) in one colour, but for the inner rectangle, which
+    // the background covers.
     Canvas->Pen()->SetColor(FColorMargin);
     Canvas->Brush()->SetColor(FColorMargin);
-    Canvas->Rectangle(0, 0, toCanvas(G.W), toCanvas(G.H));
+    fillAround(Canvas, G.bitmapArea, G.innerArea);
 }
 
 void TProgBar::drawBackground(TCanvas* Canvas, const Geometry& G)
@@ -124,14 +199,18 @@ void TProgBar::drawBackground(TCanvas* Canvas, const Geometry& G)
                           toCanvas(G.innerBottom)};
     Canvas->Pen()->SetColor(FColorBackGnd);
     Canvas->Brush()->SetColor(FColorBackGnd);
-    Canvas->Rectangle(innerRect);
-    if (FBackGroundImg.empty())
+    // Only what the bar leaves showing; the picture, when there is one,
+    // covers the colour completely.
+    const TRect showing = uncoveredPart(G.innerArea, G.barArea);
+    if (FBackGroundImg.empty() || FBackgroundBitmap->Empty()) {
+        Canvas->FillRect(showing);
         return;
+    }
     try {
-        Canvas->StretchDraw(innerRect, FBackgroundBitmap.get());
+        Canvas->StretchDraw(innerRect, FBackgroundBitmap.get(), showing);
     } catch (const std::exception&) {
         // A picture that cannot be drawn leaves the background colour.
-        Canvas->Rectangle(innerRect);
+        Canvas->FillRect(showing);
     }
 }
 
@@ -178,19 +257,21 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
         last = std::min(last, base);
     }
 
+    if (first > last)
+        return;
+
+    // The colour of every visible line, lowest position first, then all
+    // lines in one go.
+    std::vector<TColor> colors(static_cast<std::size_t>(last - first + 1));
     for (long long i = first; i <= last; ++i) {
-        const long double raw = index(i);
-        const int entry = std::isnan(raw) ? 0 : static_cast<int>(std::clamp(raw, 0.0L, 1023.0L));
-        Canvas->Pen()->SetColor(FColorMap[entry]);
-        const int at = toCanvas(base + stepSign * i);
-        if (G.vertical) {
-            Canvas->MoveTo(toCanvas(G.X1), at);
-            Canvas->LineTo(toCanvas(G.X2), at);
-        } else {
-            Canvas->MoveTo(at, toCanvas(G.Y1));
-            Canvas->LineTo(at, toCanvas(G.Y2));
-        }
+        colors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
     }
+    const int lowest = toCanvas(stepSign > 0 ? base + first : base - last);
+    const int count = static_cast<int>(colors.size());
+    if (G.vertical)
+        Canvas->HorizontalLines(lowest, toCanvas(G.X1), toCanvas(G.X2), colors.data(), count);
+    else
+        Canvas->VerticalLines(lowest, toCanvas(G.Y1), toCanvas(G.Y2), colors.data(), count);
 }
 
 void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)

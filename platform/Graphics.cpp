@@ -5,8 +5,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <utility>
 
 #include "qt/Backend.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KVT_SHUFFLED_ROWS 1 // stretched rows through SSSE3 shuffles, when the processor has them
+#endif
 
 // ---------------------------------------------------------------- colours
 
@@ -309,10 +316,15 @@ void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long
     const Span ys = clipSpan(Y1 + t.Origin.Y, Y2 + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
         return;
-    for (long long y = ys.Lo; y < ys.Hi; ++y) {
-        std::uint32_t* row = t.Bits + y * t.Width;
-        std::fill(row + xs.Lo, row + xs.Hi, Pixel);
+    std::uint32_t* const bits = t.Bits + xs.Lo;
+    const long long width = xs.Hi - xs.Lo, stride = t.Width;
+    if (width == 1) { // a column (a frame's side): one store a row
+        for (long long y = ys.Lo; y < ys.Hi; ++y)
+            bits[y * stride] = Pixel;
+        return;
     }
+    for (long long y = ys.Lo; y < ys.Hi; ++y)
+        std::fill_n(bits + y * stride, width, Pixel);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
@@ -444,23 +456,91 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
 }
 
-void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
+namespace {
+
+// Samples destination rows from source rows through a fixed table of source
+// columns. Where every four neighbouring destination pixels come from four
+// neighbouring source pixels (a stretch that does not narrow the picture),
+// and the processor can shuffle bytes, a group of four takes one load, one
+// shuffle and one store instead of four lookups.
+class RowSampler {
+public:
+    RowSampler(std::vector<std::uint32_t> ColumnOf, long long SourceWidth) : FColumnOf(std::move(ColumnOf))
+    {
+#ifdef KVT_SHUFFLED_ROWS
+        if (!__builtin_cpu_supports("ssse3") || SourceWidth < 4)
+            return;
+        for (std::size_t at = 0; at + 4 <= FColumnOf.size(); at += 4) {
+            const auto [lo, hi] = std::minmax_element(FColumnOf.begin() + at, FColumnOf.begin() + at + 4);
+            if (*hi - *lo > 3) {
+                FGroups.clear(); // narrowed: one lookup a pixel
+                return;
+            }
+            // The load stays inside the source row.
+            Group g{std::min<std::uint32_t>(*lo, static_cast<std::uint32_t>(SourceWidth - 4)), {}};
+            for (int k = 0; k < 4; ++k)
+                for (int b = 0; b < 4; ++b)
+                    g.Mask[4 * k + b] = static_cast<std::uint8_t>((FColumnOf[at + k] - g.First) * 4 + b);
+            FGroups.push_back(g);
+        }
+#else
+        (void)SourceWidth;
+#endif
+    }
+
+    std::size_t Width() const { return FColumnOf.size(); }
+
+    void Sample(const std::uint32_t* SrcRow, std::uint32_t* Dst) const
+    {
+        std::size_t i = 0;
+#ifdef KVT_SHUFFLED_ROWS
+        if (!FGroups.empty()) {
+            shuffleGroups(SrcRow, FGroups.data(), FGroups.size(), Dst);
+            i = 4 * FGroups.size();
+        }
+#endif
+        for (; i < FColumnOf.size(); ++i)
+            Dst[i] = SrcRow[FColumnOf[i]];
+    }
+
+private:
+    std::vector<std::uint32_t> FColumnOf;
+#ifdef KVT_SHUFFLED_ROWS
+    struct Group {
+        std::uint32_t First;    // the first of the four source pixels loaded
+        std::uint8_t Mask[16];  // which source byte each destination byte takes
+    };
+    __attribute__((target("ssse3"))) static void shuffleGroups(const std::uint32_t* SrcRow, const Group* Groups,
+                                                               std::size_t Count, std::uint32_t* Dst)
+    {
+        for (std::size_t g = 0; g < Count; ++g, Dst += 4) {
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(SrcRow + Groups[g].First));
+            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Groups[g].Mask));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst), _mm_shuffle_epi8(source, mask));
+        }
+    }
+    std::vector<Group> FGroups; // empty: one lookup a pixel
+#endif
+};
+
+// StretchDraw's pixels, limited to Part (buffer coordinates) when one is given.
+// Returns whether anything could be drawn.
+bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* PartX, const Span* PartY)
 {
-    if (Graphic == nullptr || Graphic->Empty())
-        return;
     const long long dw = static_cast<long long>(R.Right) - R.Left, dh = static_cast<long long>(R.Bottom) - R.Top;
-    if (dw == 0 || dh == 0)
-        return;
-    const TDrawTarget t = Target();
     const long long sw = Graphic->Width(), sh = Graphic->Height();
     // A rectangle given right to left (or bottom to top) mirrors the picture.
     const long long left = std::min<long long>(R.Left, R.Right) + t.Origin.X;
     const long long top = std::min<long long>(R.Top, R.Bottom) + t.Origin.Y;
     const long long w = dw < 0 ? -dw : dw, h = dh < 0 ? -dh : dh;
-    const Span xs = clipSpan(left, left + w, t.Clip.Left, t.Clip.Right);
-    const Span ys = clipSpan(top, top + h, t.Clip.Top, t.Clip.Bottom);
+    Span xs = clipSpan(left, left + w, t.Clip.Left, t.Clip.Right);
+    Span ys = clipSpan(top, top + h, t.Clip.Top, t.Clip.Bottom);
+    if (PartX != nullptr) {
+        xs = {std::max(xs.Lo, PartX->Lo), std::min(xs.Hi, PartX->Hi)};
+        ys = {std::max(ys.Lo, PartY->Lo), std::min(ys.Hi, PartY->Hi)};
+    }
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
-        return;
+        return false;
 
     // Nearest neighbour, sampling each destination pixel at its centre.
     std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(xs.Hi - xs.Lo));
@@ -470,17 +550,82 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
             u = w - 1 - u;
         columnOf[static_cast<std::size_t>(x - xs.Lo)] = static_cast<std::uint32_t>((2 * u + 1) * sw / (2 * w));
     }
+    const RowSampler sampler(std::move(columnOf), sw);
     const std::uint32_t* src = Graphic->PixelData();
+    const std::uint32_t* previousSrcRow = nullptr;
+    const std::uint32_t* previousDst = nullptr;
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         long long v = y - top;
         if (dh < 0)
             v = h - 1 - v;
         const std::uint32_t* srcRow = src + ((2 * v + 1) * sh / (2 * h)) * sw;
         std::uint32_t* dst = t.Bits + y * t.Width + xs.Lo;
-        for (std::size_t i = 0; i < columnOf.size(); ++i)
-            dst[i] = srcRow[columnOf[i]];
+        if (srcRow == previousSrcRow) // enlarged: the row above is this one
+            std::copy_n(previousDst, sampler.Width(), dst);
+        else
+            sampler.Sample(srcRow, dst);
+        previousSrcRow = srcRow;
+        previousDst = dst;
     }
-    Changed(R);
+    return true;
+}
+
+} // namespace
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
+{
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top)
+        return;
+    if (stretchPixels(Target(), R, Graphic, nullptr, nullptr))
+        Changed(R);
+}
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part)
+{
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Part.IsEmpty())
+        return;
+    const TDrawTarget t = Target();
+    const Span partX{static_cast<long long>(Part.Left) + t.Origin.X, static_cast<long long>(Part.Right) + t.Origin.X};
+    const Span partY{static_cast<long long>(Part.Top) + t.Origin.Y, static_cast<long long>(Part.Bottom) + t.Origin.Y};
+    if (stretchPixels(t, R, Graphic, &partX, &partY))
+        Changed({std::max(std::min(R.Left, R.Right), Part.Left), std::max(std::min(R.Top, R.Bottom), Part.Top),
+                 std::min(std::max(R.Left, R.Right), Part.Right), std::min(std::max(R.Top, R.Bottom), Part.Bottom)});
+}
+
+void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count)
+{
+    if (Count <= 0 || Y1 == Y2)
+        return;
+    const TDrawTarget t = Target();
+    // LineTo includes the start and excludes the end, in either direction.
+    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const long long left = static_cast<long long>(X) + t.Origin.X;
+    const Span xs = clipSpan(left, left + Count, t.Clip.Left, t.Clip.Right);
+    const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
+    if (xs.Lo < xs.Hi && ys.Lo < ys.Hi) {
+        // The first row takes every line's pixel; the others are copies of it.
+        std::uint32_t* first = t.Bits + ys.Lo * t.Width;
+        for (long long x = xs.Lo; x < xs.Hi; ++x)
+            first[x] = ColorToPixel(Colors[x - left]);
+        for (long long y = ys.Lo + 1; y < ys.Hi; ++y)
+            std::copy(first + xs.Lo, first + xs.Hi, t.Bits + y * t.Width + xs.Lo);
+    }
+    Changed(changedRect(X, top, static_cast<long long>(X) + Count, bottom));
+}
+
+void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int Count)
+{
+    if (Count <= 0 || X1 == X2)
+        return;
+    const TDrawTarget t = Target();
+    const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
+    const long long top = static_cast<long long>(Y) + t.Origin.Y;
+    const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
+    const Span ys = clipSpan(top, top + Count, t.Clip.Top, t.Clip.Bottom);
+    if (xs.Lo < xs.Hi)
+        for (long long y = ys.Lo; y < ys.Hi; ++y)
+            std::fill(t.Bits + y * t.Width + xs.Lo, t.Bits + y * t.Width + xs.Hi, ColorToPixel(Colors[y - top]));
+    Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 
 // ---------------------------------------------------------------- bitmap
@@ -505,8 +650,64 @@ private:
     TBitmap* FBitmap;
 };
 
+namespace {
+
+// Pixel buffers of bitmaps that went, kept for the next ones: a bitmap made
+// for every paint then reuses memory the process has already touched instead
+// of faulting fresh pages in. Bounded in count and in size; a buffer is only
+// handed out for a size it fits without much waste.
+class PixelPool {
+public:
+    std::vector<std::uint32_t> Take(std::size_t Pixels)
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
+            if (it->capacity() >= Pixels && it->capacity() <= 2 * Pixels + slack) {
+                std::vector<std::uint32_t> buffer = std::move(*it);
+                FBuffers.erase(it);
+                FKept -= buffer.capacity();
+                return buffer;
+            }
+        return {};
+    }
+    void Give(std::vector<std::uint32_t>&& Buffer)
+    {
+        if (Buffer.capacity() < minPixels || Buffer.capacity() > budget)
+            return; // small ones cost little to make, and the allocator keeps them anyway
+        std::lock_guard<std::mutex> lock(FMutex);
+        while (!FBuffers.empty() && (FBuffers.size() == maxBuffers || FKept + Buffer.capacity() > budget)) {
+            FKept -= FBuffers.back().capacity();
+            FBuffers.pop_back();
+        }
+        FKept += Buffer.capacity();
+        FBuffers.insert(FBuffers.begin(), std::move(Buffer));
+    }
+
+private:
+    static constexpr std::size_t maxBuffers = 4;
+    static constexpr std::size_t budget = 4 * 1024 * 1024; // pixels kept in all, 16 MB
+    static constexpr std::size_t minPixels = 16 * 1024;
+    static constexpr std::size_t slack = 4096;
+    std::mutex FMutex;
+    std::vector<std::vector<std::uint32_t>> FBuffers; // most recently given first
+    std::size_t FKept = 0;
+};
+
+// Never destroyed, so bitmaps that outlive static destruction can still give.
+PixelPool& pixelPool()
+{
+    static PixelPool* pool = new PixelPool;
+    return *pool;
+}
+
+} // namespace
+
 TBitmap::TBitmap() = default;
-TBitmap::~TBitmap() = default;
+
+TBitmap::~TBitmap()
+{
+    pixelPool().Give(std::move(FPixels));
+}
 
 TCanvas* TBitmap::Canvas() const
 {
@@ -523,12 +724,14 @@ void TBitmap::SetSize(int Width, int Height)
         return;
     if (Width > MaxDimension || Height > MaxDimension || static_cast<long long>(Width) * Height > MaxPixels)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height), 0xFFFFFFFFu);
+    const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    std::vector<std::uint32_t> pixels = pixelPool().Take(count);
+    pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
     const int keepW = std::min(Width, FWidth), keepH = std::min(Height, FHeight);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(FPixels.data() + static_cast<std::size_t>(y) * FWidth, keepW,
                     pixels.data() + static_cast<std::size_t>(y) * Width);
-    FPixels = std::move(pixels);
+    pixelPool().Give(std::exchange(FPixels, std::move(pixels)));
     FWidth = Width;
     FHeight = Height;
 }

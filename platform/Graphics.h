@@ -275,6 +275,17 @@ public:
     void SetPixels(int X, int Y, TColor Color);
     void Draw(int X, int Y, TGraphic* Graphic);
     void StretchDraw(const TRect& R, TGraphic* Graphic);
+    // The pixels of StretchDraw(R, Graphic) that lie in Part, and no others.
+    void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part);
+
+    // Draws Count one-pixel lines side by side, line i in Colors[i], each
+    // exactly as MoveTo and LineTo with a solid pen of its colour would, but
+    // row by row; the pen and its position are neither used nor changed.
+    // Vertical: line i runs along column X + i from row Y1 towards row Y2,
+    // which it stops short of.
+    void VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count);
+    // Horizontal: line i runs along row Y + i from column X1 towards column X2.
+    void HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int Count);
 
     // Text in the canvas font; (X, Y) is the top-left of the first character cell.
     void TextOut(int X, int Y, const std::string& Text);

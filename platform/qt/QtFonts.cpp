@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "QtText.h"
@@ -135,11 +136,28 @@ struct CacheEntry {
 };
 
 // Most recently used first. Cleared when the application object goes, since
-// Qt's font engines go with it.
+// Qt's font engines go with it. Never destroyed: an application object that
+// outlives static destruction still runs that clean-up.
 std::vector<CacheEntry>& cache()
 {
-    static std::vector<CacheEntry> entries;
-    return entries;
+    static auto* entries = new std::vector<CacheEntry>;
+    return *entries;
+}
+
+// Measured strings, most recently used first: a bar measures the same text
+// in the same font on every paint, and measuring means shaping it.
+struct MeasureEntry {
+    win32::LOGFONTA Key;
+    std::string Text;
+    TextCell Cell;
+};
+constexpr std::size_t measureCapacity = 64;
+constexpr std::size_t measureMaxText = 256; // longer strings are measured every time
+
+std::vector<MeasureEntry>& measureCache()
+{
+    static auto* entries = new std::vector<MeasureEntry>;
+    return *entries;
 }
 
 bool cleanupRegistered = false;
@@ -147,6 +165,7 @@ bool cleanupRegistered = false;
 void clearCache()
 {
     cache().clear();
+    measureCache().clear();
     cleanupRegistered = false;
 }
 
@@ -200,9 +219,25 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
 
 TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
 {
-    const ResolvedFont font = ResolveFont(Font);
+    EnsureApplication();
+    const win32::LOGFONTA key = cacheKey(Font);
+    auto& entries = measureCache();
+    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const MeasureEntry& e) {
+        return e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
+    });
+    if (hit != entries.end()) {
+        std::rotate(entries.begin(), hit, hit + 1);
+        return entries.front().Cell;
+    }
+    const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    return {font.Advance(text), font.CellHeight};
+    const TextCell cell{font.Advance(text), font.CellHeight};
+    if (Text.size() <= measureMaxText) {
+        if (entries.size() >= measureCapacity)
+            entries.pop_back();
+        entries.insert(entries.begin(), MeasureEntry{key, Text, cell});
+    }
+    return cell;
 }
 
 QFont QtFontFor(const ::TFont& Font)

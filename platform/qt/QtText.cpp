@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -5,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "QtText.h"
@@ -45,6 +49,114 @@ QTransform cellToAnchor(const win32::LOGFONTA& Font)
 long long floorToLong(qreal Value) { return static_cast<long long>(std::floor(Value)); }
 long long ceilToLong(qreal Value) { return static_cast<long long>(std::ceil(Value)); }
 
+// A description with everything after the face name's end zeroed, so that
+// equal descriptions compare equal byte for byte.
+win32::LOGFONTA normalised(const win32::LOGFONTA& Font)
+{
+    win32::LOGFONTA key = Font;
+    const auto end = std::find(key.lfFaceName, key.lfFaceName + win32::LF_FACESIZE, '\0');
+    std::fill(end, key.lfFaceName + win32::LF_FACESIZE, '\0');
+    return key;
+}
+
+// The cell and the ink of a string, unturned. Finding them shapes the
+// string twice, which costs more than drawing it; a bar draws the same text
+// in the same font paint after paint. Most recently used first.
+struct RunExtents {
+    QRectF Cell;
+    QRectF Ink;
+};
+struct ExtentsEntry {
+    win32::LOGFONTA Font;
+    std::string Text;
+    RunExtents Extents;
+};
+constexpr std::size_t extentsCapacity = 64;
+constexpr std::size_t extentsMaxText = 256; // longer strings are measured every time
+
+// Wrappers of the buffers text was last drawn into, most recent first. A
+// wrapper keeps its paint engine, which is costly to set up, and pooled
+// bitmaps bring the same buffer back paint after paint. A wrapper is only
+// used again when a caller hands in the same buffer, which is then alive.
+struct SurfaceImage {
+    std::uint32_t* Bits;
+    int Width, Height;
+    QImage Image;
+};
+constexpr std::size_t surfaceCapacity = 4;
+
+struct TextCaches {
+    std::vector<ExtentsEntry> Extents;
+    std::vector<SurfaceImage> Surfaces;
+    bool CleanupRegistered = false;
+};
+
+// Never destroyed: the wrappers' paint engines must go while Qt is still
+// whole, which the clean-up at the application object's end sees to.
+TextCaches& caches()
+{
+    static TextCaches* c = new TextCaches;
+    return *c;
+}
+
+void clearCaches()
+{
+    caches().Extents.clear();
+    caches().Surfaces.clear();
+    caches().CleanupRegistered = false;
+}
+
+void registerCleanup()
+{
+    if (!caches().CleanupRegistered) {
+        qAddPostRoutine(clearCaches);
+        caches().CleanupRegistered = true;
+    }
+}
+
+RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Description, const std::string& Text,
+                      const QString& String)
+{
+    auto& entries = caches().Extents;
+    const win32::LOGFONTA key = normalised(Description);
+    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const ExtentsEntry& e) {
+        return e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0;
+    });
+    if (hit != entries.end()) {
+        std::rotate(entries.begin(), hit, hit + 1);
+        return entries.front().Extents;
+    }
+    // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
+    const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
+                             Font.Metrics.boundingRect(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
+    if (Text.size() <= extentsMaxText) {
+        if (entries.size() >= extentsCapacity)
+            entries.pop_back();
+        entries.insert(entries.begin(), ExtentsEntry{key, Text, extents});
+    }
+    return extents;
+}
+
+// Format RGB32 is the buffer's 0xFFRRGGBB.
+QImage& surfaceImage(const TextSurface& Surface)
+{
+    auto& surfaces = caches().Surfaces;
+    const auto hit = std::find_if(surfaces.begin(), surfaces.end(), [&](const SurfaceImage& s) {
+        return s.Bits == Surface.Bits && s.Width == Surface.Width && s.Height == Surface.Height;
+    });
+    if (hit != surfaces.end()) {
+        std::rotate(surfaces.begin(), hit, hit + 1);
+        return surfaces.front().Image;
+    }
+    if (surfaces.size() >= surfaceCapacity)
+        surfaces.pop_back();
+    surfaces.insert(surfaces.begin(),
+                    SurfaceImage{Surface.Bits, Surface.Width, Surface.Height,
+                                 QImage(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
+                                        static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32)});
+    return surfaces.front().Image;
+}
+
 } // namespace
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
@@ -52,13 +164,14 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     if (Text.empty())
         return {};
     const ResolvedFont font = ResolveFont(Font);
+    registerCleanup();
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const QRectF cell(0, 0, font.Advance(text), font.CellHeight);
+    const RunExtents extents = runExtents(font, Font, Text, text);
+    const QRectF& cell = extents.Cell;
     if (cell.width() > maxRunExtent || cell.height() > maxRunExtent)
         return {};
 
-    // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
-    const QRectF ink = font.Metrics.boundingRect(text).translated(0, font.Ascent).adjusted(-1, -1, 1, 1);
+    const QRectF& ink = extents.Ink;
     const QTransform toAnchor = cellToAnchor(Font);
     const QRectF reach = toAnchor.mapRect(cell.united(ink));
     const TextBox box{Run.X + floorToLong(reach.left()), Run.Y + floorToLong(reach.top()),
@@ -73,10 +186,8 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     // Past this point the anchor lies within one run's reach of the clip, so
     // its coordinates are small enough for Qt.
 
-    // Wraps the buffer in place; format RGB32 is the buffer's 0xFFRRGGBB.
-    QImage image(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
-                 static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32);
-    QPainter painter(&image);
+    // Draws on the buffer in place.
+    QPainter painter(&surfaceImage(Surface));
     painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)));
     painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)));

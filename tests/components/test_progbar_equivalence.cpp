@@ -1,0 +1,273 @@
+// The bar's paint leaves out fills that later steps cover, draws the gradient
+// row by row and stretches the picture through shuffled rows. Here it is held,
+// pixel for pixel, against the plain way: every fill whole and in order, one
+// MoveTo/LineTo per gradient line, the picture sampled pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BarFixture.h"
+#include "BmpFile.h"
+
+using namespace kvt::test;
+
+namespace {
+
+struct Setting {
+    int W, H, Left, Top, Right, Bottom; // size and margins
+    TDirection Direction;
+    TColorMapping Mode;
+    bool Gradient;
+    double Min, Max, Value;
+    int GridDist;
+    int PictureW, PictureH; // 0: no picture
+
+    std::string Text() const
+    {
+        std::ostringstream s;
+        s << W << "x" << H << " margins " << Left << "," << Top << "," << Right << "," << Bottom << " dir "
+          << int(Direction) << " mode " << int(Mode) << (Gradient ? " gradient" : " solid") << " min " << Min
+          << " max " << Max << " value " << Value << " grid " << GridDist << " picture " << PictureW << "x"
+          << PictureH;
+        return s.str();
+    }
+};
+
+// The picture drawn by hand: nearest neighbour at each pixel's centre, over
+// the inner rectangle with its corners put in order, mirrored where reversed.
+void stretchByHand(TCanvas* Canvas, const TRect& R, TBitmap* Picture, int W, int H)
+{
+    const long long dw = R.Right - R.Left, dh = R.Bottom - R.Top;
+    if (Picture->Empty() || dw == 0 || dh == 0)
+        return;
+    const long long w = std::llabs(dw), h = std::llabs(dh), sw = Picture->Width(), sh = Picture->Height();
+    const int left = std::min(R.Left, R.Right), top = std::min(R.Top, R.Bottom);
+    for (int y = std::max(top, 0); y < std::min<long long>(top + h, H); ++y)
+        for (int x = std::max(left, 0); x < std::min<long long>(left + w, W); ++x) {
+            const long long u = dw < 0 ? w - 1 - (x - left) : x - left;
+            const long long v = dh < 0 ? h - 1 - (y - top) : y - top;
+            const std::uint32_t p = Picture->PixelData()[((2 * v + 1) * sh / (2 * h)) * sw + (2 * u + 1) * sw / (2 * w)];
+            Canvas->SetPixels(x, y, PixelToColor(p));
+        }
+}
+
+// Margin, background, picture, bar and grid in the plain order, without frames or text.
+std::vector<std::uint32_t> paintByHand(const TProgBar& Bar)
+{
+    const int W = Bar.Width(), H = Bar.Height();
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    TCanvas* c = bitmap.Canvas();
+    c->Pen()->SetColor(Bar.ColorMargin());
+    c->Brush()->SetColor(Bar.ColorMargin());
+    c->Rectangle(0, 0, W, H);
+
+    const TRect inner{Bar.MarginLeft(), Bar.MarginTop(), W - Bar.MarginRight(), H - Bar.MarginBottom()};
+    c->Pen()->SetColor(Bar.ColorBackGnd());
+    c->Brush()->SetColor(Bar.ColorBackGnd());
+    c->Rectangle(inner);
+    if (!Bar.BackGroundImg().empty())
+        stretchByHand(c, inner, Bar.BackgroundBitmap(), W, H);
+
+    const bool vertical = Bar.Direction() == dirUpward || Bar.Direction() == dirDownward;
+    const long long S = vertical ? inner.Bottom - inner.Top : inner.Right - inner.Left;
+    const long double r = (static_cast<long double>(Bar.Value()) - Bar.Min()) /
+                          (static_cast<long double>(Bar.Max()) - Bar.Min());
+    const long long E = static_cast<long long>(std::nearbyint(static_cast<long double>(S) * r));
+    int X1 = inner.Left, Y1 = inner.Top, X2 = inner.Right, Y2 = inner.Bottom;
+    switch (Bar.Direction()) {
+    case dirUpward: Y1 = static_cast<int>(Y2 - E); break;
+    case dirDownward: Y2 = static_cast<int>(Y1 + E); break;
+    case dirLeftward: X1 = static_cast<int>(X2 - E); break;
+    case dirRightward: X2 = static_cast<int>(X1 + E); break;
+    }
+    if (!Bar.ShowColorGradient()) {
+        c->Pen()->SetColor(Bar.ColorMin());
+        c->Brush()->SetColor(Bar.ColorMin());
+        c->Rectangle(X1, Y1, X2, Y2);
+    } else {
+        for (long long i = 0; i < E; ++i) {
+            const long double step = 1023.0L * i;
+            long double index = 0;
+            switch (Bar.ColorMapMode()) {
+            case cgmCover: index = std::nearbyint(step / S); break;
+            case cgmStretch: index = std::nearbyint(step / E); break;
+            case cgmMove: index = std::nearbyint(step / S) + 1023 - std::nearbyint(1023.0L * (E - 1) / S); break;
+            }
+            c->Pen()->SetColor(Bar.ColorMapEntry(std::isnan(index) ? 0 : static_cast<int>(std::clamp(index, 0.0L, 1023.0L))));
+            const int at = static_cast<int>(Bar.Direction() == dirUpward     ? Y2 - 1 - i
+                                            : Bar.Direction() == dirDownward ? Y1 + i
+                                            : Bar.Direction() == dirLeftward ? X2 - 1 - i
+                                                                             : X1 + i);
+            if (vertical) {
+                c->MoveTo(X1, at);
+                c->LineTo(X2, at);
+            } else {
+                c->MoveTo(at, Y1);
+                c->LineTo(at, Y2);
+            }
+        }
+    }
+    if (Bar.GridDist() > 1) {
+        c->Pen()->SetColor(Bar.ColorGrid());
+        const int d = Bar.GridDist();
+        switch (Bar.Direction()) {
+        case dirUpward:
+            for (int p = H - Bar.MarginBottom() - 1; p >= Y1; p -= d)
+                c->MoveTo(X1, p), c->LineTo(X2, p);
+            break;
+        case dirDownward:
+            for (int p = Bar.MarginTop(); p <= Y2; p += d)
+                c->MoveTo(X1, p), c->LineTo(X2, p);
+            break;
+        case dirLeftward:
+            for (int p = W - Bar.MarginRight(); p >= X1; p -= d)
+                c->MoveTo(p, Y1), c->LineTo(p, Y2);
+            break;
+        case dirRightward:
+            for (int p = Bar.MarginLeft(); p <= X2; p += d)
+                c->MoveTo(p, Y1), c->LineTo(p, Y2);
+            break;
+        }
+    }
+    return {bitmap.PixelData(), bitmap.PixelData() + static_cast<std::size_t>(W) * H};
+}
+
+std::vector<TColor> randomPicture(std::mt19937& Random, int W, int H)
+{
+    std::vector<TColor> colors(static_cast<std::size_t>(W) * H);
+    for (TColor& c : colors)
+        c = static_cast<TColor>(Random() & 0xFFFFFF);
+    return colors;
+}
+
+class BarEquivalence : public BarOnForm {
+protected:
+    void SetUp() override
+    {
+        BarOnForm::SetUp();
+        form->SetClientWidth(480);
+        form->SetClientHeight(140);
+        bar->SetTextVisible(false);
+        bar->SetFrameStyleInner(fsNone);
+        bar->SetFrameStyleOuter(fsNone);
+        indexColorMap(bar);
+    }
+
+    // Applies S, with Picture as the background picture file when it has one.
+    void apply(const Setting& S, const std::string& Picture)
+    {
+        bar->SetBounds(2, 3, S.W, S.H);
+        bar->SetMarginLeft(S.Left);
+        bar->SetMarginTop(S.Top);
+        bar->SetMarginRight(S.Right);
+        bar->SetMarginBottom(S.Bottom);
+        bar->SetDirection(S.Direction);
+        bar->SetColorMapMode(S.Mode);
+        bar->SetShowColorGradient(S.Gradient);
+        bar->SetMax(1e9); // on the way Min never meets Max
+        bar->SetMin(S.Min);
+        bar->SetMax(S.Max);
+        bar->SetValue(S.Value);
+        bar->SetGridDist(S.GridDist);
+        bar->SetColorMargin(clSilver);
+        bar->SetColorBackGnd(clMaroon);
+        bar->SetColorGrid(clNavy);
+        bar->SetBackGroundImg(Picture);
+    }
+
+    // The bar's pixels as its paint left them on the surface.
+    std::vector<std::uint32_t> painted() const
+    {
+        std::vector<std::uint32_t> pixels;
+        const TBitmap* surface = form->Surface();
+        for (int y = 0; y < bar->Height(); ++y)
+            for (int x = 0; x < bar->Width(); ++x)
+                pixels.push_back(surface->PixelData()[(bar->Top() + y) * surface->Width() + bar->Left() + x]);
+        return pixels;
+    }
+
+    void expectSame(const Setting& S, const std::string& Picture)
+    {
+        apply(S, Picture);
+        bar->Paint();
+        const std::vector<std::uint32_t> expected = paintByHand(*bar), actual = painted();
+        ASSERT_EQ(actual.size(), expected.size()) << S.Text();
+        const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
+        if (diff.first != actual.end()) {
+            const auto at = diff.first - actual.begin();
+            ADD_FAILURE() << S.Text() << ": first difference at (" << at % S.W << ", " << at / S.W << ")";
+        }
+    }
+};
+
+TEST_F(BarEquivalence, NamedSettings)
+{
+    std::mt19937 random(7);
+    const TempFile file("equivalence_picture.bmp", bmpBytes(256, 256, randomPicture(random, 256, 256)));
+    const Setting settings[] = {
+        // The demo's PBar1: the picture shows right of the bar only.
+        {433, 120, 24, 38, 8, 14, dirRightward, cgmStretch, true, 0, 100, 70, 0, 256, 256},
+        {433, 120, 24, 38, 8, 14, dirLeftward, cgmMove, true, 0, 100, 30, 7, 256, 256},
+        {60, 130, 5, 20, 4, 4, dirUpward, cgmCover, false, 0, 500, 350, 10, 256, 256},
+        {60, 130, 5, 20, 4, 4, dirDownward, cgmStretch, true, 0, 500, 350, 10, 256, 256},
+        // Past the end: the bar covers the inner rectangle and runs into the margin.
+        {200, 40, 10, 6, 10, 6, dirRightward, cgmCover, true, 0, 100, 150, 0, 256, 256},
+        // Below the start: a reversed solid bar in the margin, the picture whole.
+        {200, 40, 10, 6, 10, 6, dirLeftward, cgmStretch, false, 0, 100, -20, 0, 256, 256},
+        // Margins wider than the bar: the inner rectangle (and the picture) reversed.
+        {30, 20, 25, 15, 20, 12, dirRightward, cgmStretch, true, 0, 100, 40, 3, 256, 256},
+        // An empty bar, a full bar, an inverted scale.
+        {120, 30, 4, 4, 4, 4, dirRightward, cgmStretch, true, 0, 100, 0, 5, 256, 256},
+        {120, 30, 4, 4, 4, 4, dirUpward, cgmMove, true, 0, 100, 100, 5, 256, 256},
+        {120, 30, 4, 4, 4, 4, dirRightward, cgmCover, true, 100, 0, 25, 0, 256, 256},
+    };
+    for (const Setting& s : settings)
+        expectSame(s, file.Path());
+}
+
+TEST_F(BarEquivalence, RandomSettings)
+{
+    std::mt19937 random(20240611);
+    const auto between = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(random); };
+    // Pictures that enlarge, shrink and keep the size, narrow ones included.
+    struct Picture {
+        int W, H;
+        std::unique_ptr<TempFile> File;
+    };
+    std::vector<Picture> pictures;
+    for (auto [w, h] : {std::pair{256, 256}, {3, 5}, {1, 1}, {17, 9}, {64, 200}, {90, 30}}) {
+        pictures.push_back({w, h,
+                            std::make_unique<TempFile>("equivalence_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp",
+                                                       bmpBytes(w, h, randomPicture(random, w, h)))});
+    }
+    for (int run = 0; run < 400; ++run) {
+        Setting s{};
+        s.W = between(1, 150);
+        s.H = between(1, 100);
+        s.Left = between(-6, s.W / 2 + 4);
+        s.Right = between(-6, s.W / 2 + 4);
+        s.Top = between(-6, s.H / 2 + 4);
+        s.Bottom = between(-6, s.H / 2 + 4);
+        s.Direction = static_cast<TDirection>(between(0, 3));
+        s.Mode = static_cast<TColorMapping>(between(0, 2));
+        s.Gradient = between(0, 3) != 0;
+        s.Min = between(-50, 50);
+        s.Max = s.Min + between(1, 200) * (between(0, 4) == 0 ? -1 : 1);
+        s.Value = s.Min + (s.Max - s.Min) * between(-40, 160) / 100.0;
+        s.GridDist = between(-1, 8);
+        const int p = between(-1, static_cast<int>(pictures.size()) - 1);
+        s.PictureW = p < 0 ? 0 : pictures[p].W;
+        s.PictureH = p < 0 ? 0 : pictures[p].H;
+        expectSame(s, p < 0 ? std::string() : pictures[p].File->Path());
+        if (HasFailure())
+            return; // the first difference says enough
+    }
+}
+
+} // namespace
