@@ -1,0 +1,458 @@
+// Paint costs of the demo's progress bars, its colour selector and (where it
+// is built) the demo window, each set against two references
+// measured in the same run: the floor, one memset and one memcpy of a 32-bit
+// bitmap of the same size (what any off-screen paint and copy must at least
+// do), and the peer, a Fusion-styled QProgressBar of the same size rendered
+// into a QImage. A table of medians and ratios closes the run.
+//
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_paint [benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <KVT_Colsel.h>
+
+#include "DemoScene.h"
+
+#ifdef KVT_BENCH_HAVE_APP
+#include "mainfrm.h"
+#endif
+
+namespace {
+
+using kvt::bench::DemoScene;
+
+// ---------------------------------------------------------------- references
+
+// One memset and one memcpy of Pixels 32-bit pixels: clearing an off-screen
+// bitmap and copying it to its surface.
+class Floor {
+public:
+    explicit Floor(long long Pixels)
+        : FOffscreen(static_cast<std::size_t>(Pixels)), FSurface(static_cast<std::size_t>(Pixels))
+    {
+    }
+    void Step()
+    {
+        benchmark::DoNotOptimize(FOffscreen.data());
+        std::memset(FOffscreen.data(), 0xFF, FOffscreen.size() * 4);
+        std::memcpy(FSurface.data(), FOffscreen.data(), FSurface.size() * 4);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    std::vector<std::uint32_t> FOffscreen, FSurface;
+};
+
+QStyle* fusionStyle()
+{
+    static QStyle* const style = [] {
+        QStyle* s = QStyleFactory::create("Fusion");
+        s->setParent(qApp); // goes with the application object
+        return s;
+    }();
+    return style;
+}
+
+// A QProgressBar of the bar's size and orientation showing its text; every
+// step changes the value, so the render cannot be a cached one.
+class PeerBar {
+public:
+    explicit PeerBar(const TProgBar* Bar)
+        : FImage(Bar->Width(), Bar->Height(), QImage::Format_ARGB32_Premultiplied),
+          FLow(static_cast<int>(Bar->Value())), FRange(static_cast<int>(Bar->Max() - Bar->Min()))
+    {
+        FBar.setStyle(fusionStyle());
+        const bool vertical = Bar->Direction() == dirUpward || Bar->Direction() == dirDownward;
+        FBar.setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        FBar.setRange(0, FRange);
+        FBar.setTextVisible(true);
+        FBar.resize(Bar->Width(), Bar->Height());
+        FBar.setValue(FLow);
+    }
+    void Step()
+    {
+        FBar.setValue(FBar.value() == FLow ? FLow + 1 : FLow);
+        FBar.render(&FImage);
+        benchmark::DoNotOptimize(FImage.constBits());
+    }
+
+private:
+    QProgressBar FBar;
+    QImage FImage;
+    int FLow, FRange;
+};
+
+long long area(const TProgBar* Bar)
+{
+    return static_cast<long long>(Bar->Width()) * Bar->Height();
+}
+
+std::string sizeText(long long W, long long H)
+{
+    return std::to_string(W) + "x" + std::to_string(H);
+}
+
+// ---------------------------------------------------------------- cases
+
+// One row of the closing table: its own benchmark and the references, by name.
+struct Case {
+    std::string Name;
+    std::string Size;
+    std::string Floor;    // benchmark name of its floor
+    std::string Peer;     // benchmark name of its peer, empty when there is none
+    std::string Compare;  // another case's benchmark this one is held against
+};
+std::vector<Case> cases;
+
+std::unique_ptr<DemoScene> scene;
+
+void addBenchmark(const std::string& Name, std::function<void(benchmark::State&)> Body)
+{
+    benchmark::RegisterBenchmark(Name.c_str(), [Body](benchmark::State& State) { Body(State); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void addFloor(const std::string& Name, long long Pixels)
+{
+    addBenchmark(Name, [Pixels](benchmark::State& State) {
+        Floor floor(Pixels);
+        for (auto _ : State)
+            floor.Step();
+    });
+}
+
+// Paints PBar1 over and over, with Setup applied before and Restore after.
+void addPBar1Variant(const std::string& Name, std::function<void(TProgBar*)> Setup,
+                     std::function<void(TProgBar*)> Restore)
+{
+    addBenchmark(Name, [Setup, Restore](benchmark::State& State) {
+        TProgBar* bar = scene->Bar(0);
+        Setup(bar);
+        for (auto _ : State)
+            bar->Paint();
+        Restore(bar);
+    });
+}
+
+void registerBarCases()
+{
+    for (int i = 0; i < 5; ++i) {
+        const TProgBar* bar = scene->Bar(i);
+        const std::string name = bar->Name() + (i == 0 ? " full Paint" : " Paint");
+        addBenchmark(name + "/ours", [i](benchmark::State& State) {
+            TProgBar* b = scene->Bar(i);
+            for (auto _ : State)
+                b->Paint();
+        });
+        addFloor(name + "/floor", area(bar));
+        addBenchmark(name + "/peer", [i](benchmark::State& State) {
+            PeerBar peer(scene->Bar(i));
+            for (auto _ : State)
+                peer.Step();
+        });
+        cases.push_back({name, sizeText(bar->Width(), bar->Height()), name + "/floor", name + "/peer", ""});
+    }
+}
+
+void registerScrollChange()
+{
+    const std::string name = "ScrollBar1 change (5 bars)";
+    long long pixels = 0;
+    for (int i = 0; i < 5; ++i)
+        pixels += area(scene->Bar(i));
+    // What the demo's ScrollBar1Change does, the position alternating.
+    addBenchmark(name + "/ours", [](benchmark::State& State) {
+        int position = 350;
+        for (auto _ : State) {
+            position = position == 350 ? 351 : 350;
+            scene->Bar(0)->SetValue(position / 5.0);
+            for (int i = 1; i < 5; ++i)
+                scene->Bar(i)->SetValue(position);
+        }
+        for (int i = 1; i < 5; ++i)
+            scene->Bar(i)->SetValue(350);
+        scene->Bar(0)->SetValue(70);
+    });
+    addFloor(name + "/floor", pixels);
+    addBenchmark(name + "/peer", [](benchmark::State& State) {
+        std::vector<std::unique_ptr<PeerBar>> peers;
+        for (int i = 0; i < 5; ++i)
+            peers.push_back(std::make_unique<PeerBar>(scene->Bar(i)));
+        for (auto _ : State)
+            for (auto& peer : peers)
+                peer->Step();
+    });
+    cases.push_back({name, "sum " + std::to_string(pixels) + " px", name + "/floor", name + "/peer", ""});
+}
+
+void registerPBar1Variants()
+{
+    const TProgBar* bar = scene->Bar(0);
+    const std::string size = sizeText(bar->Width(), bar->Height());
+    const std::string floor = "PBar1 full Paint/floor", peer = "PBar1 full Paint/peer";
+
+    addPBar1Variant(
+        "Solid bar (PBar1, no gradient)/ours", [](TProgBar* B) { B->SetShowColorGradient(false); },
+        [](TProgBar* B) { B->SetShowColorGradient(true); });
+    cases.push_back({"Solid bar (PBar1, no gradient)", size, floor, peer, ""});
+
+    // The full and the long bar show the same text, so that only the bar's
+    // length tells them apart (a twelve-digit value takes longer to draw).
+    const auto sameText = [](TProgBar* B) { B->SetOnShowValue([](TObject*, std::string& T) { T = "100 %"; }); };
+    const auto demoText = [](TProgBar* B) { B->SetOnShowValue([](TObject*, std::string& T) { T += " %"; }); };
+    addPBar1Variant(
+        "Full bar (PBar1, Value = Max)/ours", [sameText](TProgBar* B) { sameText(B), B->SetValue(B->Max()); },
+        [demoText](TProgBar* B) { demoText(B), B->SetValue(70); });
+    cases.push_back({"Full bar (PBar1, Value = Max)", size, floor, peer, ""});
+
+    addPBar1Variant(
+        "Long bar (PBar1, Value = 1e9 x range)/ours",
+        [sameText](TProgBar* B) { sameText(B), B->SetValue(B->Min() + 1e9 * (B->Max() - B->Min())); },
+        [demoText](TProgBar* B) { demoText(B), B->SetValue(70); });
+    cases.push_back({"Long bar (PBar1, Value = 1e9 x range)", size, floor, peer,
+                     "Full bar (PBar1, Value = Max)/ours"});
+}
+
+// The demo's ColSelMin (145 wide, 20 colours) drawing its whole list as its
+// widget does: PaintItem binds the canvas, fills the item, calls DrawItem.
+constexpr int selectorItems = 20;
+
+struct Selector {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TColSel* Sel = nullptr;
+    TBitmap List;
+    Selector()
+    {
+        Form->SetClientWidth(200);
+        Form->SetClientHeight(100);
+        Sel = new TColSel(Form.get());
+        Sel->SetName("ColSelMin");
+        Sel->SetParent(Form.get());
+        Sel->SetBounds(8, 8, 145, 22);
+        Sel->SetNumColors(selectorItems);
+        List.SetSize(Sel->Width(), selectorItems * Sel->EffectiveItemHeight());
+    }
+};
+std::unique_ptr<Selector> selector; // released in main, before the application object
+
+void registerColSel()
+{
+    const std::string name = "ColSel DrawItem x20";
+    constexpr int items = selectorItems;
+    selector = std::make_unique<Selector>();
+    const int w = selector->Sel->Width(), h = selector->Sel->EffectiveItemHeight();
+
+    addBenchmark(name + "/ours", [w, h](benchmark::State& State) {
+        TDrawTarget target;
+        target.Bits = selector->List.PixelData();
+        target.Width = selector->List.Width();
+        target.Height = selector->List.Height();
+        target.Clip = {0, 0, target.Width, target.Height};
+        for (auto _ : State)
+            for (int i = 0; i < items; ++i)
+                selector->Sel->PaintItem(target, i, {0, i * h, w, (i + 1) * h}, {});
+    });
+    addFloor(name + "/floor", static_cast<long long>(w) * h * items);
+    // The same list drawn by Qt: a styled item delegate, a swatch and a name a row.
+    addBenchmark(name + "/peer", [w, h](benchmark::State& State) {
+        QStandardItemModel model;
+        for (int i = 0; i < items; ++i) {
+            QPixmap swatch(30, h - 4);
+            swatch.fill(QColor::fromHsv(i * 18, 200, 220));
+            model.appendRow(new QStandardItem(QIcon(swatch), QStringLiteral("clColor%1").arg(i)));
+        }
+        QStyledItemDelegate delegate;
+        QImage image(w, h * items, QImage::Format_ARGB32_Premultiplied);
+        QStyleOptionViewItem option;
+        option.decorationSize = QSize(30, h - 4);
+        option.state = QStyle::State_Enabled;
+        for (auto _ : State) {
+            QPainter painter(&image);
+            for (int i = 0; i < items; ++i) {
+                option.rect = QRect(0, i * h, w, h);
+                delegate.paint(&painter, option, model.index(i, 0));
+            }
+        }
+    });
+    cases.push_back({name, sizeText(w, static_cast<long long>(h) * items), name + "/floor", name + "/peer", ""});
+}
+
+#ifdef KVT_BENCH_HAVE_APP
+// What the program does up to its first frame on the screen: create the
+// window from its stored layout (every control, every stored value through
+// its writer), show it and let the backend put the surface on the screen.
+void registerDemoWindow()
+{
+    const std::string name = "Demo window to first frame";
+    addBenchmark(name + "/ours", [](benchmark::State& State) {
+        // The demo loads bakgnd.bmp from the current directory; the scene's
+        // picture has that name.
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(scene->PicturePath().parent_path());
+        for (auto _ : State) {
+            Application->CreateForm(Form1);
+            Form1->Show();
+            QApplication::processEvents();
+            delete Form1;
+            Form1 = nullptr;
+        }
+        std::filesystem::current_path(previous);
+    });
+    addFloor(name + "/floor", 532LL * 651);
+    cases.push_back({name, "532x651", name + "/floor", "", ""});
+}
+#endif
+
+// ---------------------------------------------------------------- report
+
+// Prints as the console reporter does and keeps each benchmark's median.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        ConsoleReporter::ReportRuns(Runs);
+        for (const Run& run : Runs) {
+            if (run.error_occurred)
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    FMedians[name] = seconds;
+            } else {
+                FSamples[name].push_back(seconds);
+            }
+        }
+    }
+    // Seconds, or a negative number when the benchmark did not run.
+    double Median(const std::string& Name) const
+    {
+        if (const auto it = FMedians.find(Name); it != FMedians.end())
+            return it->second;
+        const auto it = FSamples.find(Name);
+        if (it == FSamples.end() || it->second.empty())
+            return -1;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, double> FMedians;
+    std::map<std::string, std::vector<double>> FSamples;
+};
+
+std::string micros(double Seconds)
+{
+    char text[32];
+    if (Seconds < 0)
+        return "-";
+    std::snprintf(text, sizeof text, "%.1f", Seconds * 1e6);
+    return text;
+}
+
+std::string ratio(double A, double B)
+{
+    char text[32];
+    if (A < 0 || B <= 0)
+        return "-";
+    std::snprintf(text, sizeof text, "%.2f", A / B);
+    return text;
+}
+
+void printTable(const CollectingReporter& Report)
+{
+    std::printf("\n%-40s %-16s %10s %10s %10s %11s %10s\n", "case", "size", "ours us", "floor us", "peer us",
+                "ours/floor", "peer/ours");
+    for (const Case& c : cases) {
+        const double ours = Report.Median(c.Name + "/ours"), floor = Report.Median(c.Floor);
+        const double peer = c.Peer.empty() ? -1 : Report.Median(c.Peer);
+        if (ours < 0)
+            continue; // filtered out
+        std::printf("%-40s %-16s %10s %10s %10s %11s %10s", c.Name.c_str(), c.Size.c_str(), micros(ours).c_str(),
+                    micros(floor).c_str(), micros(peer).c_str(), ratio(ours, floor).c_str(),
+                    ratio(peer, ours).c_str());
+        if (!c.Compare.empty())
+            std::printf("   %s of %s", ratio(ours, Report.Median(c.Compare)).c_str(), c.Compare.c_str());
+        std::printf("\n");
+    }
+
+    const auto verdict = [](bool Known, bool Met) { return !Known ? "not measured" : Met ? "met" : "NOT met"; };
+    const double p1 = Report.Median("PBar1 full Paint/ours"), p1Floor = Report.Median("PBar1 full Paint/floor");
+    const double p1Peer = Report.Median("PBar1 full Paint/peer");
+    const double change = Report.Median("ScrollBar1 change (5 bars)/ours");
+    const double changeFloor = Report.Median("ScrollBar1 change (5 bars)/floor");
+    const double full = Report.Median("Full bar (PBar1, Value = Max)/ours");
+    const double longBar = Report.Median("Long bar (PBar1, Value = 1e9 x range)/ours");
+    std::printf("\ntargets:\n");
+    std::printf("  PBar1 full Paint <= 4x floor:          %s (%s)\n", verdict(p1 > 0 && p1Floor > 0, p1 <= 4 * p1Floor),
+                ratio(p1, p1Floor).c_str());
+    std::printf("  PBar1 full Paint >= 8x faster than peer: %s (%s)\n", verdict(p1 > 0 && p1Peer > 0, p1Peer >= 8 * p1),
+                ratio(p1Peer, p1).c_str());
+    std::printf("  ScrollBar1 change <= 4x floor:         %s (%s)\n",
+                verdict(change > 0 && changeFloor > 0, change <= 4 * changeFloor), ratio(change, changeFloor).c_str());
+    // Medians of separate runs differ by a few per cent for the same work.
+    std::printf("  long bar costs no more than a full one: %s (%s, 5%% noise allowed)\n",
+                verdict(full > 0 && longBar > 0, longBar <= 1.05 * full), ratio(longBar, full).c_str());
+#ifndef KVT_BENCH_HAVE_APP
+    std::printf("  (demo window skipped: no kvt_app target in this build)\n");
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // Defaults that flags given on the command line (read later) override:
+    // nine short repetitions of each case, of which the median counts, the
+    // repetitions of all cases in random order so that a slow spell of the
+    // machine does not fall on one case only.
+    std::vector<char*> args{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=9", "--benchmark_min_time=0.05",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_display_aggregates_only=true"};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+
+    scene = std::make_unique<DemoScene>();
+    registerBarCases();
+    registerScrollChange();
+    registerPBar1Variants();
+    registerColSel();
+#ifdef KVT_BENCH_HAVE_APP
+    registerDemoWindow();
+#endif
+
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printTable(reporter);
+    benchmark::Shutdown();
+    selector.reset();
+    scene.reset();
+    return 0;
+}
