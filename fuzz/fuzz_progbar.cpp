@@ -1,0 +1,279 @@
+// libFuzzer target for the progress bar's property writers and its paint.
+//
+// Input: a sequence of operations on a TProgBar standing on a hidden TForm,
+// each a selector byte followed by its arguments (missing bytes read as 0);
+// at most maxOperations of them are applied, then the bar paints once more.
+// Every write that repaints, and the last paint, must end in a paint or in one
+// of the documented errors: the EMathError family when Max equals Min, and
+// EOutOfResources for a bar whose bitmap would be too large. Sizes are drawn
+// from small ones and from ones past the bitmap limits, never from the large
+// but legal ones that would only make the run slow. A paint never changes a
+// pixel of the form outside the bar.
+#include <QApplication>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Forms.h"
+#include "KVT_ProgBar.h"
+
+namespace {
+
+constexpr int maxOperations = 64;
+constexpr int formWidth = 160, formHeight = 90;
+constexpr TColor sentinel = static_cast<TColor>(0x123456);
+
+void Require(bool Condition)
+{
+    if (!Condition)
+        __builtin_trap();
+}
+
+class Input {
+public:
+    Input(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+    bool AtEnd() const { return FAt >= FSize; }
+    std::uint8_t Byte() { return FAt < FSize ? FData[FAt++] : 0; }
+    std::int32_t Int32()
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
+    std::int16_t Int16() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
+    // Small whole numbers, any bit pattern, or a value at an edge.
+    double Number()
+    {
+        switch (Byte() % 3) {
+        case 0: return static_cast<std::int8_t>(Byte());
+        case 1: {
+            std::uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i)
+                bits |= static_cast<std::uint64_t>(Byte()) << (8 * i);
+            double v;
+            std::memcpy(&v, &bits, sizeof v);
+            return v;
+        }
+        default: {
+            static const double edges[] = {std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN(),
+                                           1e308, -1e308, -0.0, 1e11, 5e-324, 100, 0.5};
+            return edges[Byte() % std::size(edges)];
+        }
+        }
+    }
+    // A bar size: small (negative included), or one past the bitmap limits.
+    int Size()
+    {
+        const int v = Int16();
+        if (v >= -16 && v <= 1024)
+            return v;
+        static const int tooLarge[] = {TBitmap::MaxDimension + 1, 100000, INT_MAX, 8193};
+        return tooLarge[static_cast<unsigned>(v) % std::size(tooLarge)];
+    }
+    std::string Text()
+    {
+        std::string s(Byte() % 24, '\0');
+        for (char& c : s)
+            c = static_cast<char>(Byte());
+        return s;
+    }
+
+private:
+    const std::uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FAt = 0;
+};
+
+struct Files {
+    std::string Picture, Missing, Directory;
+};
+Files files;
+
+void writePicture(const std::string& Path)
+{
+    // A 3 x 2 24-bit bottom-up bitmap, rows padded to four bytes.
+    const std::uint8_t bmp[] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0,
+                                0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0,
+                                128, 128, 128, 0, 0, 0};
+    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+}
+
+// Operations that end in a paint; the documented errors are the expected ends.
+template <typename F>
+void guarded(F&& Operation)
+{
+    try {
+        Operation();
+    } catch (const EMathError&) {
+    } catch (const EOutOfResources&) {
+    }
+}
+
+void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
+{
+    switch (In.Byte() % 24) {
+    case 0: guarded([&] { Bar->SetValue(In.Number()); }); break;
+    case 1: guarded([&] { Bar->SetMin(In.Number()); }); break;
+    case 2: guarded([&] { Bar->SetMax(In.Number()); }); break;
+    case 3: {
+        const int which = In.Byte() % 4, v = In.Byte() % 8 == 0 ? In.Int32() : static_cast<std::int8_t>(In.Byte());
+        guarded([&] {
+            switch (which) {
+            case 0: Bar->SetMarginLeft(v); break;
+            case 1: Bar->SetMarginTop(v); break;
+            case 2: Bar->SetMarginRight(v); break;
+            default: Bar->SetMarginBottom(v); break;
+            }
+        });
+        break;
+    }
+    case 4: {
+        const int left = static_cast<std::int8_t>(In.Byte()) * 2, top = static_cast<std::int8_t>(In.Byte());
+        const int w = In.Size(), h = In.Size();
+        guarded([&] { Bar->SetBounds(left, top, w, h); });
+        break;
+    }
+    case 5: guarded([&] { Bar->SetDirection(static_cast<TDirection>(In.Byte() % 4)); }); break;
+    case 6: guarded([&] { Bar->SetColorMapMode(static_cast<TColorMapping>(In.Byte() % 3)); }); break;
+    case 7: guarded([&] { Bar->SetShowColorGradient(In.Byte() & 1); }); break;
+    case 8: guarded([&] { Bar->SetGridDist(In.Byte() % 4 == 0 ? In.Int32() : In.Byte() % 16); }); break;
+    case 9: {
+        const int which = In.Byte() % 5;
+        const TColor c = In.Int32();
+        guarded([&] {
+            switch (which) {
+            case 0: Bar->SetColorMin(c); break;
+            case 1: Bar->SetColorMax(c); break;
+            case 2: Bar->SetColorBackGnd(c); break;
+            case 3: Bar->SetColorMargin(c); break;
+            default: Bar->SetColorGrid(c); break;
+            }
+        });
+        break;
+    }
+    case 10: {
+        const int index = In.Byte() % 2 ? In.Int32() : In.Int16();
+        Bar->SetColorMap(index, In.Int32()); // never repaints
+        break;
+    }
+    case 11: guarded([&] { Bar->SetFrameStyleInner(static_cast<TFrameStyle>(In.Byte() % 6)); }); break;
+    case 12: guarded([&] { Bar->SetFrameStyleOuter(static_cast<TFrameStyle>(In.Byte() % 6)); }); break;
+    case 13: guarded([&] { Bar->SetColorScheme(static_cast<TColorScheme>(In.Byte() % 2)); }); break;
+    case 14: guarded([&] { Bar->SetTextAngle(In.Byte() % 2 ? In.Int32() : In.Int16()); }); break;
+    case 15: guarded([&] { Bar->SetTextDecPlaces(In.Byte() % 2 ? In.Int32() : static_cast<std::int8_t>(In.Byte())); }); break;
+    case 16: guarded([&] { Bar->SetTextPosX(In.Int16()); }); break;
+    case 17: guarded([&] { Bar->SetTextPosY(In.Int16()); }); break;
+    case 18: guarded([&] { Bar->SetTextAlignment(static_cast<TAlignment>(In.Byte() % 3)); }); break;
+    case 19: guarded([&] { Bar->SetTextVisible(In.Byte() & 1); }); break;
+    case 20: {
+        // The bar's font: a change shows at the next paint.
+        static const char* const faces[] = {"Times New Roman", "Arial", "MS Sans Serif", "Courier New", "", "NoSuchFace"};
+        const int which = In.Byte() % 4;
+        const int height = In.Int16() % 400;
+        const TFontStyles style = TFontStyles::FromBits(In.Byte() & 0x0F);
+        const char* face = faces[In.Byte() % std::size(faces)];
+        guarded([&] {
+            switch (which) {
+            case 0: Bar->Font()->SetHeight(height); break;
+            case 1: Bar->Font()->SetStyle(style); break;
+            case 2: Bar->Font()->SetName(face); break;
+            default: Bar->Font()->SetColor(In.Int32()); break;
+            }
+        });
+        break;
+    }
+    case 21: {
+        const std::string* names[] = {&files.Picture, &files.Missing, &files.Directory};
+        const std::string name = In.Byte() % 4 == 0 ? std::string() : *names[In.Byte() % 3];
+        guarded([&] { Bar->SetBackGroundImg(name); });
+        break;
+    }
+    case 22: guarded([&] { Bar->SetVisible(In.Byte() & 1); }); break;
+    default: {
+        // A handler that changes the text, or writes the bar once (a nested paint).
+        switch (In.Byte() % 3) {
+        case 0: Bar->SetOnShowValue(nullptr); break;
+        case 1: Bar->SetOnShowValue([text = In.Text()](TObject*, std::string& Value) { Value += text; }); break;
+        default:
+            Bar->SetOnShowValue([Bar, &HandlerDepth, angle = In.Int16()](TObject*, std::string&) {
+                if (HandlerDepth > 0)
+                    return;
+                ++HandlerDepth;
+                Bar->SetTextAngle(angle); // errors here leave the outer paint, as they would in a program
+                --HandlerDepth;
+            });
+            break;
+        }
+        break;
+    }
+    }
+}
+
+// The form's pixels outside the bar hold the sentinel.
+void requireOnlyTheBarPainted(TForm* Form, TProgBar* Bar)
+{
+    const TBitmap* surface = Form->Surface();
+    const long long left = Bar->Left(), top = Bar->Top();
+    const long long right = left + std::max(Bar->Width(), 0), bottom = top + std::max(Bar->Height(), 0);
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x) {
+            if (x >= left && x < right && y >= top && y < bottom)
+                continue;
+            Require(surface->PixelData()[y * surface->Width() + x] == ColorToPixel(sentinel));
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Forms make native windows and text goes through Qt, so an application
+    // must exist; offscreen needs no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(*argc, *argv);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kvt_fuzz_progbar_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    files = {(dir / "picture.bmp").string(), (dir / "missing.bmp").string(), dir.string()};
+    writePicture(files.Picture);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientWidth(formWidth);
+    form->SetClientHeight(formHeight);
+    auto* bar = new TProgBar(form.get());
+    bar->SetName("PBar1");
+    guarded([&] { bar->SetParent(form.get()); });
+
+    Input in(data, size);
+    int handlerDepth = 0;
+    for (int i = 0; i < maxOperations && !in.AtEnd(); ++i)
+        apply(in, bar, handlerDepth);
+
+    TCanvas* surface = form->Surface()->Canvas();
+    surface->Brush()->SetStyle(bsSolid);
+    surface->Brush()->SetColor(sentinel);
+    surface->FillRect({0, 0, formWidth, formHeight});
+    guarded([&] { bar->Paint(); });
+    requireOnlyTheBarPainted(form.get(), bar);
+    return 0;
+}
