@@ -9,9 +9,9 @@
 // without touching anything outside its target.
 //
 // FIXME: pixels are not compared between the two loads, nor checked to be
-// opaque: Qt's reader takes a file whose pixel data ends early and leaves the
-// rows it could not read as they were allocated, so those pixels are
-// undefined. Tighten both checks once the decoder fills them.
+// opaque: uncompressed files whose rows end early are refused before
+// decoding, but a run-length file that ends early still leaves Qt's reader
+// with rows it never wrote. Tighten both checks once those are filled too.
 #include <QApplication>
 
 #include <algorithm>

@@ -65,23 +65,44 @@ std::uint32_t readLe32(const std::uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Reads the size a bitmap file claims, before any decoder allocates for it.
-bool claimedSize(const std::uint8_t* Data, std::size_t Size, long long& Width, long long& Height)
+// What a bitmap file's headers claim, read before any decoder allocates for it.
+struct BmpHeader {
+    long long Width = 0, Height = 0;
+    // Bytes the file must hold for its pixel rows; 0 when compressed rows
+    // leave it open.
+    long long RequiredSize = 0;
+};
+
+bool readHeader(const std::uint8_t* Data, std::size_t Size, BmpHeader& Header)
 {
     if (Size < 26 || Data[0] != 'B' || Data[1] != 'M')
         return false;
+    const std::uint32_t dataOffset = readLe32(Data + 10);
     const std::uint32_t headerSize = readLe32(Data + 14);
-    if (headerSize == 12) { // OS/2 core header: 16-bit sizes
-        Width = Data[18] | (Data[19] << 8);
-        Height = Data[20] | (Data[21] << 8);
-        return true;
+    long long bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    if (headerSize == 12) { // OS/2 core header: 16-bit sizes, never compressed
+        Header.Width = Data[18] | (Data[19] << 8);
+        Header.Height = Data[20] | (Data[21] << 8);
+        bitsPerPixel = Data[24] | (Data[25] << 8);
+    } else {
+        if (headerSize < 40 || Size < 34)
+            return false;
+        Header.Width = static_cast<std::int32_t>(readLe32(Data + 18));
+        Header.Height = static_cast<std::int32_t>(readLe32(Data + 22));
+        if (Header.Height < 0)
+            Header.Height = -Header.Height; // top-down rows
+        bitsPerPixel = Data[28] | (Data[29] << 8);
+        compression = readLe32(Data + 30);
     }
-    if (headerSize < 40 || Size < 26)
-        return false;
-    Width = static_cast<std::int32_t>(readLe32(Data + 18));
-    Height = static_cast<std::int32_t>(readLe32(Data + 22));
-    if (Height < 0)
-        Height = -Height; // top-down rows
+    // Uncompressed rows (and bit-field ones) have a known length; a file that
+    // ends before its last row is refused rather than decoded half.
+    constexpr std::uint32_t plainRows = 0, bitFields = 3, alphaBitFields = 6;
+    if ((compression == plainRows || compression == bitFields || compression == alphaBitFields) &&
+        Header.Width > 0 && Header.Width <= (1LL << 31) && bitsPerPixel > 0 && bitsPerPixel <= 32) {
+        const long long rowBytes = (Header.Width * bitsPerPixel + 31) / 32 * 4;
+        Header.RequiredSize = dataOffset + rowBytes * Header.Height;
+    }
     return true;
 }
 
@@ -89,13 +110,18 @@ bool claimedSize(const std::uint8_t* Data, std::size_t Size, long long& Width, l
 
 bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error)
 {
-    long long w = 0, h = 0;
-    if (Data == nullptr || !claimedSize(Data, Size, w, h)) {
+    BmpHeader header;
+    if (Data == nullptr || !readHeader(Data, Size, header)) {
         Error = "not a Windows bitmap";
         return false;
     }
+    const long long w = header.Width, h = header.Height;
     if (w <= 0 || h <= 0 || w * h > MaxPixels) {
         Error = "bitmap size out of range";
+        return false;
+    }
+    if (header.RequiredSize > static_cast<long long>(Size)) {
+        Error = "bitmap data ends early";
         return false;
     }
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));

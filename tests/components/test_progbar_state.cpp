@@ -231,6 +231,19 @@ TEST(Bitmap, HugeClaimedSizeIsRefusedWithoutAllocating)
     EXPECT_THROW(bitmap.SetSize(100000, 100000), EOutOfResources);
 }
 
+TEST(Bitmap, FileWhosePixelRowsEndEarlyIsRefused)
+{
+    std::vector<std::uint8_t> bytes = bmpBytes(4, 4, std::vector<TColor>(16, clRed));
+    bytes.resize(bytes.size() - 5); // the last row is cut short
+    TBitmap bitmap;
+    bitmap.SetSize(2, 1);
+    EXPECT_THROW(bitmap.LoadFromMemory(bytes.data(), bytes.size()), EInvalidGraphic);
+    EXPECT_EQ(bitmap.Width(), 2);
+    bytes.resize(bytes.size() + 5);
+    bitmap.LoadFromMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(bitmap.Width(), 4);
+}
+
 // ---------------------------------------------------------------- copying
 
 TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
