@@ -54,16 +54,6 @@ void TLabel::SetTransparent(bool Value)
     Invalidate();
 }
 
-void TLabel::SetParent(TWinControl* AParent)
-{
-    // Taking on the new parent's colour goes through SetColor, which would
-    // otherwise end ParentColor.
-    const bool followParent = ParentColor();
-    TGraphicControl::SetParent(AParent);
-    if (followParent)
-        SetParentColor(true);
-}
-
 void TLabel::Loaded()
 {
     TGraphicControl::Loaded();
@@ -113,11 +103,8 @@ void TLabel::Paint()
 
 void TLabel::fillBackground(TCanvas* Canvas, const TRect& Area)
 {
-    // FIXME: a form does not hand a colour change on to its ParentColor
-    // children, so the label reads the colour from its parent here.
-    const TColor color = ParentColor() && Parent() != nullptr ? Parent()->Color() : Color();
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(color);
+    Canvas->Brush()->SetColor(Color());
     Canvas->FillRect(Area);
 }
 

@@ -36,7 +36,6 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
 
-    void SetParent(TWinControl* AParent) override;
     void Paint() override;
     void Loaded() override;
 
