@@ -35,24 +35,8 @@ const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
 class TCustomComboBox;
 
 namespace kvt::backend {
-
-// What a combo box pushes down into its widget beyond what every native
-// control takes. The widget reads the new state back from the control.
-// FIXME: belongs in qt/Backend.h with the other widget contracts.
-class NativeComboBox {
-public:
-    virtual void ItemsChanged() = 0;     // the strings (and so the selection) changed
-    virtual void SelectionChanged() = 0; // ItemIndex or the edit text changed
-    virtual void StyleChanged() = 0;     // Style, ItemHeight or DropDownCount changed
-
-protected:
-    ~NativeComboBox() = default;
-};
-
-// The widget of a combo box; Widget is set to its combo box side.
-std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeComboBox*& Widget);
-
-} // namespace kvt::backend
+class NativeComboBox;
+}
 
 class TComboBoxCanvas;
 

@@ -216,3 +216,26 @@ bool RunOpenFileDialog(const OpenFileRequest& Request, std::string& FileName);
 std::string FileDialogNameFilters(const std::string& Filter);
 
 } // namespace kvt::backend
+
+// ---------------------------------------------------------------- combo boxes
+
+class TCustomComboBox;
+
+namespace kvt::backend {
+
+// What a combo box pushes down into its widget beyond what every native
+// control takes. The widget reads the new state back from the control.
+class NativeComboBox {
+public:
+    virtual void ItemsChanged() = 0;     // the strings (and so the selection) changed
+    virtual void SelectionChanged() = 0; // ItemIndex or the edit text changed
+    virtual void StyleChanged() = 0;     // Style, ItemHeight or DropDownCount changed
+
+protected:
+    ~NativeComboBox() = default;
+};
+
+// The widget of a combo box; Widget is set to its combo box side.
+std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeComboBox*& Widget);
+
+} // namespace kvt::backend
