@@ -289,11 +289,6 @@ void TGraphicControl::Repaint()
         form->Update();
 }
 
-void TGraphicControl::FontChanged()
-{
-    TControl::FontChanged();
-}
-
 // ---------------------------------------------------------------- TWinControl
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)

@@ -194,7 +194,6 @@ public:
 
 protected:
     void BoundsChanged() override { Invalidate(); }
-    void FontChanged() override;
 
 private:
     std::unique_ptr<TControlCanvas> FCanvas;
