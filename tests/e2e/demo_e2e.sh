@@ -45,19 +45,33 @@ colour() {
 }
 # Gradients change by a step or two a line: channels may differ from the
 # expected colour by up to 12.
-expect() { # shot x y colour what
-  local got d i
-  got=$(colour "$1" "$2" "$3")
+near() { # rrggbb rrggbb
+  local d i
+  [[ $1 =~ ^[0-9a-f]{6}$ ]] || return 1
   for i in 0 2 4; do
-    d=$(( 16#${got:$i:2} - 16#${4:$i:2} ))
-    if [ "${d#-}" -gt 12 ]; then echo "FAIL $5: pixel ($2,$3) is #$got, expected #$4"; failed=1; return; fi
+    d=$(( 16#${1:$i:2} - 16#${2:$i:2} ))
+    [ "${d#-}" -le 12 ] || return 1
   done
-  echo "ok   $5 (#$got)"
+}
+# A slow machine may not have repainted yet: a check that fails takes its
+# screenshot again, for a few seconds, before it counts.
+expect() { # shot x y colour what
+  local got _
+  for _ in $(seq 10); do
+    got=$(colour "$1" "$2" "$3")
+    near "$got" "$4" && { echo "ok   $5 (#$got)"; return; }
+    sleep 0.5; import -window root "$work/$1.png"
+  done
+  echo "FAIL $5: pixel ($2,$3) is #$got, expected #$4"; failed=1
 }
 expect_not() {
-  local got
-  got=$(colour "$1" "$2" "$3")
-  if [ "$got" = "$4" ]; then echo "FAIL $5: pixel ($2,$3) is #$got"; failed=1; else echo "ok   $5 (#$got)"; fi
+  local got _
+  for _ in $(seq 10); do
+    got=$(colour "$1" "$2" "$3")
+    [ "$got" != "$4" ] && { echo "ok   $5 (#$got)"; return; }
+    sleep 0.5; import -window root "$work/$1.png"
+  done
+  echo "FAIL $5: pixel ($2,$3) is #$got"; failed=1
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
 failed=0
