@@ -26,7 +26,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 app_pid=$!
 
 window=
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   window=$(xdotool search --onlyvisible --name "KVT Progress Bar Demo" 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   sleep 0.1
