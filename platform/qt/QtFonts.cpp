@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MruList.h"
 #include "QtText.h"
 #include "QtWidgets.h"
 
@@ -138,9 +139,9 @@ struct CacheEntry {
 // Most recently used first. Cleared when the application object goes, since
 // Qt's font engines go with it. Never destroyed: an application object that
 // outlives static destruction still runs that clean-up.
-std::vector<CacheEntry>& cache()
+MruList<CacheEntry, cacheCapacity>& cache()
 {
-    static auto* entries = new std::vector<CacheEntry>;
+    static auto* entries = new MruList<CacheEntry, cacheCapacity>;
     return *entries;
 }
 
@@ -154,9 +155,9 @@ struct MeasureEntry {
 constexpr std::size_t measureCapacity = 64;
 constexpr std::size_t measureMaxText = 256; // longer strings are measured every time
 
-std::vector<MeasureEntry>& measureCache()
+MruList<MeasureEntry, measureCapacity>& measureCache()
 {
-    static auto* entries = new std::vector<MeasureEntry>;
+    static auto* entries = new MruList<MeasureEntry, measureCapacity>;
     return *entries;
 }
 
@@ -164,8 +165,8 @@ bool cleanupRegistered = false;
 
 void clearCache()
 {
-    cache().clear();
-    measureCache().clear();
+    cache().Clear();
+    measureCache().Clear();
     cleanupRegistered = false;
 }
 
@@ -200,43 +201,25 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
         cleanupRegistered = true;
     }
     const win32::LOGFONTA key = cacheKey(Font);
-    auto& entries = cache();
-    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const CacheEntry& e) {
-        return std::memcmp(&e.Key, &key, sizeof key) == 0;
-    });
-    if (hit != entries.end()) {
-        std::rotate(entries.begin(), hit, hit + 1);
-        return entries.front().Value;
-    }
+    if (const CacheEntry* hit = cache().Find([&](const CacheEntry& e) { return std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+        return hit->Value;
     const QFont font = matchFont(key);
     const CellMetrics cell = cellMetrics(font);
-    ResolvedFont resolved{font, QFontMetricsF(font), cell.Ascent, cell.Height};
-    if (entries.size() >= cacheCapacity)
-        entries.pop_back();
-    entries.insert(entries.begin(), CacheEntry{key, resolved});
-    return resolved;
+    return cache().Insert(CacheEntry{key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height}}).Value;
 }
 
 TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
 {
     EnsureApplication();
     const win32::LOGFONTA key = cacheKey(Font);
-    auto& entries = measureCache();
-    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const MeasureEntry& e) {
-        return e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
-    });
-    if (hit != entries.end()) {
-        std::rotate(entries.begin(), hit, hit + 1);
-        return entries.front().Cell;
-    }
+    if (const MeasureEntry* hit = measureCache().Find(
+            [&](const MeasureEntry& e) { return e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+        return hit->Cell;
     const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const TextCell cell{font.Advance(text), font.CellHeight};
-    if (Text.size() <= measureMaxText) {
-        if (entries.size() >= measureCapacity)
-            entries.pop_back();
-        entries.insert(entries.begin(), MeasureEntry{key, Text, cell});
-    }
+    if (Text.size() <= measureMaxText)
+        measureCache().Insert(MeasureEntry{key, Text, cell});
     return cell;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "MruList.h"
 #include "QtText.h"
 
 namespace kvt::backend {
@@ -86,8 +87,8 @@ struct SurfaceImage {
 constexpr std::size_t surfaceCapacity = 4;
 
 struct TextCaches {
-    std::vector<ExtentsEntry> Extents;
-    std::vector<SurfaceImage> Surfaces;
+    MruList<ExtentsEntry, extentsCapacity> Extents;
+    MruList<SurfaceImage, surfaceCapacity> Surfaces;
     bool CleanupRegistered = false;
 };
 
@@ -101,8 +102,8 @@ TextCaches& caches()
 
 void clearCaches()
 {
-    caches().Extents.clear();
-    caches().Surfaces.clear();
+    caches().Extents.Clear();
+    caches().Surfaces.Clear();
     caches().CleanupRegistered = false;
 }
 
@@ -117,23 +118,15 @@ void registerCleanup()
 RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Description, const std::string& Text,
                       const QString& String)
 {
-    auto& entries = caches().Extents;
     const win32::LOGFONTA key = normalised(Description);
-    const auto hit = std::find_if(entries.begin(), entries.end(), [&](const ExtentsEntry& e) {
-        return e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0;
-    });
-    if (hit != entries.end()) {
-        std::rotate(entries.begin(), hit, hit + 1);
-        return entries.front().Extents;
-    }
+    if (const ExtentsEntry* hit = caches().Extents.Find(
+            [&](const ExtentsEntry& e) { return e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0; }))
+        return hit->Extents;
     // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
     const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
                              Font.Metrics.boundingRect(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
-    if (Text.size() <= extentsMaxText) {
-        if (entries.size() >= extentsCapacity)
-            entries.pop_back();
-        entries.insert(entries.begin(), ExtentsEntry{key, Text, extents});
-    }
+    if (Text.size() <= extentsMaxText)
+        caches().Extents.Insert(ExtentsEntry{key, Text, extents});
     return extents;
 }
 
@@ -141,20 +134,15 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
 QImage& surfaceImage(const TextSurface& Surface)
 {
     auto& surfaces = caches().Surfaces;
-    const auto hit = std::find_if(surfaces.begin(), surfaces.end(), [&](const SurfaceImage& s) {
-        return s.Bits == Surface.Bits && s.Width == Surface.Width && s.Height == Surface.Height;
-    });
-    if (hit != surfaces.end()) {
-        std::rotate(surfaces.begin(), hit, hit + 1);
-        return surfaces.front().Image;
-    }
-    if (surfaces.size() >= surfaceCapacity)
-        surfaces.pop_back();
-    surfaces.insert(surfaces.begin(),
-                    SurfaceImage{Surface.Bits, Surface.Width, Surface.Height,
-                                 QImage(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
-                                        static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32)});
-    return surfaces.front().Image;
+    if (SurfaceImage* hit = surfaces.Find([&](const SurfaceImage& s) {
+            return s.Bits == Surface.Bits && s.Width == Surface.Width && s.Height == Surface.Height;
+        }))
+        return hit->Image;
+    return surfaces
+        .Insert(SurfaceImage{Surface.Bits, Surface.Width, Surface.Height,
+                             QImage(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
+                                    static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32)})
+        .Image;
 }
 
 } // namespace
