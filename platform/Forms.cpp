@@ -63,6 +63,7 @@ TCustomForm::~TCustomForm()
     DestroyComponents();
     if (FOnDestroy)
         FOnDestroy(this);
+    Application->formDestroyed(this);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
@@ -202,6 +203,12 @@ void TApplication::adoptForm(TCustomForm* Form)
     }
     if (FMainForm == nullptr)
         FMainForm = Form;
+}
+
+void TApplication::formDestroyed(const TCustomForm* Form)
+{
+    if (FMainForm == Form)
+        FMainForm = nullptr;
 }
 
 void TApplication::Run()

@@ -127,7 +127,10 @@ public:
     void SetOnException(TExceptionEvent Handler) { FOnException = std::move(Handler); }
 
 private:
+    friend class TCustomForm;
     void adoptForm(TCustomForm* Form);
+    // A form going away stops being the main form.
+    void formDestroyed(const TCustomForm* Form);
 
     TCustomForm* FMainForm = nullptr;
     TExceptionEvent FOnException;

@@ -222,7 +222,9 @@ TEST_F(MainForm, BarsHoldTheirStoredStateAndPBar4TurnsOnShowing)
 TEST_F(MainForm, WithoutThePictureTheBarShowsMaroon)
 {
     stop();
+    EXPECT_EQ(Application->MainForm(), nullptr); // a freed main form is forgotten
     start(false);
+    EXPECT_EQ(Application->MainForm(), f); // and the next form created takes its place
     show();
     EXPECT_EQ(f->PBar1->BackGroundImg(), "");
     EXPECT_EQ(bar1Pixel(380, 150), clMaroon);
