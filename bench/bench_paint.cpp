@@ -30,10 +30,7 @@
 #include <KVT_Colsel.h>
 
 #include "DemoScene.h"
-
-#ifdef KVT_BENCH_HAVE_APP
 #include "mainfrm.h"
-#endif
 
 namespace {
 
@@ -295,7 +292,6 @@ void registerColSel()
     cases.push_back({name, sizeText(w, static_cast<long long>(h) * items), name + "/floor", name + "/peer", ""});
 }
 
-#ifdef KVT_BENCH_HAVE_APP
 // What the program does up to its first frame on the screen: create the
 // window from its stored layout (every control, every stored value through
 // its writer), show it and let the backend put the surface on the screen.
@@ -319,7 +315,6 @@ void registerDemoWindow()
     addFloor(name + "/floor", 532LL * 651);
     cases.push_back({name, "532x651", name + "/floor", "", ""});
 }
-#endif
 
 // ---------------------------------------------------------------- report
 
@@ -412,9 +407,6 @@ void printTable(const CollectingReporter& Report)
     // Medians of separate runs differ by a few per cent for the same work.
     std::printf("  long bar costs no more than a full one: %s (%s, 5%% noise allowed)\n",
                 verdict(full > 0 && longBar > 0, longBar <= 1.05 * full), ratio(longBar, full).c_str());
-#ifndef KVT_BENCH_HAVE_APP
-    std::printf("  (demo window skipped: no kvt_app target in this build)\n");
-#endif
 }
 
 } // namespace
@@ -444,9 +436,7 @@ int main(int argc, char** argv)
     registerScrollChange();
     registerPBar1Variants();
     registerColSel();
-#ifdef KVT_BENCH_HAVE_APP
     registerDemoWindow();
-#endif
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
