@@ -189,6 +189,8 @@ void TProgBar::SetBackGroundImg(const std::string& Value)
     Paint();
 }
 
+void TProgBar::SetTextFormat(const std::string& Value) { storeAndPaint(FTextFormat, Value); }
+
 void TProgBar::SetOnShowValue(TBeforeShowValueEvent Handler)
 {
     FOnShowValue = std::move(Handler);
@@ -291,6 +293,8 @@ void RegisterProgBar()
                           .Int("TextPosY", &TProgBar::TextPosY, &TProgBar::SetTextPosY)
                           .Bool("TextVisible", &TProgBar::TextVisible, &TProgBar::SetTextVisible)
                           .Float("Value", &TProgBar::Value, &TProgBar::SetValue)
+                          .Bool("Busy", &TProgBar::Busy, &TProgBar::SetBusy)
+                          .String("TextFormat", &TProgBar::TextFormat, &TProgBar::SetTextFormat)
                           .Event("OnAutoInc", &TProgBar::SetOnAutoInc)
                           .Event("OnShowValue", &TProgBar::SetOnShowValue)
                           .Done());

@@ -32,11 +32,22 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction);
 // form with a four-digit (-1 and other negatives) or two-digit (-2) exponent.
 std::string FormatNumber(int FieldWidth, int DecimalsCode, long double Value);
 
+// The value text a TextFormat asks for: %v the value, %p the percentage of
+// the range (Value - Min) / (Max - Min) x 100 ("0" when Max equals Min), %m
+// Max, %n Min, each as FormatNumber writes it with DecimalsCode, and %% a
+// percent sign. Any other % and the character after it stay as they stand.
+std::string FormatValueText(const std::string& TextFormat, int DecimalsCode, double Value, double Min, double Max);
+
 class TProgBar : public TGraphicControl {
     KVT_CLASS(TProgBar, TGraphicControl)
 public:
     static constexpr int ColorMapSize = 1024;
     static constexpr win32::UINT_PTR TimerId = 1;
+    // The busy block's timer on the same hidden window, its period, and the
+    // steps from the base to the leading edge (as many again lead back).
+    static constexpr win32::UINT_PTR BusyTimerId = 2;
+    static constexpr int BusyInterval = 40;
+    static constexpr int BusyStepsPerTravel = 50;
 
     explicit TProgBar(TComponent* AOwner);
     ~TProgBar() override;
@@ -110,6 +121,11 @@ public:
     void SetOnAutoInc(TNotifyEvent Handler);
     const TBeforeShowValueEvent& OnShowValue() const { return FOnShowValue; }
     void SetOnShowValue(TBeforeShowValueEvent Handler);
+    // Extensions; at their defaults (false, empty) the bar is drawn as without them.
+    bool Busy() const { return FBusy; }
+    void SetBusy(bool Value);
+    const std::string& TextFormat() const { return FTextFormat; }
+    void SetTextFormat(const std::string& Value);
 
     // Write-only colour map entry; no repaint. Indices outside 0..1023 are ignored.
     void SetColorMap(int Index, TColor Color);
@@ -123,6 +139,9 @@ public:
     TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
     // Entry Index of the colour map (for inspection; clamped to 0..1023).
     TColor ColorMapEntry(int Index) const;
+    // Steps the busy block has taken since Busy was switched on, 0 to 99:
+    // out to the leading edge over the first 50, back to the base over the rest.
+    int BusyStep() const { return FBusyStep; }
 
 protected:
     void AssignTo(TPersistent* Dest) override;
@@ -143,6 +162,11 @@ private:
     void drawFramesAndText(TCanvas* Canvas, const Geometry& G);
     void drawValueText(TCanvas* Canvas);
     void DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
+    // Busy mode: the block in place of the bar, and the grid over it.
+    void placeBusyBlock(Geometry& G) const;
+    void drawBusyGrid(TCanvas* Canvas, const Geometry& G);
+    bool startBusyTimer();
+    void busyTick();
 
     void rebuildColorMap();
     template <typename T>
@@ -193,6 +217,9 @@ private:
     TAlignment FTextAlignment = taCenter;
     TBeforeShowValueEvent FOnShowValue;
     bool FTextVisible = true;
+    bool FBusy = false;
+    int FBusyStep = 0;
+    std::string FTextFormat;
 };
 
 // Registers the progress bar's class and published properties.

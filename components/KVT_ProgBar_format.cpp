@@ -279,3 +279,33 @@ std::string FormatNumber(int FieldWidth, int DecimalsCode, long double Value)
         ZeroFill(text);
     return text;
 }
+
+// Linear in the format's length; each placeholder adds one FormatNumber text.
+std::string FormatValueText(const std::string& TextFormat, int DecimalsCode, double Value, double Min, double Max)
+{
+    const auto number = [DecimalsCode](long double x) { return FormatNumber(1, DecimalsCode, x); };
+    const auto percentage = [&]() -> std::string {
+        // The bar's own ratio, in the same order: r first, then the product.
+        const long double range = static_cast<long double>(Max) - Min;
+        if (range == 0)
+            return "0";
+        return number((static_cast<long double>(Value) - Min) / range * 100);
+    };
+    std::string text;
+    for (std::size_t i = 0; i < TextFormat.size(); ++i) {
+        if (TextFormat[i] != '%' || i + 1 == TextFormat.size()) {
+            text += TextFormat[i];
+            continue;
+        }
+        switch (TextFormat[i + 1]) {
+        case 'v': text += number(Value); break;
+        case 'p': text += percentage(); break;
+        case 'm': text += number(Max); break;
+        case 'n': text += number(Min); break;
+        case '%': text += '%'; break;
+        default: text += TextFormat.substr(i, 2); break; // unknown: kept as it stands
+        }
+        ++i;
+    }
+    return text;
+}

@@ -170,15 +170,24 @@ void TProgBar::Paint()
     TCanvas* canvas = bitmap.Canvas();
 
     Geometry g = geometry();
-    placeBar(g); // first, so that the fills below can leave out what the bar covers
+    // First, so that the fills below can leave out what the bar covers. A
+    // busy bar reads neither Min, Max nor Value, so an empty range is no error.
+    if (FBusy)
+        placeBusyBlock(g);
+    else
+        placeBar(g);
     fillMargin(canvas, g);
     drawBackground(canvas, g);
     if (FShowColorGradient)
         drawGradientBar(canvas, g);
     else
         drawSolidBar(canvas, g);
-    if (FGridDist > 1)
-        drawGrid(canvas, g);
+    if (FGridDist > 1) {
+        if (FBusy)
+            drawBusyGrid(canvas, g);
+        else
+            drawGrid(canvas, g);
+    }
     drawFramesAndText(canvas, g);
 
     Canvas()->Draw(0, 0, &bitmap);
@@ -313,7 +322,7 @@ void TProgBar::drawFramesAndText(TCanvas* Canvas, const Geometry& G)
     DrawFrame(Canvas, FFrameStyleInner, toCanvas(G.innerLeft), toCanvas(G.innerRight), toCanvas(G.innerTop),
               toCanvas(G.innerBottom));
     DrawFrame(Canvas, FFrameStyleOuter, 0, toCanvas(G.W), 0, toCanvas(G.H));
-    if (FTextVisible)
+    if (FTextVisible && !FBusy) // a busy bar shows no value
         drawValueText(Canvas);
 }
 
@@ -378,7 +387,8 @@ void TProgBar::drawValueText(TCanvas* Canvas)
 
     // Codes -1 and -2 trade places between the property and the formatter.
     const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
-    std::string valueText = FormatNumber(1, decimals, static_cast<long double>(FValue));
+    std::string valueText = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
+                                                : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
     if (FOnShowValue)
         FOnShowValue(this, valueText);
 
@@ -391,4 +401,74 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     const long long x = FTextPosX + static_cast<long long>(rounded(-w * c - h * s));
     const long long y = FTextPosY + static_cast<long long>(rounded(w * s - h * c));
     Canvas->TextOut(toCanvas(x), toCanvas(y), valueText);
+}
+
+// ---------------------------------------------------------------- busy mode
+
+// The block is as long as a bar at a fifth of the range would be (to the
+// nearest pixel, at least one) and spans the inner rectangle across the axis
+// like the bar. Its near edge lies at step/50 of the travel S - length from the
+// base, to the nearest pixel with halves to even, so step 50 reaches the
+// leading edge exactly and step 100 the base, whatever S. With no inner
+// length (S of 0 or less) there is nothing to travel in and nothing is drawn.
+void TProgBar::placeBusyBlock(Geometry& G) const
+{
+    G.X1 = G.innerLeft;
+    G.Y1 = G.innerTop;
+    G.X2 = G.innerRight;
+    G.Y2 = G.innerBottom;
+    long long length = 0, offset = 0;
+    if (G.S > 0) {
+        length = std::max((G.S + 2) / 5, 1LL);
+        const long long outward = FBusyStep <= BusyStepsPerTravel ? FBusyStep : 2 * BusyStepsPerTravel - FBusyStep;
+        offset = static_cast<long long>(
+            rounded(static_cast<long double>((G.S - length) * outward) / BusyStepsPerTravel));
+    }
+    G.L = length;
+    switch (FDirection) {
+    case dirUpward: G.Y2 = G.innerBottom - offset, G.Y1 = G.Y2 - length; break;
+    case dirDownward: G.Y1 = G.innerTop + offset, G.Y2 = G.Y1 + length; break;
+    case dirLeftward: G.X2 = G.innerRight - offset, G.X1 = G.X2 - length; break;
+    case dirRightward: G.X1 = G.innerLeft + offset, G.X2 = G.X1 + length; break;
+    }
+    if (G.X1 < G.X2 && G.Y1 < G.Y2)
+        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.X1), toCanvas(G.Y1), toCanvas(G.X2), toCanvas(G.Y2));
+}
+
+// The grid lines a full bar would have, where they cross the block.
+void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
+{
+    if (G.L <= 0)
+        return;
+    Canvas->Pen()->SetColor(FColorGrid);
+    const long long dist = FGridDist;
+    long long first = 0, stepSign = 1, low = 0, high = 0, extent = 0;
+    switch (FDirection) {
+    case dirUpward: first = G.H - FMarginBottom - 1, stepSign = -1, low = G.Y1, high = G.Y2, extent = G.H; break;
+    case dirDownward: first = FMarginTop, stepSign = 1, low = G.Y1, high = G.Y2, extent = G.H; break;
+    case dirLeftward: first = G.W - FMarginRight, stepSign = -1, low = G.X1, high = G.X2, extent = G.W; break;
+    case dirRightward: first = FMarginLeft, stepSign = 1, low = G.X1, high = G.X2, extent = G.W; break;
+    }
+    // Only positions inside the block and the bitmap are visited.
+    low = std::max(low, 0LL);
+    high = std::min(high, extent);
+    if (low >= high)
+        return;
+    const auto line = [&](long long p) {
+        const int at = toCanvas(p);
+        if (G.vertical) {
+            Canvas->MoveTo(toCanvas(G.X1), at);
+            Canvas->LineTo(toCanvas(G.X2), at);
+        } else {
+            Canvas->MoveTo(at, toCanvas(G.Y1));
+            Canvas->LineTo(at, toCanvas(G.Y2));
+        }
+    };
+    if (stepSign > 0) {
+        for (long long p = first + (std::max(low - first, 0LL) + dist - 1) / dist * dist; p < high; p += dist)
+            line(p);
+    } else {
+        for (long long p = first - (std::max(first - (high - 1), 0LL) + dist - 1) / dist * dist; p >= low; p -= dist)
+            line(p);
+    }
 }

@@ -107,8 +107,12 @@ void TProgBar::TimerWndProc(win32::TMessage& Message)
         return;
     }
     // A failed step must not stop the timer, nor reach the message loop.
+    // Timer 2 moves the busy block; any other id steps the value, as ever.
     try {
-        TimerTick();
+        if (Message.WParam == BusyTimerId && FBusy)
+            busyTick();
+        else
+            TimerTick();
     } catch (...) {
         Application->HandleException(this);
     }
