@@ -245,6 +245,7 @@ void TProgBar::Assign(TPersistent* Source)
     FTextAlignment = source->FTextAlignment;
     FOnShowValue = source->FOnShowValue;
     FTextVisible = source->FTextVisible;
+    FTextFormat = source->FTextFormat; // how the text reads is part of the look; Busy is not
     Paint();
 }
 
