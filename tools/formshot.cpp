@@ -17,6 +17,7 @@
 #include <FormReader.h>
 #include <Forms.h>
 #include <KVT_Pack.h>
+#include <TimerService.h>
 
 #include "qt/Backend.h"
 
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     RegisterKvtPack();
+    // A snapshot is taken at one moment: no timer ever falls due, so a busy
+    // bar shows its block at the base and an automatic increment has not stepped.
+    win32::ManualClock stillClock;
+    win32::InstallTimerService(stillClock);
 
     const std::string input = argv[1], output = argv[2];
     std::vector<std::pair<std::string, std::string>> writes;
