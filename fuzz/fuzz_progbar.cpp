@@ -127,7 +127,7 @@ void guarded(F&& Operation)
 
 void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
 {
-    switch (In.Byte() % 24) {
+    switch (In.Byte() % 26) {
     case 0: guarded([&] { Bar->SetValue(In.Number()); }); break;
     case 1: guarded([&] { Bar->SetMin(In.Number()); }); break;
     case 2: guarded([&] { Bar->SetMax(In.Number()); }); break;
@@ -205,6 +205,15 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
         break;
     }
     case 22: guarded([&] { Bar->SetVisible(In.Byte() & 1); }); break;
+    // The busy block over any geometry, at any step of its travel.
+    case 24:
+        guarded([&] {
+            Bar->SetBusy(In.Byte() & 1);
+            for (int steps = In.Byte() % 128; steps > 0; --steps)
+                win32::SendMessageA(Bar->TimerWindow(), win32::WM_TIMER, TProgBar::BusyTimerId, 0);
+        });
+        break;
+    case 25: guarded([&] { Bar->SetTextFormat(In.Text()); }); break;
     default: {
         // A handler that changes the text, or writes the bar once (a nested paint).
         switch (In.Byte() % 3) {

@@ -12,6 +12,7 @@ import sys
 # Selectors, as fuzz_progbar.cpp numbers them.
 VALUE, MIN, MAX, MARGIN, BOUNDS, DIRECTION, MAPMODE, GRADIENT, GRID, COLOR, COLORMAP = range(11)
 INNER, OUTER, SCHEME, ANGLE, DECIMALS, POSX, POSY, ALIGN, TEXTVISIBLE, FONT, PICTURE, VISIBLE, HANDLER = range(11, 24)
+BUSY, TEXTFORMAT = range(24, 26)
 
 LEFT, TOP, RIGHT, BOTTOM = range(4)
 COLOR_MIN, COLOR_MAX, COLOR_BACK, COLOR_MARGIN, COLOR_GRID = range(5)
@@ -116,6 +117,16 @@ def nested_handler():
     return b"".join([op(HANDLER, bytes((2,)), i16(90)), op(VALUE, number(30)), op(HANDLER, bytes((1, 4)), b"\xff\xfe%s")])
 
 
+def busy_and_formats():
+    """The busy block in every direction over odd geometry, and value-text formats."""
+    ops = [bounds(2, 3, 120, 40), op(GRADIENT, bytes((1,))), op(GRID, bytes((1, 3))), op(BUSY, bytes((1, 0)))]
+    for d in (UP, DOWN, LEFTWARD, RIGHTWARD):
+        ops += [op(DIRECTION, bytes((d,))), op(BUSY, bytes((1, 37))), op(BUSY, bytes((1, 13)))]
+    ops += [op(MAX, number(0)), margin(LEFT, 2147483647), op(BUSY, bytes((1, 60))), op(BUSY, bytes((0, 0))),
+            op(TEXTFORMAT, bytes((9,)), b"%p %% %x%"), op(MAX, number(100)), op(BUSY, bytes((1, 2)))]
+    return b"".join(ops)
+
+
 def corpus():
     return {
         "demo_pbar1": demo_pbar1(),
@@ -126,6 +137,7 @@ def corpus():
         "extremes": extremes(),
         "nested_handler": nested_handler(),
         "invisible": op(VISIBLE, bytes((0,))) + op(VALUE, number(40)),
+        "busy_and_formats": busy_and_formats(),
     }
 
 

@@ -1,6 +1,7 @@
 // The progress bar's busy mode: a block travelling on timer 2, driven by a manual clock.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -236,6 +237,34 @@ TEST_F(BarBusy, BlockLengthFollowsTheInnerLength)
                 EXPECT_EQ(first, step == 0 ? 1 : 1 + inner - c.Length) << "step " << step;
             }
             steps(50);
+        }
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// Margins at the ends of int: the block and its grid stay within the
+// bitmap's bounds and the arithmetic within 64 bits (UBSan watches).
+TEST_F(BarBusy, ExtremeMarginsPaintOnlyTheBar)
+{
+    bar->SetBounds(3, 2, 40, 12);
+    bar->SetShowColorGradient(true);
+    bar->SetGridDist(2);
+    bar->SetBusy(true);
+    for (TDirection direction : {dirUpward, dirDownward, dirLeftward, dirRightward}) {
+        bar->SetDirection(direction);
+        for (int margin : {INT_MIN, INT_MAX, -7, 0}) {
+            SCOPED_TRACE(std::to_string(direction) + " " + std::to_string(margin));
+            bar->SetMarginLeft(margin);
+            bar->SetMarginBottom(margin);
+            bar->SetMarginRight(-(margin / 2));
+            steps(17);
+            const auto rows = map();
+            EXPECT_EQ(rows.front(), std::string(rows.front().size(), '#'));
+            EXPECT_EQ(rows.back(), std::string(rows.back().size(), '#'));
+            for (const std::string& row : rows) {
+                EXPECT_EQ(row.front(), '#');
+                EXPECT_EQ(row.back(), '#');
+            }
         }
     }
     EXPECT_TRUE(reported.empty());
