@@ -201,7 +201,3 @@ void RegisterMainForm()
                           .Done());
     RegisterFormResource("TFORM1", MainFormDefinition);
 }
-
-namespace {
-const bool mainFormRegistered = (RegisterMainForm(), true);
-} // namespace
