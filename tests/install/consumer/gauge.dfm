@@ -1,4 +1,4 @@
-object Gauge: TForm
+object GaugeForm: TGaugeForm
   ClientWidth = 200
   ClientHeight = 30
   object Bar: TProgBar
