@@ -186,9 +186,3 @@ void RegisterColSel()
                           .Event("OnExit", &TWinControl::SetOnExit)
                           .Done());
 }
-
-namespace {
-// The unit's initialisation: the class is known to stored definitions as soon
-// as the program links the selector.
-const bool colSelRegistered = (RegisterColSel(), true);
-} // namespace

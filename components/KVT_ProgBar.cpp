@@ -300,9 +300,3 @@ void RegisterProgBar()
                           .Event("OnShowValue", &TProgBar::SetOnShowValue)
                           .Done());
 }
-
-namespace {
-// The unit's initialisation: the class is known to stored definitions as soon
-// as the program links the bar.
-const bool progBarRegistered = (RegisterProgBar(), true);
-} // namespace

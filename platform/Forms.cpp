@@ -4,7 +4,8 @@
 #include <cctype>
 
 #include "FormReader.h"
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 const TEnumInfo& EnumInfo(TFormBorderStyle)
 {
@@ -64,6 +65,16 @@ TCustomForm::~TCustomForm()
     if (FOnDestroy)
         FOnDestroy(this);
     Application->formDestroyed(this);
+}
+
+std::unique_ptr<TBitmap> TCustomForm::GetFormImage()
+{
+    const kvt::backend::DecodedImage shot = nativeForm(this)->Grab();
+    auto image = std::make_unique<TBitmap>();
+    image->SetSize(shot.Width, shot.Height);
+    const std::size_t count = static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height());
+    std::copy_n(shot.Pixels.begin(), std::min(count, shot.Pixels.size()), image->PixelData());
+    return image;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
@@ -274,11 +285,6 @@ void InitInheritedComponent(TCustomForm* Form)
 
 // ---------------------------------------------------------------- registration
 
-void registerGraphicsClasses();
-void registerControlsClasses();
-void registerStandardControls();
-
-namespace {
 void registerFormsClasses()
 {
     RegisterClassInfo(TClassTable<TCustomForm>()
@@ -296,13 +302,4 @@ void registerFormsClasses()
                           .Event("OnDestroy", &TCustomForm::SetOnDestroy)
                           .Done());
     RegisterClassInfo(TClassTable<TForm>().Creatable().Done());
-}
-} // namespace
-
-void RegisterPlatformClasses()
-{
-    registerGraphicsClasses();
-    registerControlsClasses();
-    registerFormsClasses();
-    registerStandardControls();
 }

@@ -8,7 +8,8 @@
 #include <mutex>
 #include <utility>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -808,5 +809,4 @@ void registerGraphicsClasses()
                           .Int("Color", &TBrush::Color, &TBrush::SetColor, &ColorIdents())
                           .Enum("Style", &TBrush::Style, &TBrush::SetStyle)
                           .Done());
-    RegisterClassInfo(TClassTable<TStrings>().StringList("Strings", &TStrings::Self).Done());
 }

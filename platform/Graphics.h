@@ -347,6 +347,13 @@ public:
     // unchanged then.
     void LoadFromFile(const std::string& FileName) override;
     void LoadFromMemory(const std::uint8_t* Data, std::size_t Size);
+    // Writes the picture as a Windows bitmap file (24 bits a pixel, rows bottom
+    // up). Fails with EFCreateError when the file cannot be written.
+    void SaveToFile(const std::string& FileName) const;
+    // Writes the picture as a PNG file, encoded by the backend. Fails with
+    // EFCreateError when the file cannot be written and EInvalidGraphic when
+    // the bitmap is empty or cannot be encoded.
+    void SaveToPngFile(const std::string& FileName) const;
     void Assign(TPersistent* Source) override;
 
     const std::uint32_t* PixelData() const override { return FPixels.data(); }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "qt/Backend.h"
+#include "backend/Backend.h"
 
 // ---------------------------------------------------------------- font
 

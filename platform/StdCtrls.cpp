@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 const TEnumInfo& EnumInfo(TScrollBarKind)
 {
@@ -277,12 +278,7 @@ void TButton::CaptionChanged()
 
 // ---------------------------------------------------------------- registration
 
-void registerComboBoxClasses();
-void registerExtCtrlsClasses();
-void registerButtonsClasses();
-void registerDialogsClasses();
-
-void registerStandardControls()
+void registerStdCtrlsClasses()
 {
     RegisterClassInfo(TClassTable<TLabel>()
                           .Creatable()
@@ -313,8 +309,4 @@ void registerStandardControls()
                           .Creatable()
                           .String("Caption", &TControl::Caption, &TControl::SetCaption)
                           .Done());
-    registerComboBoxClasses();
-    registerExtCtrlsClasses();
-    registerButtonsClasses();
-    registerDialogsClasses();
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 const TEnumInfo& EnumInfo(TComboBoxStyle)
 {
@@ -308,9 +309,6 @@ void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
 }
 
 // ---------------------------------------------------------------- registration
-
-// Called from the standard controls' registration.
-void registerComboBoxClasses();
 
 void registerComboBoxClasses()
 {

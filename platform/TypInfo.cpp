@@ -49,8 +49,6 @@ std::optional<std::string> TIdentMap::NameOf(std::int64_t Value) const
 
 // ---------------------------------------------------------------- registry
 
-void RegisterPlatformClasses(); // defined beside the framework's classes
-
 namespace {
 
 struct Registry {

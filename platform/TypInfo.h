@@ -103,6 +103,9 @@ struct TClassReg {
 // Registers (or re-registers) a class. The framework's own classes are
 // registered before the first lookup.
 void RegisterClassInfo(TClassReg Reg);
+// Registers every class of the framework; the registry calls it once, before
+// its first lookup. The list is in Registration.cpp.
+void RegisterPlatformClasses();
 const TClassReg* FindClassReg(std::string_view ClassName);
 const TClassReg* FindClassReg(TClass Cls);
 // Lookups walk from Cls up through its ancestors; names compare without case.

@@ -3,9 +3,6 @@
 // Builds a stored form definition headlessly, applies the --set writes in
 // order through the property writers, shows the form and saves its client
 // area as a PNG, one image pixel per form pixel.
-#include <QApplication>
-#include <QImage>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +15,6 @@
 #include <Forms.h>
 #include <KVT_Pack.h>
 #include <TimerService.h>
-
-#include "qt/Backend.h"
 
 namespace {
 
@@ -50,7 +45,7 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    Application->Initialize();
     RegisterKvtPack();
     // A snapshot is taken at one moment: no timer ever falls due, so a busy
     // bar shows its block at the base and an automatic increment has not stepped.
@@ -79,12 +74,8 @@ int main(int argc, char** argv)
         for (const auto& [path, value] : writes)
             WritePropertyText(form, path, value);
         form->Show();
-        QApplication::processEvents();
-        const kvt::backend::DecodedImage shot = static_cast<kvt::backend::NativeForm*>(form->Native())->Grab();
-        QImage image(reinterpret_cast<const uchar*>(shot.Pixels.data()), shot.Width, shot.Height, shot.Width * 4,
-                     QImage::Format_RGB32);
-        if (!image.save(QString::fromStdString(output), "PNG"))
-            return fail("cannot write " + output);
+        Application->ProcessMessages();
+        form->GetFormImage()->SaveToPngFile(output);
     } catch (const Exception& e) {
         return fail(e.Message());
     }

@@ -1,4 +1,4 @@
-#include "Backend.h"
+#include "backend/Backend.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -107,6 +107,20 @@ bool readHeader(const std::uint8_t* Data, std::size_t Size, BmpHeader& Header)
 }
 
 } // namespace
+
+bool EncodePng(const std::uint32_t* Pixels, int Width, int Height, std::vector<std::uint8_t>& Out)
+{
+    // Wraps the pixels without copying; QImage only reads them here.
+    const QImage image(reinterpret_cast<const uchar*>(Pixels), Width, Height, static_cast<qsizetype>(Width) * 4,
+                       QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return false;
+    Out.assign(bytes.begin(), bytes.end());
+    return true;
+}
 
 bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error)
 {

@@ -13,7 +13,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"

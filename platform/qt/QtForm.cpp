@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "Graphics.h"
 

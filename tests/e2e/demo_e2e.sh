@@ -7,20 +7,16 @@ app=$1 xclose=$2 picture=$3
 
 work=$(mktemp -d)
 cp "$picture" "$work/bakgnd.bmp"
-display=":$((200 + $$ % 500))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+start_xvfb "$work/xvfb.log" || { cat "$work/xvfb.log"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work" && exec "$app") >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -1,6 +1,8 @@
 #pragma once
-// What the framework asks of its Qt backend. Qt-free, so the framework's own
-// sources can call it; implemented in this folder only.
+// What the framework asks of its backend. Qt-free, so the framework's own
+// sources can call it; platform/qt/ implements it. The framework names these
+// functions and the backend library defines them, so a program that links the
+// framework links its backend too (the package's KvtPack::platform does).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 namespace kvt::backend {
 
-// True while a Qt GUI application object exists.
+// True while the backend's GUI application object exists.
 bool ApplicationExists();
 
 // The running palette's value ($00BBGGRR) for a system colour index, or
@@ -27,6 +29,10 @@ struct DecodedImage {
 // Decodes a Windows bitmap file held in memory. Other formats are refused.
 // Returns false with a reason when the data is no bitmap of at most MaxPixels.
 bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error);
+
+// Encodes Width x Height pixels (0xAARRGGBB rows, alpha ignored) as a PNG
+// file's bytes. Returns false when the toolkit cannot.
+bool EncodePng(const std::uint32_t* Pixels, int Width, int Height, std::vector<std::uint8_t>& Out);
 
 } // namespace kvt::backend
 
