@@ -1,14 +1,10 @@
 #include "Backend.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
 #include <QPalette>
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace kvt::backend {
 
@@ -131,10 +127,11 @@ std::vector<std::uint32_t> readPalette(const std::uint8_t* Data, std::size_t Siz
     const std::size_t entries = std::size_t{1} << Header.BitsPerPixel;
     std::size_t count = Header.ColorsUsed == 0 ? entries : std::min<std::size_t>(Header.ColorsUsed, entries);
     const std::size_t start = 14 + static_cast<std::size_t>(Header.HeaderSize);
-    count = start < Size ? std::min(count, (Size - start) / 4) : 0;
+    const std::size_t entrySize = Header.HeaderSize == 12 ? 3 : 4; // the core header's entries have no pad byte
+    count = start < Size ? std::min(count, (Size - start) / entrySize) : 0;
     std::vector<std::uint32_t> palette(entries, black);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = Data + start + i * 4;
+        const std::uint8_t* p = Data + start + i * entrySize;
         palette[i] = black | (p[2] << 16) | (p[1] << 8) | p[0];
     }
     return palette;
@@ -202,11 +199,14 @@ std::uint32_t channel(std::uint32_t Pixel, std::uint32_t Mask)
     return static_cast<std::uint32_t>((v * 255 + m / 2) / m);
 }
 
-// 16-bit rows (5 bits a channel, or bit fields) and 32-bit bit-field rows.
-bool decodeMasked(const std::uint8_t* Data, std::size_t Size, const BmpHeader& Header, DecodedImage& Out,
-                  std::string& Error)
+// Rows of a fixed length: palette indices of 1, 4 or 8 bits, 24-bit colours,
+// 16-bit (5 bits a channel unless bit fields say otherwise) and 32-bit ones.
+// The header checks made sure that the file holds every row.
+bool decodeRows(const std::uint8_t* Data, std::size_t Size, const BmpHeader& Header, DecodedImage& Out,
+                std::string& Error)
 {
-    std::uint32_t red = 0x7C00, green = 0x03E0, blue = 0x001F;
+    const std::uint32_t bpp = Header.BitsPerPixel;
+    std::uint32_t red = bpp == 16 ? 0x7C00 : 0xFF0000, green = bpp == 16 ? 0x03E0 : 0xFF00, blue = bpp == 16 ? 0x1F : 0xFF;
     if (Header.Compression != plainRows) {
         if (Size < 66) {
             Error = "bitmap colour masks missing";
@@ -216,45 +216,29 @@ bool decodeMasked(const std::uint8_t* Data, std::size_t Size, const BmpHeader& H
         green = readLe32(Data + 58);
         blue = readLe32(Data + 62);
     }
+    const std::vector<std::uint32_t> palette = bpp <= 8 ? readPalette(Data, Size, Header) : std::vector<std::uint32_t>();
     const long long w = Header.Width, h = Header.Height;
-    const std::size_t bytesPerPixel = Header.BitsPerPixel / 8;
-    const std::size_t rowBytes = (static_cast<std::size_t>(w) * Header.BitsPerPixel + 31) / 32 * 4;
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) * bpp + 31) / 32 * 4;
     Out.Width = static_cast<int>(w);
     Out.Height = static_cast<int>(h);
     Out.Pixels.resize(static_cast<std::size_t>(w * h));
     for (long long row = 0; row < h; ++row) {
         const std::uint8_t* p = Data + Header.DataOffset + static_cast<std::size_t>(row) * rowBytes;
         std::uint32_t* out = Out.Pixels.data() + static_cast<std::size_t>((Header.TopDown ? row : h - 1 - row) * w);
-        for (long long x = 0; x < w; ++x, p += bytesPerPixel) {
-            const std::uint32_t v = bytesPerPixel == 2 ? readLe16(p) : readLe32(p);
-            out[x] = black | (channel(v, red) << 16) | (channel(v, green) << 8) | channel(v, blue);
+        for (long long x = 0; x < w; ++x) {
+            if (bpp <= 8) {
+                const std::size_t bit = static_cast<std::size_t>(x) * bpp; // the first pixel in the high bits
+                const std::uint32_t index = (p[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                out[x] = palette[index];
+            } else if (bpp == 24) {
+                const std::uint8_t* q = p + x * 3;
+                out[x] = black | (q[2] << 16) | (q[1] << 8) | q[0];
+            } else {
+                const std::uint32_t v = bpp == 16 ? readLe16(p + x * 2) : readLe32(p + x * 4);
+                out[x] = black | (channel(v, red) << 16) | (channel(v, green) << 8) | channel(v, blue);
+            }
         }
     }
-    return true;
-}
-
-bool decodeWithQt(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out,
-                  std::string& Error)
-{
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setDecideFormatFromContent(false);
-    // Megabytes: the claimed picture at 4 bytes a pixel and a little for the decoder.
-    reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)) + 16);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        Error = reader.errorString().toStdString();
-        return false;
-    }
-    image = image.convertToFormat(QImage::Format_RGB32);
-    Out.Width = image.width();
-    Out.Height = image.height();
-    Out.Pixels.resize(static_cast<std::size_t>(Out.Width) * static_cast<std::size_t>(Out.Height));
-    for (int y = 0; y < Out.Height; ++y)
-        std::memcpy(Out.Pixels.data() + static_cast<std::size_t>(y) * Out.Width, image.constScanLine(y),
-                    static_cast<std::size_t>(Out.Width) * 4);
     return true;
 }
 
@@ -281,10 +265,9 @@ bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, 
     }
     const std::uint32_t bpp = header.BitsPerPixel, compression = header.Compression;
     const bool runLength = (compression == rle8 && bpp == 8) || (compression == rle4 && bpp == 4);
-    const bool masked = (bpp == 16 && (compression == plainRows || compression == bitFields ||
-                                       compression == alphaBitFields)) ||
-                        (bpp == 32 && (compression == bitFields || compression == alphaBitFields));
-    const bool plain = compression == plainRows && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32);
+    const bool masked = (bpp == 16 || bpp == 32) && (compression == bitFields || compression == alphaBitFields);
+    const bool plain = compression == plainRows && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 ||
+                                                    bpp == 32);
     if (!runLength && !masked && !plain) {
         Error = "bitmap of " + std::to_string(bpp) + " bits a pixel with compression " + std::to_string(compression) +
                 " is not supported";
@@ -311,9 +294,7 @@ bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, 
         decodeRle(Data, Size, header, Out);
         return true;
     }
-    if (masked)
-        return decodeMasked(Data, Size, header, Out, Error);
-    return decodeWithQt(Data, Size, MaxPixels, Out, Error);
+    return decodeRows(Data, Size, header, Out, Error);
 }
 
 } // namespace kvt::backend

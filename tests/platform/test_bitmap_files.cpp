@@ -124,6 +124,18 @@ TEST(BitmapFiles, RunLengthPixelsTheFileDoesNotWriteAreBlack)
     }
 }
 
+// Rows read from where the file header says they start, even inside the
+// headers: every pixel comes from the file, none from the heap.
+TEST(BitmapFiles, RowsStartingInsideTheHeadersAreReadFromThere)
+{
+    Bytes file = bmp(2, 1, 24, 0, {}, Bytes(8, 0));
+    put32(file, 10, 16); // inside the header size (28 00 00 00), then the width (02 00 00 00)
+    TBitmap bitmap;
+    ASSERT_NO_THROW(bitmap.LoadFromMemory(file.data(), file.size()));
+    EXPECT_EQ(bitmap.PixelData()[0], 0xFF020000u); // bytes 00 00 02: red 2
+    EXPECT_EQ(bitmap.PixelData()[1], 0xFF000000u); // bytes 00 00 00
+}
+
 // Channels of fewer than 8 bits are widened to the whole range, rounded:
 // (v * 255 + m / 2) / m for a channel whose largest value is m.
 TEST(BitmapFiles, NarrowChannelsAreWidenedToTheFullRange)
