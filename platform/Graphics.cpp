@@ -761,7 +761,8 @@ kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Si
 
 [[noreturn]] void cannotOpen(const std::string& FileName, int Error)
 {
-    throw EFOpenError(Format(msg::FOpenError, {FileName}) + (Error != 0 ? ": " + std::string(std::strerror(Error)) : ""));
+    throw EFOpenError(Format(msg::FOpenError, {FileName}) +
+                      (Error != 0 ? ": " + std::string(std::strerror(Error)) : ""));
 }
 
 } // namespace

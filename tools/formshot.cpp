@@ -38,7 +38,8 @@ std::string readFile(const std::string& Path)
     errno = 0;
     std::ifstream in(Path, std::ios::binary);
     if (!in)
-        throw EFOpenError(Format(msg::FOpenError, {Path}) + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+        throw EFOpenError(Format(msg::FOpenError, {Path}) +
+                          (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
     std::string text;
     char chunk[1 << 16];
     while (text.size() <= MaxDefinitionSize && in) {

@@ -206,7 +206,8 @@ bool decodeRows(const std::uint8_t* Data, std::size_t Size, const BmpHeader& Hea
                 std::string& Error)
 {
     const std::uint32_t bpp = Header.BitsPerPixel;
-    std::uint32_t red = bpp == 16 ? 0x7C00 : 0xFF0000, green = bpp == 16 ? 0x03E0 : 0xFF00, blue = bpp == 16 ? 0x1F : 0xFF;
+    const bool five = bpp == 16; // x1r5g5b5 without bit fields
+    std::uint32_t red = five ? 0x7C00 : 0xFF0000, green = five ? 0x03E0 : 0xFF00, blue = five ? 0x1F : 0xFF;
     if (Header.Compression != plainRows) {
         if (Size < 66) {
             Error = "bitmap colour masks missing";
@@ -216,7 +217,8 @@ bool decodeRows(const std::uint8_t* Data, std::size_t Size, const BmpHeader& Hea
         green = readLe32(Data + 58);
         blue = readLe32(Data + 62);
     }
-    const std::vector<std::uint32_t> palette = bpp <= 8 ? readPalette(Data, Size, Header) : std::vector<std::uint32_t>();
+    const std::vector<std::uint32_t> palette =
+        bpp <= 8 ? readPalette(Data, Size, Header) : std::vector<std::uint32_t>();
     const long long w = Header.Width, h = Header.Height;
     const std::size_t rowBytes = (static_cast<std::size_t>(w) * bpp + 31) / 32 * 4;
     Out.Width = static_cast<int>(w);
