@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -723,7 +725,13 @@ void TBitmap::SetSize(int Width, int Height)
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
         return;
-    if (Width > MaxDimension || Height > MaxDimension || static_cast<long long>(Width) * Height > MaxPixels)
+    // A side beyond the limit is named alone: with SetWidth the other side is
+    // still the old one, and naming it would mislead.
+    if (Width > MaxDimension || Height > MaxDimension)
+        throw EOutOfResources("Bitmap " + std::string(Width > MaxDimension ? "width" : "height") + " of " +
+                              std::to_string(Width > MaxDimension ? Width : Height) +
+                              " pixels is too large (at most " + std::to_string(MaxDimension) + ")");
+    if (static_cast<long long>(Width) * Height > MaxPixels)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
     const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     std::vector<std::uint32_t> pixels = pixelPool().Take(count);
@@ -737,33 +745,60 @@ void TBitmap::SetSize(int Width, int Height)
     FHeight = Height;
 }
 
+namespace {
+
+// The file's bytes decoded, or EInvalidGraphic naming the reason and, when
+// the bytes came from a file, its name.
+kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Size, const std::string* FileName)
+{
+    kvt::backend::DecodedImage image;
+    std::string error;
+    if (!kvt::backend::DecodeBmp(Data, Size, TBitmap::MaxPixels, TBitmap::MaxDimension, image, error))
+        throw EInvalidGraphic(FileName == nullptr
+                                  ? std::string(msg::InvalidBitmap) + ": " + error
+                                  : "Bitmap image \"" + *FileName + "\" is not valid: " + error);
+    return image;
+}
+
+[[noreturn]] void cannotOpen(const std::string& FileName, int Error)
+{
+    throw EFOpenError(Format(msg::FOpenError, {FileName}) +
+                      (Error != 0 ? ": " + std::string(std::strerror(Error)) : ""));
+}
+
+} // namespace
+
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     // A bitmap of MaxPixels with its headers; anything longer is no picture we take.
     constexpr std::streamoff maxFileSize = MaxPixels * 4 + 4096;
+    if (FileName.empty())
+        cannotOpen(FileName, ENOENT);
+    errno = 0;
     std::ifstream file(FileName, std::ios::binary);
-    if (FileName.empty() || !file)
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
+    if (!file)
+        cannotOpen(FileName, errno);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     if (size < 0)
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
+        cannotOpen(FileName, errno);
     if (size > maxFileSize)
-        throw EInvalidGraphic(msg::InvalidBitmap.data());
+        throw EInvalidGraphic("Bitmap image \"" + FileName + "\" is not valid: file of " + std::to_string(size) +
+                              " bytes is larger than any bitmap that may be loaded");
     file.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    errno = 0;
     if (!file.read(reinterpret_cast<char*>(data.data()), size))
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
-    LoadFromMemory(data.data(), data.size());
+        cannotOpen(FileName, errno);
+    kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
+    FPixels = std::move(image.Pixels);
+    FWidth = image.Width;
+    FHeight = image.Height;
 }
 
 void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
 {
-    kvt::backend::DecodedImage image;
-    std::string error;
-    if (!kvt::backend::DecodeBmp(Data, Size, MaxPixels, image, error) || image.Width > MaxDimension ||
-        image.Height > MaxDimension)
-        throw EInvalidGraphic(std::string(msg::InvalidBitmap));
+    kvt::backend::DecodedImage image = decodeBitmap(Data, Size, nullptr);
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;

@@ -1,6 +1,8 @@
 #include "Graphics.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -22,7 +24,7 @@ void writeFile(const std::string& FileName, const std::vector<std::uint8_t>& Byt
     if (file)
         file.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
     if (!file || !file.flush())
-        throw EFCreateError(Format(msg::FCreateError, {FileName}));
+        throw EFCreateError(Format(msg::FCreateError, {FileName, std::strerror(errno)}));
 }
 
 } // namespace

@@ -52,7 +52,8 @@ inline constexpr std::string_view ZeroDivide = "Floating point division by zero"
 inline constexpr std::string_view InvalidOp = "Invalid floating point operation";
 inline constexpr std::string_view ParentRequired = "Control '%s' has no parent window";
 inline constexpr std::string_view FOpenError = "Cannot open file \"%s\"";
-inline constexpr std::string_view FCreateError = "Cannot create file \"%s\"";
+// The file's name, then the system's reason.
+inline constexpr std::string_view FCreateError = "Cannot create file \"%s\". %s";
 inline constexpr std::string_view EmptyBitmapSave = "Cannot save an empty bitmap as PNG: \"%s\"";
 inline constexpr std::string_view InvalidBitmap = "Bitmap image is not valid";
 inline constexpr std::string_view BitmapTooLarge = "Bitmap of %s x %s pixels is too large";

@@ -27,8 +27,11 @@ struct DecodedImage {
 };
 
 // Decodes a Windows bitmap file held in memory. Other formats are refused.
-// Returns false with a reason when the data is no bitmap of at most MaxPixels.
-bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error);
+// Returns false with a reason when the data is no bitmap of at most MaxPixels
+// and MaxDimension a side; the declared size is checked before decoding.
+// Pixels the file does not write (run-length data that ends early) are black.
+bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, int MaxDimension, DecodedImage& Out,
+               std::string& Error);
 
 // Encodes Width x Height pixels (0xAARRGGBB rows, alpha ignored) as a PNG
 // file's bytes. Returns false when the toolkit cannot.

@@ -81,7 +81,7 @@ TEST(BitmapSave, FailuresNameTheFile)
                 bitmap->SaveToPngFile(unwritable + ext);
             ADD_FAILURE() << ext << " saved into a missing folder";
         } catch (const EFCreateError& e) {
-            EXPECT_EQ(e.Message(), "Cannot create file \"" + unwritable + ext + "\"");
+            EXPECT_EQ(e.Message(), "Cannot create file \"" + unwritable + ext + "\". No such file or directory");
         }
     }
     TBitmap empty;
