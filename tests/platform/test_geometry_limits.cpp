@@ -158,6 +158,7 @@ TEST(FontSizeLimits, SizesAndHeightsAtTheEndsOfIntSaturate)
 
 struct ScrollRange {
     int Min, Max, PageSize;
+    int LargeChange = 1;
 };
 
 TEST(ScrollBarRange, OrdinaryRangesReachQtUnchanged)
@@ -185,15 +186,15 @@ TEST(ScrollBarRange, OrdinaryRangesReachQtUnchanged)
 TEST(ScrollBarRange, RangesQtCannotHoldAreScaledAndPaint)
 {
     const ScrollRange rows[] = {
-        {INT_MIN, INT_MAX, 0},
-        {INT_MIN, INT_MAX, 1000},
+        {INT_MIN, INT_MAX, 0},        // Max - Min + 1 is 2^32: once SIGFPE in the style
+        {INT_MIN, INT_MAX, 1000, 32767},
         {INT_MIN, INT_MIN, 1}, // once overflowed computing the last position
         {-2, INT_MAX, 0},
     };
     for (const ScrollRange& r : rows) {
         Host host;
         auto* bar = host.Add<TScrollBar>(10, 10, 200, 16);
-        bar->SetLargeChange(32767);
+        bar->SetLargeChange(r.LargeChange);
         auto* qt = widgetOf<QScrollBar>(bar);
         bar->SetParams(r.Min, r.Min, r.Max);
         bar->SetPageSize(r.PageSize);
@@ -225,7 +226,6 @@ TEST(ScrollBarRange, StoredFullRangeLoadsAndPaints)
                                  "  object Bar: TScrollBar\n"
                                  "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 16\n"
                                  "    Min = -2147483648\n    Max = 2147483647\n    Position = 2147483647\n"
-                                 "    LargeChange = 32767\n"
                                  "  end\n"
                                  "end\n",
                       form.get());
@@ -309,8 +309,10 @@ TEST(WindowedControlPaint, FocusRectangleOfAHugeItemStaysWithinTheClip)
     combo->Items()->Add("one");
     TBitmap bitmap;
     bitmap.SetSize(4, 4);
-    combo->PaintItem({bitmap.PixelData(), 4, 4, {0, 0}, {0, 0, 4, 4}}, 0, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX),
-                     {odFocused});
+    const TRect huge[] = {Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Rect(INT_MIN, 0, INT_MAX, 4),
+                          Rect(0, INT_MIN, 4, INT_MAX), Rect(-1, -1, INT_MAX, INT_MAX)};
+    for (const TRect& item : huge)
+        combo->PaintItem({bitmap.PixelData(), 4, 4, {0, 0}, {0, 0, 4, 4}}, 0, item, {odFocused});
     combo->PaintItem({bitmap.PixelData(), 4, 4, {0, 0}, {0, 0, 4, 4}}, 0, Rect(0, 0, 4, 4), {odFocused});
     EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), ColorToRGB(combo->Color()) ^ 0xFFFFFF);
 }
