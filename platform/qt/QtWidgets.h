@@ -2,6 +2,8 @@
 // Shared pieces of the backend's widgets. Included only inside this folder.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <QEvent>
 #include <QFont>
@@ -43,12 +45,18 @@ inline QRect QtGeometry(int Left, int Top, int Width, int Height)
             std::clamp(Width, 0, QWIDGETSIZE_MAX), std::clamp(Height, 0, QWIDGETSIZE_MAX)};
 }
 
-// Fails with EOutOfResources when a Width x Height picture is beyond what the
-// framework's bitmaps may hold: the same limit a bar's off-screen bitmap meets.
+// Whether a Width x Height picture is within what the framework's bitmaps
+// may hold: the same limit a bar's off-screen bitmap meets.
+inline bool FitsPaintLimit(int Width, int Height)
+{
+    return Width <= TBitmap::MaxDimension && Height <= TBitmap::MaxDimension &&
+           static_cast<long long>(Width) * Height <= TBitmap::MaxPixels;
+}
+
+// Fails with EOutOfResources naming What when the picture is beyond the limit.
 inline void CheckPaintSize(std::string_view What, int Width, int Height)
 {
-    if (Width > TBitmap::MaxDimension || Height > TBitmap::MaxDimension ||
-        static_cast<long long>(Width) * Height > TBitmap::MaxPixels)
+    if (!FitsPaintLimit(Width, Height))
         throw EOutOfResources(Format("%s of %s x %s pixels is too large to paint",
                                      {What, std::to_string(Width), std::to_string(Height)}));
 }
@@ -66,13 +74,13 @@ public:
         if (e->type() != QEvent::Paint)
             return false;
         const auto* widget = static_cast<QWidget*>(Watched);
-        const std::string name = FControl->Name().empty() ? FControl->ClassName() : FControl->Name();
-        bool fits = false;
+        if (FitsPaintLimit(widget->width(), widget->height()))
+            return false;
         guarded(FControl, [&] {
-            CheckPaintSize(name, widget->width(), widget->height());
-            fits = true;
+            CheckPaintSize(FControl->Name().empty() ? FControl->ClassName() : FControl->Name(), widget->width(),
+                           widget->height());
         });
-        return !fits;
+        return true;
     }
 
 private:
@@ -103,7 +111,10 @@ public:
         FWidget->setParent(WidgetOf(Parent));
         FWidget->setVisible(visible && Parent != nullptr);
     }
-    void SetBounds(int Left, int Top, int Width, int Height) override { FWidget->setGeometry(QtGeometry(Left, Top, Width, Height)); }
+    void SetBounds(int Left, int Top, int Width, int Height) override
+    {
+        FWidget->setGeometry(QtGeometry(Left, Top, Width, Height));
+    }
     void SetVisible(bool Visible) override
     {
         FVisible = Visible;

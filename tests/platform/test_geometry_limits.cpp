@@ -166,7 +166,8 @@ TEST(ScrollBarRange, OrdinaryRangesReachQtUnchanged)
     Host host;
     auto* bar = host.Add<TScrollBar>(10, 10, 200, 16);
     auto* qt = widgetOf<QScrollBar>(bar);
-    const ScrollRange rows[] = {{0, 100, 0}, {-50, 50, 10}, {INT_MIN, INT_MIN + (1 << 30), 0}, {INT_MAX - 1000, INT_MAX, 1}};
+    const ScrollRange rows[] = {
+        {0, 100, 0}, {-50, 50, 10}, {INT_MIN, INT_MIN + (1 << 30), 0}, {INT_MAX - 1000, INT_MAX, 1}};
     for (const ScrollRange& r : rows) {
         bar->SetPageSize(0);
         bar->SetParams(r.Min, r.Min, r.Max);
