@@ -62,29 +62,29 @@ inline void CheckPaintSize(std::string_view What, int Width, int Height)
 }
 
 // Qt's styles paint a control's face through pixmaps of its whole size, so a
-// widget beyond the bitmap limit would allocate without bound. Its paint
+// control beyond the bitmap limit would allocate without bound. Its paint
 // events are refused instead, each with EOutOfResources handed to the
-// application as any failing paint is.
+// application as any failing paint is. The control's own size is checked
+// (the widget's is at most that, Qt cutting it at QWIDGETSIZE_MAX).
 class PaintSizeGuard final : public QObject {
 public:
-    PaintSizeGuard(QWidget* Widget, TComponent* Control) : QObject(Widget), FControl(Control) {}
+    PaintSizeGuard(QWidget* Widget, TControl* Control) : QObject(Widget), FControl(Control) {}
 
-    bool eventFilter(QObject* Watched, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::Paint)
             return false;
-        const auto* widget = static_cast<QWidget*>(Watched);
-        if (FitsPaintLimit(widget->width(), widget->height()))
+        const int width = std::max(FControl->Width(), 0), height = std::max(FControl->Height(), 0);
+        if (FitsPaintLimit(width, height))
             return false;
         guarded(FControl, [&] {
-            CheckPaintSize(FControl->Name().empty() ? FControl->ClassName() : FControl->Name(), widget->width(),
-                           widget->height());
+            CheckPaintSize(FControl->Name().empty() ? FControl->ClassName() : FControl->Name(), width, height);
         });
         return true;
     }
 
 private:
-    TComponent* FControl;
+    TControl* FControl;
 };
 
 // A native control that is one QWidget. The widget is owned here; it is
@@ -92,7 +92,7 @@ private:
 // With a Control its painting is bounded by PaintSizeGuard.
 class NativeWidget : public NativeControl {
 public:
-    explicit NativeWidget(QWidget* Widget, TComponent* Control = nullptr) : FWidget(Widget)
+    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr) : FWidget(Widget)
     {
         if (Control != nullptr)
             Widget->installEventFilter(new PaintSizeGuard(Widget, Control));

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QTest>
 
-#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -390,7 +389,7 @@ TEST_F(ColSelTest, TallSelectorFailsToPaintCleanly)
         (void)kvt::backend::WidgetOf(form->Native())->grab();
         Application->SetOnException(nullptr);
         EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " +
-                                                     std::to_string(std::min(height, QWIDGETSIZE_MAX)) +
+                                                     std::to_string(height) +
                                                      " pixels is too large to paint"});
     }
 }

@@ -256,7 +256,7 @@ TEST(WindowedControlPaint, ControlsBeyondTheBitmapLimitFailCleanly)
         (void)kvt::backend::WidgetOf(host.Form->Native())->grab();
         ASSERT_EQ(errors.Messages.size(), 2u);
         EXPECT_EQ(errors.Classes, (std::vector<std::string>{"EOutOfResources", "EOutOfResources"}));
-        EXPECT_EQ(errors.Messages[0], "Big of 145 x " + std::to_string(std::min(height, QWIDGETSIZE_MAX)) +
+        EXPECT_EQ(errors.Messages[0], "Big of 145 x " + std::to_string(height) +
                                           " pixels is too large to paint");
     }
     // Within the limit nothing changes.
