@@ -34,20 +34,24 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const QRect part = Rect & Visible;
     if (part.isEmpty())
         return;
-    guarded(Control, [&] {
-        CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), part.width(), part.height());
-        QImage image(part.size(), QImage::Format_RGB32);
-        image.fill(QtColor(Control->Color()));
-        TDrawTarget target;
-        target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width pixels
-        target.Width = image.width();
-        target.Height = image.height();
-        target.Origin = {-part.left(), -part.top()};
-        target.Clip = {0, 0, target.Width, target.Height};
-        const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
-        Control->PaintItem(target, Index, itemRect, State);
-        Painter->drawImage(part.topLeft(), image);
-    });
+    if (!FitsPaintLimit(part.width(), part.height())) {
+        guarded(Control, [&] {
+            CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), part.width(),
+                           part.height());
+        });
+        return;
+    }
+    QImage image(part.size(), QImage::Format_RGB32);
+    image.fill(QtColor(Control->Color()));
+    TDrawTarget target;
+    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width pixels
+    target.Width = image.width();
+    target.Height = image.height();
+    target.Origin = {-part.left(), -part.top()};
+    target.Clip = {0, 0, target.Width, target.Height};
+    const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
+    guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
+    Painter->drawImage(part.topLeft(), image);
 }
 
 // What a painter on a widget or viewport can reach: the device, within the
