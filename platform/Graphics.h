@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "SafeInt.h"
 #include "TypInfo.h"
 #include "Win32.h"
 
@@ -109,14 +110,19 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    // Saturated: a rectangle may span more than int can count.
+    int Width() const { return kvt::SatSub(Right, Left); }
+    int Height() const { return kvt::SatSub(Bottom, Top); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool operator==(const TRect&) const = default;
 };
 
 inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
-inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+// The far edges saturate at the end of int.
+inline TRect Bounds(int Left, int Top, int Width, int Height)
+{
+    return {Left, Top, kvt::SatAdd(Left, Width), kvt::SatAdd(Top, Height)};
+}
 
 // ---------------------------------------------------------------- drawing objects
 

@@ -139,7 +139,8 @@ private:
 
     static QPoint local(const TControl* c, const QMouseEvent* e)
     {
-        return QPoint(static_cast<int>(e->position().x()) - c->Left(), static_cast<int>(e->position().y()) - c->Top());
+        return QPoint(kvt::SatSub(static_cast<int>(e->position().x()), c->Left()),
+                      kvt::SatSub(static_cast<int>(e->position().y()), c->Top()));
     }
 
     TCustomForm* FForm;
@@ -162,11 +163,12 @@ public:
     void SetParent(NativeControl*) override {}
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
-        FWidget->move(Left, Top);
+        const QRect geometry = QtGeometry(Left, Top, Width, Height);
+        FWidget->move(geometry.topLeft());
         if (FFixed)
-            FWidget->setFixedSize(std::max(Width, 0), std::max(Height, 0));
+            FWidget->setFixedSize(geometry.size());
         else
-            FWidget->resize(std::max(Width, 0), std::max(Height, 0));
+            FWidget->resize(geometry.size());
     }
     void SetVisible(bool) override {}
     void SetEnabled(bool Enabled) override { FWidget->setEnabled(Enabled); }
@@ -201,6 +203,8 @@ public:
     void UpdateRect(int Left, int Top, int Width, int Height) override { FWidget->update(Left, Top, Width, Height); }
     DecodedImage Grab() override
     {
+        // The same limit as the form's surface, checked before Qt allocates.
+        CheckPaintSize("Form window", FWidget->width(), FWidget->height());
         const QImage image = FWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         DecodedImage out;
         out.Width = image.width();

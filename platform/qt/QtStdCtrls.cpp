@@ -55,18 +55,54 @@ protected:
     }
 };
 
+// Qt's styles divide by Max - Min + PageStep in 32 bits, which wraps to 0 for
+// the widest framework ranges. A range of up to qtSpan positions is given to
+// Qt as it is; a wider one is scaled onto 0..qtSpan, positions mapped both
+// ways, rounded to the nearest.
+class ScrollRangeMap {
+public:
+    static constexpr long long qtSpan = 1LL << 30;
+
+    void setRange(int Min, int Max)
+    {
+        FMin = Min;
+        FSpan = std::max(static_cast<long long>(Max) - Min, 0LL);
+    }
+    bool scaled() const { return FSpan > qtSpan; }
+    int qtMin() const { return scaled() ? 0 : FMin; }
+    int qtMax() const { return scaled() ? static_cast<int>(qtSpan) : static_cast<int>(FMin + FSpan); }
+    int toQt(int Position) const
+    {
+        if (!scaled())
+            return Position;
+        const long long offset = std::clamp(static_cast<long long>(Position) - FMin, 0LL, FSpan);
+        return static_cast<int>((offset * qtSpan + FSpan / 2) / FSpan); // both below 2^32: no overflow
+    }
+    int fromQt(int Value) const
+    {
+        if (!scaled())
+            return Value;
+        const long long q = std::clamp(static_cast<long long>(Value), 0LL, qtSpan);
+        return static_cast<int>(FMin + (q * FSpan + qtSpan / 2) / qtSpan);
+    }
+
+private:
+    long long FMin = 0;
+    long long FSpan = 0;
+};
+
 class ScrollBarImpl final : public NativeWidget, public NativeScrollBar {
 public:
     ScrollBarImpl(TWinControl* Control, std::function<void(int)> OnUserScroll)
-        : NativeWidget(newWidget<ScrollBarWidget>()), FBar(static_cast<QScrollBar*>(Widget()))
+        : NativeWidget(newWidget<ScrollBarWidget>(), Control), FBar(static_cast<QScrollBar*>(Widget()))
     {
         FBar->setOrientation(Qt::Horizontal);
         FBar->setFocusPolicy(Qt::StrongFocus);
         // Tracking (Qt's default) reports the thumb at every step of a drag.
         FBar->setTracking(true);
         QObject::connect(FBar, &QScrollBar::valueChanged, FBar,
-                         [Control, OnUserScroll = std::move(OnUserScroll)](int Position) {
-                             guarded(Control, [&] { OnUserScroll(Position); });
+                         [this, Control, OnUserScroll = std::move(OnUserScroll)](int Value) {
+                             guarded(Control, [&] { OnUserScroll(FMap.fromQt(Value)); });
                          });
     }
 
@@ -78,7 +114,8 @@ public:
     void SetRange(int Min, int Max) override
     {
         const QSignalBlocker blocker(FBar);
-        FBar->setRange(Min, Max);
+        FMap.setRange(Min, Max);
+        FBar->setRange(FMap.qtMin(), FMap.qtMax());
     }
     void SetSteps(int SmallStep, int LargeStep) override
     {
@@ -89,11 +126,12 @@ public:
     void SetPosition(int Position) override
     {
         const QSignalBlocker blocker(FBar);
-        FBar->setValue(Position);
+        FBar->setValue(FMap.toQt(Position));
     }
 
 private:
     QScrollBar* FBar;
+    ScrollRangeMap FMap;
 };
 
 // ---------------------------------------------------------------- check box
@@ -136,7 +174,7 @@ Qt::CheckState qtState(int State)
 class CheckBoxImpl final : public NativeWidget, public NativeCheckBox {
 public:
     CheckBoxImpl(TWinControl* Control, std::function<void(int)> OnUserToggle)
-        : NativeWidget(newWidget<CheckBoxWidget>()), FBox(static_cast<CheckBoxWidget*>(Widget()))
+        : NativeWidget(newWidget<CheckBoxWidget>(), Control), FBox(static_cast<CheckBoxWidget*>(Widget()))
     {
         auto report = [Control, OnUserToggle = std::move(OnUserToggle)](auto QtState) {
             guarded(Control, [&] { OnUserToggle(frameworkState(static_cast<int>(QtState))); });
@@ -165,7 +203,7 @@ private:
 class ButtonImpl final : public NativeWidget, public NativeButton {
 public:
     ButtonImpl(TWinControl* Control, std::function<void()> OnUserClick)
-        : NativeWidget(newWidget<QPushButton>()), FButton(static_cast<QPushButton*>(Widget()))
+        : NativeWidget(newWidget<QPushButton>(), Control), FButton(static_cast<QPushButton*>(Widget()))
     {
         QObject::connect(FButton, &QPushButton::clicked, FButton,
                          [Control, OnUserClick = std::move(OnUserClick)] { guarded(Control, OnUserClick); });
@@ -298,7 +336,7 @@ private:
 class RadioGroupImpl final : public NativeWidget, public NativeRadioGroup {
 public:
     RadioGroupImpl(TWinControl* Control, std::function<void(int)> OnUserSelect)
-        : NativeWidget((EnsureApplication(), new RadioGroupWidget(Control, std::move(OnUserSelect)))),
+        : NativeWidget((EnsureApplication(), new RadioGroupWidget(Control, std::move(OnUserSelect))), Control),
           FGroup(static_cast<RadioGroupWidget*>(Widget()))
     {
     }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,6 +345,52 @@ TEST_F(ColSelDrawTest, NameIsPlacedColouredAndClippedToTheTextRectangle)
                 inked += c->Pixels(x, y) != c->Brush()->Color();
             }
         EXPECT_GT(inked, 0); // the comparison saw text
+    }
+}
+
+// The widest bar int allows runs off the item; at any item position the
+// edges saturate instead of overflowing.
+TEST_F(ColSelDrawTest, WidestColorBarRunsOffTheItem)
+{
+    sel->SetColorBarWidth(INT_MAX);
+    EXPECT_EQ(sel->ColorBarWidth(), INT_MAX);
+    for (bool enabled : {true, false}) {
+        sel->SetEnabled(enabled);
+        EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 12, 9), 12, 10)),
+                      "............",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? ".....KKKKKKK" : ".SSSSDDDDDDD", // the right edge lies at the end of int
+                      enabled ? ".....KGGGGGG" : ".SSSSDSSSSSS",
+                      enabled ? ".....KKKKKKK" : ".SSSSDDDDDDD",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS");
+        (void)draw(10, Rect(INT_MAX - 4, INT_MIN, INT_MAX, INT_MAX), 4, 4);
+        (void)draw(10, Rect(INT_MIN, INT_MAX - 1, INT_MAX, INT_MAX), 4, 4);
+    }
+}
+
+// A selector as tall as a stored definition may make it: the native face is
+// refused with EOutOfResources instead of allocating an image of its height.
+TEST_F(ColSelTest, TallSelectorFailsToPaintCleanly)
+{
+    sel->SetNumColors(20);
+    sel->SetName("ColSel1");
+    form->Show();
+    for (int height : {4000000, INT_MAX}) {
+        sel->SetBounds(10, 10, 145, height);
+        std::vector<std::string> reported;
+        Application->SetOnException([&](TObject* Sender, const Exception& E) {
+            EXPECT_EQ(Sender, sel);
+            reported.push_back(std::string(E.ClassName()) + ": " + E.Message());
+        });
+        (void)kvt::backend::WidgetOf(form->Native())->grab();
+        Application->SetOnException(nullptr);
+        EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " +
+                                                     std::to_string(height) +
+                                                     " pixels is too large to paint"});
     }
 }
 
