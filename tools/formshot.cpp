@@ -82,6 +82,14 @@ int main(int argc, char** argv)
     win32::ManualClock stillClock;
     win32::InstallTimerService(stillClock);
 
+    // A paint that fails reaches the application's handler; the picture
+    // would be incomplete, so the first such error ends the run.
+    std::string paintError;
+    Application->SetOnException([&paintError](TObject*, const Exception& E) {
+        if (paintError.empty())
+            paintError = E.Message();
+    });
+
     const std::string input = argv[1], output = argv[2];
     std::vector<std::pair<std::string, std::string>> writes;
     for (int i = 3; i < argc; ++i) {
@@ -111,6 +119,8 @@ int main(int argc, char** argv)
         form->Show();
         Application->ProcessMessages();
         const std::unique_ptr<TBitmap> image = form->GetFormImage();
+        if (!paintError.empty())
+            return fail(paintError);
         if (image->Empty())
             return fail(input + ": the form's client area is empty (" + std::to_string(image->Width()) + " x " +
                         std::to_string(image->Height()) + " pixels), there is no picture to save");
