@@ -111,6 +111,13 @@ public:
     const TBeforeShowValueEvent& OnShowValue() const { return FOnShowValue; }
     void SetOnShowValue(TBeforeShowValueEvent Handler);
 
+    // Not published, unassigned by default: raised after each change of Value
+    // (a write, an automatic step, Assign), before the repaint.
+    const TNotifyEvent& OnValueChange() const { return FOnValueChange; }
+    void SetOnValueChange(TNotifyEvent Handler) { FOnValueChange = std::move(Handler); }
+    // The text the bar shows for its value, after OnShowValue.
+    std::string ValueText() const;
+
     // Write-only colour map entry; no repaint. Indices outside 0..1023 are ignored.
     void SetColorMap(int Index, TColor Color);
 
@@ -154,6 +161,8 @@ private:
     void RestartRepeatTimer();
     void restartTimer(bool StartPhase, int Interval);
     void StepValue();
+    // Raises OnValueChange when Value differs from Old (two NaNs count as equal).
+    void valueChanged(double Old);
     void TimerWndProc(win32::TMessage& Message);
 
     win32::HWND FTimerWindow = win32::HWND::Null;
@@ -193,6 +202,7 @@ private:
     TAlignment FTextAlignment = taCenter;
     TBeforeShowValueEvent FOnShowValue;
     bool FTextVisible = true;
+    TNotifyEvent FOnValueChange;
 };
 
 // Registers the progress bar's class and published properties.

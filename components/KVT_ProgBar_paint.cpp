@@ -359,6 +359,16 @@ void TProgBar::DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right
     }
 }
 
+std::string TProgBar::ValueText() const
+{
+    // Codes -1 and -2 trade places between the property and the formatter.
+    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
+    std::string valueText = FormatNumber(1, decimals, static_cast<long double>(FValue));
+    if (FOnShowValue)
+        FOnShowValue(const_cast<TProgBar*>(this), valueText);
+    return valueText;
+}
+
 void TProgBar::drawValueText(TCanvas* Canvas)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
@@ -376,11 +386,7 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
     Canvas->Brush()->SetStyle(bsClear);
 
-    // Codes -1 and -2 trade places between the property and the formatter.
-    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
-    std::string valueText = FormatNumber(1, decimals, static_cast<long double>(FValue));
-    if (FOnShowValue)
-        FOnShowValue(this, valueText);
+    const std::string valueText = ValueText();
 
     const long long hw = Canvas->TextWidth(valueText) / 2;
     const long long hh = Canvas->TextHeight(valueText) / 2;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the backend's widgets. Included only inside this folder.
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
@@ -38,7 +39,10 @@ public:
     ~NativeWidget() override
     {
         if (FWidget) {
-            FWidget->setParent(nullptr);
+            // Once the application object is gone a widget can no longer
+            // become a window of its own; deleting it still takes it out.
+            if (QCoreApplication::instance() != nullptr)
+                FWidget->setParent(nullptr);
             delete FWidget.data();
         }
     }
