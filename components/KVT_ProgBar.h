@@ -44,6 +44,8 @@ public:
     void Assign(TPersistent* Source) override;
     void Paint() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // A progress bar named by the text it shows, with Value between Min and Max.
+    TAccessibleInfo AccessibleInfo() const override;
 
     // ---- published properties
     bool AutoInc() const { return FAutoInc; }

@@ -369,6 +369,19 @@ std::string TProgBar::ValueText() const
     return valueText;
 }
 
+TAccessibleInfo TProgBar::AccessibleInfo() const
+{
+    TAccessibleInfo info;
+    info.Role = arProgressBar;
+    if (FTextVisible)
+        info.Name = ValueText();
+    info.HasValue = true;
+    info.Value = FValue;
+    info.Min = FMin;
+    info.Max = FMax;
+    return info;
+}
+
 void TProgBar::drawValueText(TCanvas* Canvas)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     auto* bar = new KvtProgBarWidget;
     bar->setShowGradient(true);
     bar->setValue(65);
-    bar->setColorMin(QColor(0, 0, 128));
+    bar->setColorMin(QColor(64, 160, 255));
     layout->addWidget(bar);
 
     auto* form = new QFormLayout;

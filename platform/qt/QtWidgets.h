@@ -27,6 +27,14 @@ void guarded(TObject* Sender, F&& f)
 // The QWidget behind a native control (forms included), or null.
 QWidget* WidgetOf(NativeControl* Native);
 
+// The form whose surface Widget shows, or null when it is no form's widget.
+TCustomForm* FormOfWidget(const QWidget* Widget);
+// Makes forms' graphic controls visible to assistive technology (once).
+void InstallFormAccessibility();
+// Names each windowed control without a caption of its own by the label
+// beside it, unless someone else has named it.
+void NameByLabels(const TCustomForm* Form);
+
 // A Qt font for a framework font (face substitution, pixel height, style).
 QFont QtFontFor(const ::TFont& Font);
 QColor QtColor(TColor Color);
