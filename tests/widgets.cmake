@@ -10,3 +10,9 @@ foreach(order widgets-first application-first)
   set_tests_properties(widgets.exit.${order} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                        PASS_REGULAR_EXPRESSION "clean exit")
 endforeach()
+
+# The example program starts, shows its window and saves it.
+if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
+  add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)
+  set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

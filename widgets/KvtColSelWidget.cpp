@@ -66,6 +66,14 @@ void KvtColSelWidget::resizeEvent(QResizeEvent* event)
     FSelector->SetBounds(0, 0, width(), height());
 }
 
+void KvtColSelWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The selector greys its swatches itself: it must know.
+    if (event->type() == QEvent::EnabledChange && FSelector->Enabled() != isEnabled())
+        FSelector->SetEnabled(isEnabled());
+}
+
 bool KvtColSelWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FCombo) {

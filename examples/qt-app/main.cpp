@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     bar->setColorMax(colors->color());
 
     window.setCentralWidget(central);
-    window.resize(420, 150);
+    window.resize(420, 120);
     window.show();
 
     if (!screenshot.isEmpty()) {

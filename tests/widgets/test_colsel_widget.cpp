@@ -31,6 +31,14 @@ TEST(ColSelWidget, ListFilledFromTheStart)
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(w.color(), QColor(Qt::black));
     EXPECT_GE(w.sizeHint().width(), 145);
+
+    // Disabling the widget disables the selector, which draws itself greyed.
+    w.setEnabled(false);
+    EXPECT_FALSE(w.selector()->Enabled());
+    EXPECT_FALSE(combo->isEnabled());
+    w.setEnabled(true);
+    EXPECT_TRUE(w.selector()->Enabled());
+    EXPECT_TRUE(combo->isEnabled());
 }
 
 TEST(ColSelWidget, ColorGoesThroughSelColor)
