@@ -40,7 +40,7 @@ std::vector<TControl*> describedGraphics(const TWinControl* Parent)
         return out;
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl* c = Parent->Controls(i);
-        if (dynamic_cast<TGraphicControl*>(c) && c->Visible() && c->AccessibleInfo().Role != arNone)
+        if (dynamic_cast<TGraphicControl*>(c) && c->Visible() && infoOf(c).Role != arNone)
             out.push_back(c);
     }
     return out;
