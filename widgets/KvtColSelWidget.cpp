@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QResizeEvent>
-#include <QToolTip>
 
 #include <Forms.h>
 #include <KVT_Colsel.h>
@@ -82,12 +81,8 @@ bool KvtColSelWidget::eventFilter(QObject* watched, QEvent* event)
             // ParentShowHint, which here stands for an application that shows hints.
             const bool show = FSelector->ShowHint() || FSelector->ParentShowHint();
             const QString hint = show ? QString::fromStdString(FSelector->Hint()) : QString();
+            // Without one the event goes on to this widget's own tooltip, if any.
             FCombo->setToolTip(hint);
-            if (hint.isEmpty()) {
-                QToolTip::hideText();
-                event->ignore();
-                return true;
-            }
         } else if (event->type() == QEvent::Paint) {
             nameItems();
         }

@@ -106,9 +106,12 @@ TEST(ColSelWidget, HintIsTheTooltip)
     QToolTip::hideText();
 
     // No hint without ShowHint when hints do not come from the parent.
+    // The widget's own tooltip then shows.
     w.selector()->SetParentShowHint(false);
+    w.setToolTip("Colours");
     QApplication::sendEvent(combo, &help);
     EXPECT_TRUE(combo->toolTip().isEmpty());
+    EXPECT_EQ(QToolTip::text(), QString("Colours"));
     w.selector()->SetShowHint(true);
     QApplication::sendEvent(combo, &help);
     EXPECT_EQ(combo->toolTip(), QString("Pick the bar's colour"));
