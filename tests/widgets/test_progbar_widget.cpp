@@ -62,6 +62,9 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
     EXPECT_LE(minimum.height(), 28);
 
     BarWindow w;
+    // The bar's host is no window of its own.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_TRUE(top == &w.window || !top->isVisible()) << top->metaObject()->className();
     for (const QSize size : {QSize(500, 120), QSize(180, 60)}) {
         w.window.resize(size);
         QCoreApplication::processEvents();
