@@ -94,7 +94,22 @@ void TProgBar::SetShowColorGradient(bool Value) { storeAndPaint(FShowColorGradie
 void TProgBar::SetTextAlignment(TAlignment Value) { storeAndPaint(FTextAlignment, Value); }
 void TProgBar::SetMax(double Value) { storeNumberAndPaint(FMax, Value); }
 void TProgBar::SetMin(double Value) { storeNumberAndPaint(FMin, Value); }
-void TProgBar::SetValue(double Value) { storeNumberAndPaint(FValue, Value); }
+void TProgBar::SetValue(double Value)
+{
+    if (std::isnan(Value) || FValue == Value)
+        return;
+    const double old = FValue;
+    FValue = Value;
+    valueChanged(old);
+    Paint();
+}
+
+void TProgBar::valueChanged(double Old)
+{
+    const bool same = Old == FValue || (std::isnan(Old) && std::isnan(FValue));
+    if (!same && FOnValueChange)
+        FOnValueChange(this);
+}
 
 // The text writers clamp and always repaint.
 void TProgBar::SetTextAngle(int Value)
@@ -217,6 +232,7 @@ void TProgBar::Assign(TPersistent* Source)
     // Plain copies of the fields, without the writers' rules.
     FFrameStyleOuter = source->FFrameStyleOuter;
     FFrameStyleInner = source->FFrameStyleInner;
+    const double oldValue = FValue;
     FValue = source->FValue;
     FColorMargin = source->FColorMargin;
     FFrameDarkColor = source->FFrameDarkColor;
@@ -246,6 +262,7 @@ void TProgBar::Assign(TPersistent* Source)
     FOnShowValue = source->FOnShowValue;
     FTextVisible = source->FTextVisible;
     FTextFormat = source->FTextFormat; // how the text reads is part of the look; Busy is not
+    valueChanged(oldValue);
     Paint();
 }
 

@@ -55,6 +55,8 @@ public:
     void Assign(TPersistent* Source) override;
     void Paint() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // A progress bar named by the text it shows, with Value between Min and Max.
+    TAccessibleInfo AccessibleInfo() const override;
 
     // ---- published properties
     bool AutoInc() const { return FAutoInc; }
@@ -127,6 +129,13 @@ public:
     const std::string& TextFormat() const { return FTextFormat; }
     void SetTextFormat(const std::string& Value);
 
+    // Not published, unassigned by default: raised after each change of Value
+    // (a write, an automatic step, Assign), before the repaint.
+    const TNotifyEvent& OnValueChange() const { return FOnValueChange; }
+    void SetOnValueChange(TNotifyEvent Handler) { FOnValueChange = std::move(Handler); }
+    // The text the bar shows for its value, after OnShowValue.
+    std::string ValueText() const;
+
     // Write-only colour map entry; no repaint. Indices outside 0..1023 are ignored.
     void SetColorMap(int Index, TColor Color);
 
@@ -178,6 +187,8 @@ private:
     void RestartRepeatTimer();
     void restartTimer(bool StartPhase, int Interval);
     void StepValue();
+    // Raises OnValueChange when Value differs from Old (two NaNs count as equal).
+    void valueChanged(double Old);
     void TimerWndProc(win32::TMessage& Message);
 
     win32::HWND FTimerWindow = win32::HWND::Null;
@@ -220,6 +231,7 @@ private:
     bool FBusy = false;
     int FBusyStep = 0;
     std::string FTextFormat;
+    TNotifyEvent FOnValueChange;
 };
 
 // Registers the progress bar's class and published properties.

@@ -368,6 +368,30 @@ void TProgBar::DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right
     }
 }
 
+std::string TProgBar::ValueText() const
+{
+    // Codes -1 and -2 trade places between the property and the formatter.
+    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
+    std::string valueText = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
+                                                : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
+    if (FOnShowValue)
+        FOnShowValue(const_cast<TProgBar*>(this), valueText);
+    return valueText;
+}
+
+TAccessibleInfo TProgBar::AccessibleInfo() const
+{
+    TAccessibleInfo info;
+    info.Role = arProgressBar;
+    if (FTextVisible)
+        info.Name = ValueText();
+    info.HasValue = true;
+    info.Value = FValue;
+    info.Min = FMin;
+    info.Max = FMax;
+    return info;
+}
+
 void TProgBar::drawValueText(TCanvas* Canvas)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
@@ -385,12 +409,7 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
     Canvas->Brush()->SetStyle(bsClear);
 
-    // Codes -1 and -2 trade places between the property and the formatter.
-    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
-    std::string valueText = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
-                                                : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
-    if (FOnShowValue)
-        FOnShowValue(this, valueText);
+    const std::string valueText = ValueText();
 
     const long long hw = Canvas->TextWidth(valueText) / 2;
     const long long hh = Canvas->TextHeight(valueText) / 2;

@@ -87,7 +87,9 @@ void TProgBar::restartTimer(bool StartPhase, int Interval)
 void TProgBar::StepValue()
 {
     const long double next = static_cast<long double>(FValue) + static_cast<long double>(FAutoIncStep);
+    const double old = FValue;
     FValue = static_cast<double>(next);
+    valueChanged(old);
     Paint();
 }
 

@@ -1,4 +1,5 @@
 // Top-level windows of forms, the event loop and message boxes.
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -62,6 +63,7 @@ public:
     }
 
     void detach() { FForm = nullptr; }
+    TCustomForm* form() const { return FForm; }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -69,6 +71,8 @@ protected:
         if (FForm == nullptr)
             return;
         guarded(FForm, [&] { FForm->Update(); });
+        if (QAccessible::isActive())
+            NameByLabels(FForm);
         QPainter p(this);
         p.drawImage(e->rect().topLeft(), surfaceImage(FForm->Surface()), e->rect());
     }
@@ -152,6 +156,7 @@ public:
     explicit NativeFormImpl(TCustomForm* Form)
     {
         EnsureApplication();
+        InstallFormAccessibility();
         FWidget = new FormWidget(Form);
     }
     ~NativeFormImpl() override
@@ -234,6 +239,12 @@ QWidget* WidgetOf(NativeControl* Native)
     if (auto* widget = dynamic_cast<NativeWidget*>(Native))
         return widget->Widget();
     return nullptr;
+}
+
+TCustomForm* FormOfWidget(const QWidget* Widget)
+{
+    auto* form = dynamic_cast<const FormWidget*>(Widget);
+    return form ? form->form() : nullptr;
 }
 
 std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form)

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QRect>
@@ -31,6 +32,14 @@ void guarded(TObject* Sender, F&& f)
 
 // The QWidget behind a native control (forms included), or null.
 QWidget* WidgetOf(NativeControl* Native);
+
+// The form whose surface Widget shows, or null when it is no form's widget.
+TCustomForm* FormOfWidget(const QWidget* Widget);
+// Makes forms' graphic controls visible to assistive technology (once).
+void InstallFormAccessibility();
+// Names each windowed control without a caption of its own by the label
+// beside it, unless someone else has named it.
+void NameByLabels(const TCustomForm* Form);
 
 // A Qt font for a framework font (face substitution, pixel height, style).
 QFont QtFontFor(const ::TFont& Font);
@@ -100,7 +109,10 @@ public:
     ~NativeWidget() override
     {
         if (FWidget) {
-            FWidget->setParent(nullptr);
+            // Once the application object is gone a widget can no longer
+            // become a window of its own; deleting it still takes it out.
+            if (QCoreApplication::instance() != nullptr)
+                FWidget->setParent(nullptr);
             delete FWidget.data();
         }
     }
