@@ -312,6 +312,21 @@ TEST_F(MainForm, SelectorsAndPictureButtons)
     EXPECT_EQ(bar1Pixel(380, 150), clBlack); // the background colour now
 }
 
+TEST_F(MainForm, LargeBarsValueTextEndsWithABlankAndPercentSign)
+{
+    std::string shown;
+    const auto handler = f->PBar1->OnShowValue();
+    ASSERT_TRUE(static_cast<bool>(handler));
+    f->PBar1->SetOnShowValue([&](TObject* Sender, std::string& Text) {
+        handler(Sender, Text);
+        shown = Text;
+    });
+    f->PBar1->SetValue(42);
+    EXPECT_EQ(shown, "42 %");
+    for (TProgBar* bar : {f->PBar2, f->PBar3, f->PBar4, f->PBar5})
+        EXPECT_FALSE(static_cast<bool>(bar->OnShowValue())) << bar->Name();
+}
+
 TEST(Curtains, WorkedEntries)
 {
     struct Entry {
