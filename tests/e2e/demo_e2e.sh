@@ -85,6 +85,15 @@ expect start $((8 + 250)) $((8 + 20)) 0000ff "PBar4 base (right end) is blue"
 expect start $((264 + 2)) $((8 + 20)) 0000ff "PBar5 base (left end) is blue"
 expect start $((264 + 5)) $((8 + 2)) c0c0c0 "PBar5 top margin is silver"
 
+# ColSelMin: open its list, move up one item (slot 10, red) and take it; the
+# bar's base turns red and the selector's face shows a red swatch.
+click $((8 + 100)) $((456 + 11))
+sleep 0.5
+xdotool key Up Return
+shot colsel
+expect colsel $((56 + 26)) $((64 + 150)) ff0000 "after picking clRed in ColSelMin the base is red"
+expect colsel $((8 + 15)) $((456 + 11)) ff0000 "ColSelMin's face shows a red swatch"
+
 click $((8 + 72)) $((592 + 12))   # Special Curtain 1
 shot curtain
 expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading edge is black"
@@ -92,6 +101,11 @@ expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading e
 click $((8 + 72)) $((618 + 12))   # Special Curtain 2
 shot curtain2
 expect curtain2 $((56 + 304)) $((64 + 150)) 0000ff "after Curtain 2 the leading edge is blue"
+
+click $((8 + 60)) $((438 + 8))    # Show Gradient off: the bar in entry 0's colour ($00FF80)
+shot nogradient
+expect nogradient $((56 + 304)) $((64 + 150)) 80ff00 "without the gradient the leading edge is entry 0"
+expect nogradient $((56 + 26)) $((64 + 150)) 80ff00 "without the gradient the base is entry 0"
 
 # Drag the value thumb to the far left: every bar empties.
 thumb_y=$((360 + 8))
@@ -105,8 +119,6 @@ done
 expect drag $((8 + 250)) $((8 + 20)) c0c0c0 "PBar4 empty after dragging to 0"
 expect drag $((496 + 12)) $((64 + 280)) c0c0c0 "PBar2 empty after dragging to 0"
 
-click $((8 + 60)) $((438 + 8))    # Show Gradient off
-shot nogradient
 click $((376 + 72)) $((514 + 12)) # No Bkgnd Image
 shot noimage
 expect noimage $((56 + 380)) $((64 + 150)) 800000 "No Bkgnd Image shows maroon"
