@@ -469,6 +469,39 @@ end)",
     EXPECT_EQ(root.Names, std::vector<std::string>{"$00123456"});
 }
 
+// The combo box's list order, style, items and index are the selector's
+// own business: a definition naming them is refused as for any unknown
+// property, while the item height and the text are still read.
+TEST_F(ColSelTest, DefinitionsCannotSetTheListsOrderStyleItemsOrIndex)
+{
+    struct Row {
+        const char* Line;
+        const char* Error; // empty: accepted
+    } rows[] = {
+        {"Sorted = True", "Line 4: Error reading ColSel1.Sorted: Property Sorted does not exist"},
+        {"Style = csDropDown", "Line 4: Error reading ColSel1.Style: Property Style does not exist"},
+        {"ItemIndex = 4", "Line 4: Error reading ColSel1.ItemIndex: Property ItemIndex does not exist"},
+        {"Items.Strings = ('clRed')", "Line 4: Error reading ColSel1.Items.Strings: Property Items does not exist"},
+        {"ItemHeight = 18", ""},
+        {"Text = 'clRed'", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Line);
+        TForm root(nullptr);
+        const std::string text = std::string("object F: TForm\n  object ColSel1: TColSel\n    NumColors = 20\n    ") +
+                                 row.Line + "\n  end\nend";
+        try {
+            ReadComponentText(text, &root);
+            EXPECT_STREQ(row.Error, "");
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), row.Error);
+        }
+    }
+    // A plain combo box still publishes them.
+    EXPECT_NE(FindPropInfo(TCustomComboBox::StaticClass(), "Sorted"), nullptr);
+    EXPECT_EQ(FindPropInfo(TColSel::StaticClass(), "sorted"), nullptr);
+}
+
 // ---------------------------------------------------------------- a user's choice
 
 TEST_F(ColSelTest, UserSelectionUpdatesSelColorBeforeOnClickAndOnChange)
