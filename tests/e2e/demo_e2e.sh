@@ -36,6 +36,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 left=$X top=$Y
 echo "window $window at $left,$top size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 532 ] && [ "$HEIGHT" = 651 ] || { echo "client area is ${WIDTH}x$HEIGHT, not 532x651"; exit 1; }
+# The window's class is the program's name.
+if xdotool search --class '^rozeruvivi$' 2>/dev/null | grep -qx "$window" &&
+   xdotool search --classname '^rozeruvivi$' 2>/dev/null | grep -qx "$window"; then
+  echo "ok   window class rozeruvivi"
+else
+  echo "FAIL window class is not rozeruvivi"; early_fail=1
+fi
 
 shot() { sleep 0.7; import -window root "$work/$1.png"; }
 # The colour of form pixel (x, y) in a screenshot, as rrggbb.
@@ -74,7 +81,7 @@ expect_not() {
   echo "FAIL $5: pixel ($2,$3) is #$got"; failed=1
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
-failed=0
+failed=${early_fail:-0}
 
 shot start
 # PBar1 (56, 64): its bar starts lime at the base; right of the leading edge the picture shows.
