@@ -36,6 +36,14 @@ mutants=(
   'app/mainfrm.cpp|s/SetValue\(position \/ 5\)/SetValue(position \/ 4)/|the large bar overshoots the scroll bar'
   'app/mainfrm.cpp|s/std::cos\(n \/ 81\)/std::cos(n \/ 80)/|Curtain 2 with a shorter green wave'
   'components/KVT_ProgBar_paint.cpp|s/FTextDecPlaces == -1 \? -2 : FTextDecPlaces == -2 \? -1/FTextDecPlaces == -1 ? -1 : FTextDecPlaces == -2 ? -2/|decimals codes -1 and -2 not traded'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->SetPixels\(Left, Bottom - 1, FColorMargin\);/Canvas->SetPixels(Left, Bottom - 1, FColorGrid);/|a frame corner pixel in the grid colour'
+  'components/KVT_ProgBar_paint.cpp|s/if \(FGridDist > 1\)/if (FGridDist > 2)/|no grid at distance 2'
+  'components/KVT_Colsel.cpp|s/\n\s*\.Hide\("Sorted"\)//|a definition may sort the selector'"'"'s list'
+  'platform/qt/QtForm.cpp|s/QWidget::setTabOrder\(chain\[i - 1\], chain\[i\]\);/(void)chain;/|Tab in the order of creation'
+  'platform/qt/QtStdCtrls.cpp|s/stop \? Qt::StrongFocus : Qt::ClickFocus/Qt::StrongFocus/|Tab enters a radio group at its first item'
+  'platform/qt/QtStdCtrls.cpp|s/\n\s*case Qt::Key_Left: step = -1; break;/\n            step = -1;\n            break;/|Left does nothing in a one-column group'
+  'platform/qt/QtStdCtrls.cpp|s/if \(!hasFocus\(\)\)\n\s*return;\n\s*QPainter painter/return;\n        QPainter painter/|a focused scroll bar shows no frame'
+  'platform/qt/QtForm.cpp|s/\{program_invocation_short_name, nullptr\}/{const_cast<char*>("kvt"), nullptr}/|windows and message boxes named kvt'
 )
 
 selected=("$@")
