@@ -156,7 +156,7 @@ TEST_F(Keyboard, TabFollowsTabOrderAndEntersAGroupAtItsCheckedItem)
     EXPECT_EQ(focused(), "Frames.3");
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), "Mode.2");
-    EXPECT_TRUE(clicks.empty() || clicks == std::vector<int>{2}); // the program's own assignment
+    EXPECT_EQ(clicks, std::vector<int>{2}); // the program's own assignment, not the Tab key
 }
 
 TEST_F(Keyboard, ArrowKeysMoveAndSelectWithinAOneColumnGroup)
