@@ -171,6 +171,11 @@ void RegisterColSel()
 {
     RegisterClassInfo(TClassTable<TColSel>()
                           .Creatable()
+                          // The list's order, style and contents are the selector's own.
+                          .Hide("Style")
+                          .Hide("Sorted")
+                          .Hide("Items")
+                          .Hide("ItemIndex")
                           .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors)
                           .Int("Color", &TControl::Color, &TControl::SetColor, &ColorIdents())
                           .Int("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth)

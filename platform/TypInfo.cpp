@@ -119,7 +119,15 @@ const TClassReg* FindClassReg(TClass Cls)
 
 const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name)
 {
-    return findUp<TPropInfo>(Cls, Name, &TClassReg::Properties);
+    for (; Cls != nullptr; Cls = Cls->Parent)
+        if (const TClassReg* reg = FindClassReg(Cls)) {
+            if (const TPropInfo* found = findIn(reg->Properties, Name))
+                return found;
+            for (const std::string& hidden : reg->HiddenProperties)
+                if (SameText(hidden, Name))
+                    return nullptr;
+        }
+    return nullptr;
 }
 
 const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name)

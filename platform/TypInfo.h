@@ -96,6 +96,7 @@ struct TClassReg {
     TClass Class = nullptr;
     std::function<TComponent*(TComponent* Owner)> Create; // empty: cannot be created by name
     std::vector<TPropInfo> Properties;
+    std::vector<std::string> HiddenProperties; // an ancestor's, not published here
     std::vector<TMethodInfo> Methods;
     std::vector<TFieldInfo> Fields;
 };
@@ -261,6 +262,14 @@ public:
             return Handler([form, M](Args... a) { (form->*M)(std::forward<Args>(a)...); });
         };
         FReg.Methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // An ancestor's published property that this class does not publish:
+    // lookups from this class (and its descendants) do not find it.
+    TClassTable& Hide(const char* Name)
+    {
+        FReg.HiddenProperties.emplace_back(Name);
         return *this;
     }
 

@@ -9,8 +9,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "backend/Backend.h"
 #include "Forms.h"
@@ -151,6 +154,25 @@ private:
     TControl* FCaptured = nullptr;
 };
 
+// The windowed controls of Parent and, after each, its own, each level in
+// the order of TabOrder (the controls without one last, in creation order).
+void collectTabOrder(const TWinControl* Parent, std::vector<QWidget*>& Chain)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)))
+            children.push_back(c);
+    std::stable_sort(children.begin(), children.end(), [](const TWinControl* A, const TWinControl* B) {
+        const unsigned a = static_cast<unsigned>(A->TabOrder()), b = static_cast<unsigned>(B->TabOrder());
+        return a < b; // -1 sorts last
+    });
+    for (TWinControl* c : children) {
+        if (QWidget* w = WidgetOf(c->Native()))
+            Chain.push_back(w);
+        collectTabOrder(c, Chain);
+    }
+}
+
 class NativeFormImpl final : public NativeForm {
 public:
     explicit NativeFormImpl(TCustomForm* Form)
@@ -201,6 +223,13 @@ public:
                 const QRect avail = screen->availableGeometry();
                 FWidget->move(avail.center() - QPoint(FWidget->width() / 2, FWidget->height() / 2));
             }
+        }
+        // Tab follows TabOrder, not the order in which the widgets were made.
+        if (FWidget->form() != nullptr) {
+            std::vector<QWidget*> chain;
+            collectTabOrder(FWidget->form(), chain);
+            for (std::size_t i = 1; i < chain.size(); ++i)
+                QWidget::setTabOrder(chain[i - 1], chain[i]);
         }
         FWidget->show();
     }
@@ -262,10 +291,11 @@ void EnsureApplication()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
-    // The application object lives as long as the process.
+    // The application object lives as long as the process. It takes the
+    // program's name, which names its windows' class and titles its message
+    // boxes.
     static int argc = 1;
-    static char name[] = "kvt";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     new QApplication(argc, argv);
 }
 

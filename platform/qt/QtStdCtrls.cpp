@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
@@ -52,6 +54,20 @@ protected:
             return;
         }
         QScrollBar::keyPressEvent(e);
+    }
+    // The style draws no focus for a scroll bar; a keyboard user needs to
+    // see where the arrow keys go.
+    void paintEvent(QPaintEvent* e) override
+    {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange; // also after a click
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 };
 
@@ -233,12 +249,15 @@ public:
             auto* button = new QRadioButton(qtText(Items[i]), this);
             const int index = static_cast<int>(i);
             connect(button, &QRadioButton::toggled, this, [this, index](bool Checked) {
+                updateTabStop();
                 if (Checked)
                     userSelected(index);
             });
+            button->installEventFilter(this);
             button->show();
             FButtons.push_back(button);
         }
+        updateTabStop();
         arrange();
     }
 
@@ -256,6 +275,7 @@ public:
             blockers.emplace_back(button);
         if (Index >= 0 && Index < static_cast<int>(FButtons.size())) {
             FButtons[static_cast<std::size_t>(Index)]->setChecked(true); // unchecks the others
+            updateTabStop();
             return;
         }
         // An exclusive button refuses to be unchecked on its own.
@@ -265,9 +285,37 @@ public:
                 button->setChecked(false);
                 button->setAutoExclusive(true);
             }
+        updateTabStop();
     }
 
 protected:
+    // In one column every arrow key moves to the neighbouring item, round
+    // the ends, and selects it; more columns keep the style's own moves.
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || FColumns != 1)
+            return QGroupBox::eventFilter(Watched, e);
+        const auto* key = static_cast<QKeyEvent*>(e);
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        default: return QGroupBox::eventFilter(Watched, e);
+        }
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return QGroupBox::eventFilter(Watched, e);
+        const auto at = std::find(FButtons.begin(), FButtons.end(), Watched);
+        if (at == FButtons.end())
+            return QGroupBox::eventFilter(Watched, e);
+        const int count = static_cast<int>(FButtons.size());
+        const int next = (static_cast<int>(at - FButtons.begin()) + step + count) % count;
+        QRadioButton* target = FButtons[static_cast<std::size_t>(next)];
+        target->setFocus(Qt::OtherFocusReason);
+        target->setChecked(true);
+        return true;
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QGroupBox::resizeEvent(e);
@@ -301,6 +349,18 @@ private:
             const int column = i / rows, row = i % rows;
             FButtons[static_cast<std::size_t>(i)]->setGeometry(inside.left() + horizontalInset + column * cellWidth,
                                                                firstTop + row * cellHeight, cellWidth, cellHeight);
+        }
+    }
+
+    // Tab reaches the group at its checked item (the first when none is):
+    // the other items take the focus only from a click or an arrow key.
+    void updateTabStop()
+    {
+        const bool noneChecked =
+            std::none_of(FButtons.begin(), FButtons.end(), [](const QRadioButton* b) { return b->isChecked(); });
+        for (std::size_t i = 0; i < FButtons.size(); ++i) {
+            const bool stop = FButtons[i]->isChecked() || (noneChecked && i == 0);
+            FButtons[i]->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
         }
     }
 

@@ -263,6 +263,10 @@ TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
     source->SetTextAlignment(taRightJustify);
     source->SetBackGroundImg(picture.Path());
     source->SetAutoIncStep(5);
+    source->SetStartInterval(900);
+    source->SetRepeatInterval(70);
+    source->SetOnAutoInc([](TObject*) {});
+    source->SetAutoInc(true);
     source->SetOnShowValue([](TObject*, std::string& text) { text += "!"; });
 
     bar->SetAutoIncStep(2);
@@ -280,7 +284,13 @@ TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
     EXPECT_EQ(bar->TextAlignment(), taRightJustify);
     EXPECT_EQ(bar->BackGroundImg(), picture.Path());
     EXPECT_TRUE(static_cast<bool>(bar->OnShowValue()));
-    EXPECT_EQ(bar->AutoIncStep(), 2);      // not copied
+    // The automatic increment is not copied.
+    EXPECT_EQ(bar->AutoIncStep(), 2);
+    EXPECT_FALSE(bar->AutoInc());
+    EXPECT_EQ(bar->StartInterval(), TProgBar(nullptr).StartInterval());
+    EXPECT_EQ(bar->RepeatInterval(), TProgBar(nullptr).RepeatInterval());
+    EXPECT_FALSE(static_cast<bool>(bar->OnAutoInc()));
+    source->SetAutoInc(false);
     EXPECT_EQ(bar->Width(), 300);          // platform state stays
     EXPECT_EQ(bar->BackgroundBitmap()->Width(), 3);
 
@@ -309,19 +319,40 @@ TEST_F(BarOnFormState, AssignFromOrToOtherClassesIsAConversionError)
     }
 }
 
-TEST_F(BarOnFormState, AssignToGoesThroughTheDestinationForADescendant)
+// Bars of a class with class information of its own, and a plain bar whose
+// AssignTo a test may call.
+class TDerivedBar : public TProgBar {
+    KVT_CLASS(TDerivedBar, TProgBar)
+public:
+    using TProgBar::TProgBar;
+    using TProgBar::AssignTo;
+};
+class TPlainBar : public TProgBar {
+public:
+    using TProgBar::TProgBar;
+    using TProgBar::AssignTo;
+};
+
+TEST_F(BarOnFormState, AssignToCopiesOnlyIntoTheSourcesOwnClassOrAnAncestor)
 {
     // A descendant copies into a plain bar through AssignTo.
-    class TDerivedBar : public TProgBar {
-    public:
-        using TProgBar::TProgBar;
-        void copyInto(TPersistent* Dest) { AssignTo(Dest); }
-    };
     TDerivedBar derived(nullptr);
     derived.SetParent(form.get());
     derived.SetMarginTop(11);
-    derived.copyInto(bar);
+    derived.AssignTo(bar);
     EXPECT_EQ(bar->MarginTop(), 11);
+
+    // A plain bar does not copy into a descendant: the platform refuses.
+    TPlainBar plain(nullptr);
+    plain.SetParent(form.get());
+    plain.SetMarginTop(5);
+    try {
+        plain.AssignTo(&derived);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TProgBar to a TDerivedBar");
+    }
+    EXPECT_EQ(derived.MarginTop(), 11);
 }
 
 // ---------------------------------------------------------------- paint errors

@@ -32,6 +32,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 left=$X top=$Y
 echo "window $window at $left,$top size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 532 ] && [ "$HEIGHT" = 651 ] || { echo "client area is ${WIDTH}x$HEIGHT, not 532x651"; exit 1; }
+# The window's class is the program's name.
+if xdotool search --class '^rozeruvivi$' 2>/dev/null | grep -qx "$window" &&
+   xdotool search --classname '^rozeruvivi$' 2>/dev/null | grep -qx "$window"; then
+  echo "ok   window class rozeruvivi"
+else
+  echo "FAIL window class is not rozeruvivi"; early_fail=1
+fi
 
 shot() { sleep 0.7; import -window root "$work/$1.png"; }
 # The colour of form pixel (x, y) in a screenshot, as rrggbb.
@@ -70,7 +77,7 @@ expect_not() {
   echo "FAIL $5: pixel ($2,$3) is #$got"; failed=1
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
-failed=0
+failed=${early_fail:-0}
 
 shot start
 # PBar1 (56, 64): its bar starts lime at the base; right of the leading edge the picture shows.
@@ -81,6 +88,15 @@ expect start $((8 + 250)) $((8 + 20)) 0000ff "PBar4 base (right end) is blue"
 expect start $((264 + 2)) $((8 + 20)) 0000ff "PBar5 base (left end) is blue"
 expect start $((264 + 5)) $((8 + 2)) c0c0c0 "PBar5 top margin is silver"
 
+# ColSelMin: open its list, move up one item (slot 10, red) and take it; the
+# bar's base turns red and the selector's face shows a red swatch.
+click $((8 + 100)) $((456 + 11))
+sleep 0.5
+xdotool key Up Return
+shot colsel
+expect colsel $((56 + 26)) $((64 + 150)) ff0000 "after picking clRed in ColSelMin the base is red"
+expect colsel $((8 + 15)) $((456 + 11)) ff0000 "ColSelMin's face shows a red swatch"
+
 click $((8 + 72)) $((592 + 12))   # Special Curtain 1
 shot curtain
 expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading edge is black"
@@ -88,6 +104,11 @@ expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading e
 click $((8 + 72)) $((618 + 12))   # Special Curtain 2
 shot curtain2
 expect curtain2 $((56 + 304)) $((64 + 150)) 0000ff "after Curtain 2 the leading edge is blue"
+
+click $((8 + 60)) $((438 + 8))    # Show Gradient off: the bar in entry 0's colour ($00FF80)
+shot nogradient
+expect nogradient $((56 + 304)) $((64 + 150)) 80ff00 "without the gradient the leading edge is entry 0"
+expect nogradient $((56 + 26)) $((64 + 150)) 80ff00 "without the gradient the base is entry 0"
 
 # Drag the value thumb to the far left: every bar empties.
 thumb_y=$((360 + 8))
@@ -101,8 +122,6 @@ done
 expect drag $((8 + 250)) $((8 + 20)) c0c0c0 "PBar4 empty after dragging to 0"
 expect drag $((496 + 12)) $((64 + 280)) c0c0c0 "PBar2 empty after dragging to 0"
 
-click $((8 + 60)) $((438 + 8))    # Show Gradient off
-shot nogradient
 click $((376 + 72)) $((514 + 12)) # No Bkgnd Image
 shot noimage
 expect noimage $((56 + 380)) $((64 + 150)) 800000 "No Bkgnd Image shows maroon"
