@@ -392,6 +392,9 @@ TEST_F(ColSelTest, TallSelectorFailsToPaintCleanly)
         EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " +
                                                      std::to_string(height) +
                                                      " pixels is too large to paint"});
+    }
+}
+
 // The open list's selected item: the platform sets up white on the
 // highlight; the selector draws its name in black on its own Color, so the
 // name stays readable (it would vanish white on white otherwise).
