@@ -42,6 +42,8 @@ public:
     ~TProgBar() override;
 
     void Assign(TPersistent* Source) override;
+    // Paints once the stored properties are all in.
+    void Loaded() override;
     void Paint() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
 
@@ -145,6 +147,7 @@ private:
     void DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
 
     void rebuildColorMap();
+    void paintUnlessLoading();
     template <typename T>
     void storeAndPaint(T& Field, T Value);
     void storeNumberAndPaint(double& Field, double Value);
