@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <Forms.h>
+
 const TEnumInfo& EnumInfo(TColorMapping)
 {
     static const TEnumInfo info{"TColorMapping", "KVT_ProgBar", {"cgmCover", "cgmStretch", "cgmMove"}};
@@ -58,7 +60,33 @@ TProgBar::~TProgBar()
     FBackgroundBitmap.reset();
 }
 
+void TProgBar::Loaded()
+{
+    TGraphicControl::Loaded();
+    // The stored writes left the painting to this point; a bar read without
+    // a parent has nowhere to paint. The form loader, not the program, calls
+    // this, so a paint error goes where one from the event loop goes, and the
+    // form still loads.
+    if (Parent() == nullptr)
+        return;
+    try {
+        Paint();
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
 // ---------------------------------------------------------------- writers
+
+// While a form is loading, the writers store and clamp as ever but leave the
+// painting to Loaded: the stored order may pass through values that cannot
+// be painted (Max 0 before a negative Min), and the stored data must still
+// load.
+void TProgBar::paintUnlessLoading()
+{
+    if (!Loading())
+        Paint();
+}
 
 template <typename T>
 void TProgBar::storeAndPaint(T& Field, T Value)
@@ -66,7 +94,7 @@ void TProgBar::storeAndPaint(T& Field, T Value)
     if (Field == Value)
         return;
     Field = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::storeNumberAndPaint(double& Field, double Value)
@@ -75,7 +103,7 @@ void TProgBar::storeNumberAndPaint(double& Field, double Value)
     if (std::isnan(Value) || Field == Value)
         return;
     Field = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorBackGnd(TColor Value) { storeAndPaint(FColorBackGnd, Value); }
@@ -115,31 +143,31 @@ void TProgBar::valueChanged(double Old)
 void TProgBar::SetTextAngle(int Value)
 {
     FTextAngle = std::min(std::max(Value, 0), 360);
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextDecPlaces(int Value)
 {
     FTextDecPlaces = std::min(std::max(Value, -2), 10);
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextPosX(int Value)
 {
     FTextPosX = std::min(std::max(Value, 0), Width());
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextPosY(int Value)
 {
     FTextPosY = std::min(std::max(Value, 0), Height());
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextVisible(bool Value)
 {
     FTextVisible = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorScheme(TColorScheme Value)
@@ -154,7 +182,7 @@ void TProgBar::SetColorScheme(TColorScheme Value)
         FFrameShadowColor = clBtnShadow;
         FFrameLightColor = clBtnHighlight;
     }
-    Paint();
+    paintUnlessLoading();
 }
 
 // The ends always rebuild the map between them, even when unchanged.
@@ -162,14 +190,14 @@ void TProgBar::SetColorMin(TColor Value)
 {
     FColorMap[0] = Value;
     rebuildColorMap();
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorMax(TColor Value)
 {
     FColorMap[ColorMapSize - 1] = Value;
     rebuildColorMap();
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::rebuildColorMap()
@@ -201,7 +229,7 @@ void TProgBar::SetBackGroundImg(const std::string& Value)
         } catch (const std::exception&) {
         }
     }
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextFormat(const std::string& Value) { storeAndPaint(FTextFormat, Value); }

@@ -53,6 +53,8 @@ public:
     ~TProgBar() override;
 
     void Assign(TPersistent* Source) override;
+    // Paints once the stored properties are all in.
+    void Loaded() override;
     void Paint() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     // A progress bar named by the text it shows, with Value between Min and Max.
@@ -178,6 +180,7 @@ private:
     void busyTick();
 
     void rebuildColorMap();
+    void paintUnlessLoading();
     template <typename T>
     void storeAndPaint(T& Field, T Value);
     void storeNumberAndPaint(double& Field, double Value);

@@ -1,6 +1,7 @@
 // TProgBar's automatic increment: timer 1 of the bar's hidden window runs the
 // start delay, then one step every RepeatInterval.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <Forms.h>
@@ -34,8 +35,9 @@ void TProgBar::SetAutoInc(bool Value)
 
 void TProgBar::SetAutoIncStep(double Value)
 {
-    // A zero step would stall the bar with its timer running.
-    if (Value != 0 && Value != FAutoIncStep)
+    // A zero step would stall the bar with its timer running; one that is not
+    // a number would make every later Value one, as the Value writer refuses.
+    if (Value != 0 && !std::isnan(Value) && Value != FAutoIncStep)
         FAutoIncStep = Value;
 }
 

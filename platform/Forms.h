@@ -132,6 +132,12 @@ public:
 
 private:
     friend class TCustomForm;
+    struct ExitRelease;
+    // Makes sure that what the application still owns when the program ends
+    // is freed while Qt and the framework's tables are whole.
+    static void armExitRelease();
+    static void releaseAtExit();
+    void releaseComponents();
     void adoptForm(TCustomForm* Form);
     // A form going away stops being the main form.
     void formDestroyed(const TCustomForm* Form);

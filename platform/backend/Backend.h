@@ -89,6 +89,9 @@ void EnsureApplication();
 void RunEventLoop();       // until QuitEventLoop
 void QuitEventLoop();
 void ProcessEvents();
+// Runs Routine first thing when the Qt application object is destroyed,
+// once however often it is asked; nothing while no application exists.
+void AtApplicationExit(void (*Routine)());
 // Shows a message to the user (a message box where there is a screen).
 void ShowMessage(const std::string& Text);
 

@@ -15,6 +15,15 @@ bool ApplicationExists()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+void AtApplicationExit(void (*Routine)())
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    // Qt keeps every registration; one is enough.
+    qRemovePostRoutine(Routine);
+    qAddPostRoutine(Routine);
+}
+
 std::optional<std::int32_t> PaletteSysColor(int Index)
 {
     if (!ApplicationExists())
