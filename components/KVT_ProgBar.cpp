@@ -129,7 +129,7 @@ void TProgBar::SetValue(double Value)
     const double old = FValue;
     FValue = Value;
     valueChanged(old);
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::valueChanged(double Old)

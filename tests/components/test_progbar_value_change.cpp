@@ -90,21 +90,25 @@ TEST_F(ProgBarValueChange, AutomaticStepsAndAssign)
 
 namespace {
 
-TEST_F(ProgBarValueChange, ANotANumberStepChangesOnce)
+// A step that is not a number is never stored, so every step still moves the
+// value and is reported once; no paint fails.
+TEST_F(ProgBarValueChange, ANotANumberStepIsIgnoredAndEachStepReportedOnce)
 {
     bar->SetStartInterval(100);
     bar->SetRepeatInterval(50);
-    // Each paint of a NaN value fails; the failures go to the application.
     int failures = 0;
     Application->SetOnException([&](TObject*, const Exception&) { ++failures; });
+    const double step = bar->AutoIncStep();
     bar->SetAutoIncStep(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(bar->AutoIncStep(), step);
+    const double start = bar->Value();
     bar->SetAutoInc(true);
-    clock.Advance(250);
+    clock.Advance(250); // steps at 100, 150, 200 and 250
     bar->SetAutoInc(false);
     Application->SetOnException(nullptr);
-    EXPECT_EQ(failures, 4);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(std::isnan(bar->Value()));
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(bar->Value(), start + 4 * step);
 }
 
 } // namespace
