@@ -15,6 +15,7 @@
 #include <Win32.h>
 
 #include "KVT_Colsel.h"
+#include "KVT_Pack.h"
 #include "KVT_ProgBar.h"
 
 namespace {
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::string how = argc > 1 ? argv[1] : "";
+    RegisterKvtPack();
 
     if (how == "own-qt-application") {
         // The program's own Qt application ends with main, before the exit.
