@@ -90,9 +90,18 @@ expect start $((264 + 5)) $((8 + 2)) c0c0c0 "PBar5 top margin is silver"
 
 # ColSelMin: open its list, move up one item (slot 10, red) and take it; the
 # bar's base turns red and the selector's face shows a red swatch.
+# The open list is a window of the program's own class: keys go in only once
+# it shows, so they cannot land before it opens and leave it open behind them.
+windows() { xdotool search --onlyvisible --class '^rozeruvivi$' 2>/dev/null | wc -l; }
+wait_windows() { # count what
+  local _
+  for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return; sleep 0.1; done
+  echo "FAIL $2"; failed=1
+}
 click $((8 + 100)) $((456 + 11))
-sleep 0.5
+wait_windows 2 "ColSelMin's list did not open"
 xdotool key Up Return
+wait_windows 1 "ColSelMin's list did not close"
 shot colsel
 expect colsel $((56 + 26)) $((64 + 150)) ff0000 "after picking clRed in ColSelMin the base is red"
 expect colsel $((8 + 15)) $((456 + 11)) ff0000 "ColSelMin's face shows a red swatch"
