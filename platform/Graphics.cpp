@@ -655,14 +655,21 @@ namespace {
 // Pixel buffers of bitmaps that went, kept for the next ones: a bitmap made
 // for every paint then reuses memory the process has already touched instead
 // of faulting fresh pages in. Bounded in count and in size; a buffer is only
-// handed out for a size it fits without much waste.
+// handed out for a size it fits without much waste. A buffer keeps its
+// length (and its pixels) while kept, so that a bitmap that paints every
+// pixel can take it without a fill.
 class PixelPool {
 public:
     std::vector<std::uint32_t> Take(std::size_t Pixels)
     {
+        const auto fits = [Pixels](const std::vector<std::uint32_t>& B) {
+            return B.capacity() >= Pixels && B.capacity() <= 2 * Pixels + slack;
+        };
         std::lock_guard<std::mutex> lock(FMutex);
+        if (fits(FLarge))
+            return std::move(FLarge);
         for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
-            if (it->capacity() >= Pixels && it->capacity() <= 2 * Pixels + slack) {
+            if (fits(*it)) {
                 std::vector<std::uint32_t> buffer = std::move(*it);
                 FBuffers.erase(it);
                 FKept -= buffer.capacity();
@@ -672,8 +679,16 @@ public:
     }
     void Give(std::vector<std::uint32_t>&& Buffer)
     {
-        if (Buffer.capacity() < minPixels || Buffer.capacity() > budget)
+        if (Buffer.capacity() < minPixels)
             return; // small ones cost little to make, and the allocator keeps them anyway
+        if (Buffer.capacity() > budget) {
+            // One large bitmap painted again and again (a bar the size of a
+            // screen) would otherwise fault its whole buffer in at every
+            // paint; the last such buffer is kept, no more.
+            std::lock_guard<std::mutex> lock(FMutex);
+            FLarge = std::move(Buffer);
+            return;
+        }
         std::lock_guard<std::mutex> lock(FMutex);
         while (!FBuffers.empty() && (FBuffers.size() == maxBuffers || FKept + Buffer.capacity() > budget)) {
             FKept -= FBuffers.back().capacity();
@@ -691,6 +706,7 @@ private:
     std::mutex FMutex;
     std::vector<std::vector<std::uint32_t>> FBuffers; // most recently given first
     std::size_t FKept = 0;
+    std::vector<std::uint32_t> FLarge; // above the budget, at most MaxPixels
 };
 
 // Never destroyed, so bitmaps that outlive static destruction can still give.
@@ -718,6 +734,16 @@ TCanvas* TBitmap::Canvas() const
 
 void TBitmap::SetSize(int Width, int Height)
 {
+    resize(Width, Height, true);
+}
+
+void TBitmap::SetSizeUnfilled(int Width, int Height)
+{
+    resize(Width, Height, !FPixels.empty());
+}
+
+void TBitmap::resize(int Width, int Height, bool Fill)
+{
     Width = std::max(Width, 0);
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
@@ -726,7 +752,10 @@ void TBitmap::SetSize(int Width, int Height)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
     const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     std::vector<std::uint32_t> pixels = pixelPool().Take(count);
-    pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
+    if (Fill)
+        pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
+    else
+        pixels.resize(count); // a shorter kept buffer keeps its pixels; a longer one is filled
     const int keepW = std::min(Width, FWidth), keepH = std::min(Height, FHeight);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(FPixels.data() + static_cast<std::size_t>(y) * FWidth, keepW,

@@ -340,6 +340,11 @@ public:
     void SetHeight(int Value) { SetSize(FWidth, Value); }
     // Negative sizes count as 0. Pixels inside both sizes are kept; new ones are white.
     void SetSize(int Width, int Height);
+    // SetSize for a caller that paints every pixel before any is read: the
+    // pixels of an empty bitmap's new size are left as they come (a reused
+    // buffer keeps what it held), which spares filling them white. A bitmap
+    // that is not empty is sized as SetSize does.
+    void SetSizeUnfilled(int Width, int Height);
     TCanvas* Canvas() const;
 
     // Loads a Windows bitmap file. Fails with EFOpenError when the file cannot
@@ -357,4 +362,6 @@ private:
     int FHeight = 0;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
+
+    void resize(int Width, int Height, bool Fill);
 };
