@@ -449,6 +449,13 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     const Span xs = clipSpan(left, left + sw, t.Clip.Left, t.Clip.Right);
     const Span ys = clipSpan(top, top + sh, t.Clip.Top, t.Clip.Bottom);
     const std::uint32_t* src = Graphic->PixelData();
+    if (xs.Lo == 0 && xs.Hi == t.Width && left == 0 && sw == t.Width && ys.Lo < ys.Hi) {
+        // Whole rows on both sides lie end to end: one copy, which for a
+        // large bitmap the library makes without pulling the target into the cache.
+        std::copy(src + (ys.Lo - top) * sw, src + (ys.Hi - top) * sw, t.Bits + ys.Lo * t.Width);
+        Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
+        return;
+    }
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         const std::uint32_t* srcRow = src + (y - top) * sw + (xs.Lo - left);
         std::copy(srcRow, srcRow + (xs.Hi - xs.Lo), t.Bits + y * t.Width + xs.Lo);
