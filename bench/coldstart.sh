@@ -2,7 +2,7 @@
 # Cold start of the demo against a minimal Qt Widgets program (one
 # QProgressBar): process start to its window mapped and showing its final
 # pixels, each program RUNS times (default 15), alternating, under an Xvfb
-# server of this script's own (xvfb-run -a picks a free display).
+# server of this script's own (Xvfb -displayfd picks a free display).
 #
 #   bench/coldstart.sh [build dir, default build/release] [runs]
 #
@@ -55,7 +55,13 @@ EOF
 chmod +x "$work/run.sh"
 : >"$work/demo.times"
 : >"$work/minimal.times"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=:$(cat "$work/display") "$work/run.sh"
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -n "$1" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f-%.2f", lo, hi }'; }
