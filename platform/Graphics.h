@@ -320,6 +320,10 @@ public:
     virtual void LoadFromFile(const std::string& FileName) = 0;
     // Source pixels (0xAARRGGBB, rows of Width pixels) for Draw and StretchDraw.
     virtual const std::uint32_t* PixelData() const = 0;
+    // Names the graphic's present pixels: a new id, never given before to any
+    // graphic, whenever its size or pixels may have changed; 0 when unknown.
+    // StretchDraw keeps a stretched picture under it.
+    virtual std::uint64_t ContentId() const { return 0; }
 };
 
 class TBitmapCanvas;
@@ -355,7 +359,13 @@ public:
     void Assign(TPersistent* Source) override;
 
     const std::uint32_t* PixelData() const override { return FPixels.data(); }
-    std::uint32_t* PixelData() { return FPixels.data(); }
+    // Write access: the pixels may change, so they get a new content id.
+    std::uint32_t* PixelData()
+    {
+        touched();
+        return FPixels.data();
+    }
+    std::uint64_t ContentId() const override { return FContentId; }
 
 private:
     int FWidth = 0;
@@ -364,4 +374,6 @@ private:
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
 
     void resize(int Width, int Height, bool Fill);
+    void touched();
+    std::uint64_t FContentId = 0;
 };
