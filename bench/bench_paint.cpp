@@ -270,7 +270,9 @@ void registerSweepCases()
     cases.push_back({name, "sum 166827 px", "ScrollBar1 change (5 bars)/floor", "ScrollBar1 change (5 bars)/peer",
                      "ScrollBar1 change (5 bars)/ours"});
 
-    // The same paint with a value text of 1 and of 16 characters, new at each paint.
+    // The same paint with a value text of 1 and of 16 characters, new at each
+    // paint: one of the 94 printable characters; sixteen digits (a number
+    // text); sixteen letters.
     const auto textCase = [](const std::string& Name, int Length) {
         addBenchmark(Name + "/ours", [Length](benchmark::State& State) {
             TProgBar* b = scene->Bar(0);
@@ -279,6 +281,10 @@ void registerSweepCases()
                 ++n;
                 if (Length == 1) {
                     T.assign(1, static_cast<char>('!' + n % 94)); // every printable character
+                } else if (Length < 0) {
+                    T.assign(static_cast<std::size_t>(-Length), 'a'); // letters, shaped as a whole
+                    for (unsigned long long v = n * 7919, i = 0; v != 0 && i < T.size(); v /= 26, ++i)
+                        T[i] = static_cast<char>('a' + v % 26);
                 } else {
                     char digits[32];
                     std::snprintf(digits, sizeof digits, "%016llu", n * 7919);
@@ -294,6 +300,8 @@ void registerSweepCases()
     cases.push_back({"PBar1 1-char text", size, "PBar1 full Paint/floor", "", ""});
     textCase("PBar1 16-char text", 16);
     cases.push_back({"PBar1 16-char text", size, "PBar1 full Paint/floor", "", "PBar1 1-char text/ours"});
+    textCase("PBar1 16-letter text", -16);
+    cases.push_back({"PBar1 16-letter text", size, "PBar1 full Paint/floor", "", "PBar1 1-char text/ours"});
 }
 
 // PBar1's settings on bars of other sizes, each alone on a form of its size,
