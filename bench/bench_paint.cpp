@@ -86,7 +86,8 @@ public:
     }
     void Step()
     {
-        FBar.setValue(FBar.value() == FLow ? FLow + 1 : FLow);
+        // A new value and text at every step, cycling through the range.
+        FBar.setValue(FBar.value() >= FRange ? 0 : FBar.value() + 1);
         FBar.render(&FImage);
         benchmark::DoNotOptimize(FImage.constBits());
     }
@@ -226,6 +227,154 @@ void registerPBar1Variants()
         [demoText](TProgBar* B) { demoText(B), B->SetValue(70); });
     cases.push_back({"Long bar (PBar1, Value = 1e9 x range)", size, floor, peer,
                      "Full bar (PBar1, Value = Max)/ours"});
+}
+
+// ---------------------------------------------------------------- sweeps
+
+// Values that change at every paint, cycling through more texts than any
+// text cache of the backend holds, so that no case is helped by a text it
+// drew a moment ago.
+constexpr int pbar1Sweep = 101; // 0..100: "0 %" .. "100 %"
+
+void registerSweepCases()
+{
+    const TProgBar* bar = scene->Bar(0);
+    const std::string size = sizeText(bar->Width(), bar->Height());
+    addBenchmark("PBar1 new value/ours", [](benchmark::State& State) {
+        TProgBar* b = scene->Bar(0);
+        int value = 70;
+        for (auto _ : State) {
+            value = (value + 1) % pbar1Sweep;
+            b->SetValue(value);
+        }
+        b->SetValue(70);
+    });
+    cases.push_back({"PBar1 new value", size, "PBar1 full Paint/floor", "PBar1 full Paint/peer", ""});
+
+    // The demo's ScrollBar1Change over positions 0..500 in steps of 7: 501
+    // positions before one comes back, and PBar1's rounded fifth differs
+    // from one step to the next.
+    const std::string name = "ScrollBar1 sweep (5 bars)";
+    addBenchmark(name + "/ours", [](benchmark::State& State) {
+        int position = 350;
+        for (auto _ : State) {
+            position = (position + 7) % 501;
+            scene->Bar(0)->SetValue(position / 5.0);
+            for (int i = 1; i < 5; ++i)
+                scene->Bar(i)->SetValue(position);
+        }
+        for (int i = 1; i < 5; ++i)
+            scene->Bar(i)->SetValue(350);
+        scene->Bar(0)->SetValue(70);
+    });
+    cases.push_back({name, "sum 166827 px", "ScrollBar1 change (5 bars)/floor", "ScrollBar1 change (5 bars)/peer",
+                     "ScrollBar1 change (5 bars)/ours"});
+
+    // The same paint with a value text of 1 and of 16 characters, new at each
+    // paint: one of the 94 printable characters; sixteen digits (a number
+    // text); sixteen letters.
+    const auto textCase = [](const std::string& Name, int Length) {
+        addBenchmark(Name + "/ours", [Length](benchmark::State& State) {
+            TProgBar* b = scene->Bar(0);
+            unsigned long long n = 0;
+            b->SetOnShowValue([&n, Length](TObject*, std::string& T) {
+                ++n;
+                if (Length == 1) {
+                    T.assign(1, static_cast<char>('!' + n % 94)); // every printable character
+                } else if (Length < 0) {
+                    T.assign(static_cast<std::size_t>(-Length), 'a'); // letters, shaped as a whole
+                    for (unsigned long long v = n * 7919, i = 0; v != 0 && i < T.size(); v /= 26, ++i)
+                        T[i] = static_cast<char>('a' + v % 26);
+                } else {
+                    char digits[32];
+                    std::snprintf(digits, sizeof digits, "%016llu", n * 7919);
+                    T = digits;
+                }
+            });
+            for (auto _ : State)
+                b->Paint();
+            b->SetOnShowValue([](TObject*, std::string& T) { T += " %"; });
+        });
+    };
+    textCase("PBar1 1-char text", 1);
+    cases.push_back({"PBar1 1-char text", size, "PBar1 full Paint/floor", "", ""});
+    textCase("PBar1 16-char text", 16);
+    cases.push_back({"PBar1 16-char text", size, "PBar1 full Paint/floor", "", "PBar1 1-char text/ours"});
+    textCase("PBar1 16-letter text", -16);
+    cases.push_back({"PBar1 16-letter text", size, "PBar1 full Paint/floor", "", "PBar1 1-char text/ours"});
+}
+
+// PBar1's settings on bars of other sizes, each alone on a form of its size,
+// its value swept as above; the text stays at the bar's centre.
+struct SizedBar {
+    std::unique_ptr<TForm> Form;
+    TProgBar* Bar = nullptr;
+};
+std::vector<SizedBar> sizedBars; // released in main, before the application object
+
+constexpr std::pair<int, int> sweepSizes[] = {{50, 50},     {120, 80},    {433, 289},  {800, 534},
+                                              {1600, 1067}, {2400, 1600}, {4000, 3000}};
+
+TProgBar* makeSizedBar(int W, int H)
+{
+    const TProgBar* model = scene->Bar(0);
+    SizedBar s;
+    s.Form = std::make_unique<TForm>(nullptr);
+    s.Form->SetClientWidth(W);
+    s.Form->SetClientHeight(H);
+    auto* b = new TProgBar(s.Form.get());
+    b->SetParent(s.Form.get());
+    b->SetBounds(0, 0, W, H);
+    b->SetBackGroundImg(scene->PicturePath().string());
+    b->SetColorBackGnd(model->ColorBackGnd());
+    b->SetColorMapMode(model->ColorMapMode());
+    b->SetColorGrid(model->ColorGrid());
+    b->SetColorMargin(model->ColorMargin());
+    b->SetColorScheme(model->ColorScheme());
+    b->SetColorMin(model->ColorMin());
+    b->SetColorMax(model->ColorMax());
+    b->SetParentFont(false);
+    b->SetFont(model->Font());
+    b->SetFrameStyleOuter(model->FrameStyleOuter());
+    b->SetFrameStyleInner(model->FrameStyleInner());
+    b->SetMarginBottom(model->MarginBottom());
+    b->SetMarginLeft(model->MarginLeft());
+    b->SetMarginRight(model->MarginRight());
+    b->SetMarginTop(model->MarginTop());
+    b->SetMax(model->Max());
+    b->SetDirection(model->Direction());
+    b->SetShowColorGradient(model->ShowColorGradient());
+    b->SetTextAlignment(model->TextAlignment());
+    b->SetTextAngle(model->TextAngle());
+    b->SetTextDecPlaces(model->TextDecPlaces());
+    b->SetTextPosX(W / 2);
+    b->SetTextPosY(H / 2);
+    b->SetValue(model->Value());
+    b->SetOnShowValue([](TObject*, std::string& T) { T += " %"; });
+    sizedBars.push_back(std::move(s));
+    return b;
+}
+
+void registerSizeCases()
+{
+    for (const auto& [w, h] : sweepSizes) {
+        TProgBar* bar = makeSizedBar(w, h);
+        const std::string name = "PBar1 settings at " + sizeText(w, h);
+        addBenchmark(name + "/ours", [bar](benchmark::State& State) {
+            int value = static_cast<int>(bar->Value()); // goes on where the last repetition stopped
+            for (auto _ : State) {
+                value = (value + 1) % pbar1Sweep;
+                bar->SetValue(value);
+            }
+        });
+        addFloor(name + "/floor", area(bar));
+        addBenchmark(name + "/peer", [bar](benchmark::State& State) {
+            PeerBar peer(bar);
+            for (auto _ : State)
+                peer.Step();
+        });
+        cases.push_back({name, sizeText(w, h), name + "/floor", name + "/peer", ""});
+    }
 }
 
 // The demo's ColSelMin (145 wide, 20 colours) drawing its whole list as its
@@ -397,7 +546,40 @@ void printTable(const CollectingReporter& Report)
     const double changeFloor = Report.Median("ScrollBar1 change (5 bars)/floor");
     const double full = Report.Median("Full bar (PBar1, Value = Max)/ours");
     const double longBar = Report.Median("Long bar (PBar1, Value = 1e9 x range)/ours");
+    const auto med = [&](const std::string& N) { return Report.Median(N); };
+    const double sweep = med("PBar1 new value/ours");
+    const double sweep5 = med("ScrollBar1 sweep (5 bars)/ours");
+    const double text1 = med("PBar1 1-char text/ours"), text16 = med("PBar1 16-char text/ours");
+    // Speed against the peer at every size, and cost per pixel against PBar1's (433 x 289).
+    double worstPeer = -1, worstPixel = -1;
+    bool sizesKnown = true;
+    for (const auto& [w, h] : sweepSizes) {
+        const std::string n = "PBar1 settings at " + sizeText(w, h);
+        const double o = med(n + "/ours"), p = med(n + "/peer");
+        if (o <= 0 || p <= 0 || sweep <= 0) {
+            sizesKnown = false;
+            continue;
+        }
+        worstPeer = worstPeer < 0 ? p / o : std::min(worstPeer, p / o);
+        if (static_cast<long long>(w) * h >= 433LL * 289) {
+            const double perPixel = (o / (static_cast<double>(w) * h)) / (sweep / (433.0 * 289));
+            worstPixel = std::max(worstPixel, perPixel);
+        }
+        std::printf("  %-28s %8.2f ns/px, %6.2fx PBar1's per pixel\n", n.c_str(), o * 1e9 / (double(w) * h),
+                    (o / (double(w) * h)) / (sweep / (433.0 * 289)));
+    }
+    char worst[64];
+    std::snprintf(worst, sizeof worst, "worst %.2f faster, worst %.2fx per pixel", worstPeer, worstPixel);
+
     std::printf("\ntargets:\n");
+    std::printf("  PBar1 new value <= 2.2x floor:          %s (%s)\n",
+                verdict(sweep > 0 && p1Floor > 0, sweep <= 2.2 * p1Floor), ratio(sweep, p1Floor).c_str());
+    std::printf("  ScrollBar1 sweep <= 2.8x floor:         %s (%s)\n",
+                verdict(sweep5 > 0 && changeFloor > 0, sweep5 <= 2.8 * changeFloor), ratio(sweep5, changeFloor).c_str());
+    std::printf("  every size >= 5x faster than peer, per pixel <= 1.5x PBar1's: %s (%s)\n",
+                verdict(sizesKnown, worstPeer >= 5 && worstPixel <= 1.5), worst);
+    std::printf("  16-char text <= 1.3x 1-char text:       %s (%s)\n",
+                verdict(text1 > 0 && text16 > 0, text16 <= 1.3 * text1), ratio(text16, text1).c_str());
     std::printf("  PBar1 full Paint <= 4x floor:          %s (%s)\n", verdict(p1 > 0 && p1Floor > 0, p1 <= 4 * p1Floor),
                 ratio(p1, p1Floor).c_str());
     std::printf("  PBar1 full Paint >= 8x faster than peer: %s (%s)\n", verdict(p1 > 0 && p1Peer > 0, p1Peer >= 8 * p1),
@@ -435,6 +617,8 @@ int main(int argc, char** argv)
     registerBarCases();
     registerScrollChange();
     registerPBar1Variants();
+    registerSweepCases();
+    registerSizeCases();
     registerColSel();
     registerDemoWindow();
 
@@ -443,6 +627,7 @@ int main(int argc, char** argv)
     printTable(reporter);
     benchmark::Shutdown();
     selector.reset();
+    sizedBars.clear();
     scene.reset();
     return 0;
 }

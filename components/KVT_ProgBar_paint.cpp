@@ -164,9 +164,10 @@ void TProgBar::Paint()
     if (!Visible() && !ComponentState().Contains(csDesigning))
         return;
     // Lives for this call only; with it go the canvas and the font made for the text.
+    // The margin, the background (or picture) and the bar together paint
+    // every pixel, so the bitmap need not start white.
     TBitmap bitmap;
-    bitmap.SetWidth(Width());
-    bitmap.SetHeight(Height());
+    bitmap.SetSizeUnfilled(Width(), Height());
     TCanvas* canvas = bitmap.Canvas();
 
     Geometry g = geometry();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -452,6 +453,13 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     const Span xs = clipSpan(left, left + sw, t.Clip.Left, t.Clip.Right);
     const Span ys = clipSpan(top, top + sh, t.Clip.Top, t.Clip.Bottom);
     const std::uint32_t* src = Graphic->PixelData();
+    if (xs.Lo == 0 && xs.Hi == t.Width && left == 0 && sw == t.Width && ys.Lo < ys.Hi) {
+        // Whole rows on both sides lie end to end: one copy, which for a
+        // large bitmap the library makes without pulling the target into the cache.
+        std::copy(src + (ys.Lo - top) * sw, src + (ys.Hi - top) * sw, t.Bits + ys.Lo * t.Width);
+        Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
+        return;
+    }
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         const std::uint32_t* srcRow = src + (y - top) * sw + (xs.Lo - left);
         std::copy(srcRow, srcRow + (xs.Hi - xs.Lo), t.Bits + y * t.Width + xs.Lo);
@@ -526,12 +534,103 @@ private:
 #endif
 };
 
+// Samples the destination pixels xs x ys of a picture stretched over
+// Width x Height pixels whose top-left pixel lies at (Left, Top), into rows of
+// Stride pixels at Bits (buffer coordinates), mirrored as asked.
+void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic, long long Left, long long Top,
+                  long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys)
+{
+    const long long sw = Graphic->Width(), sh = Graphic->Height();
+    // Nearest neighbour, sampling each destination pixel at its centre.
+    std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(xs.Hi - xs.Lo));
+    for (long long x = xs.Lo; x < xs.Hi; ++x) {
+        long long u = x - Left;
+        if (MirrorX)
+            u = Width - 1 - u;
+        columnOf[static_cast<std::size_t>(x - xs.Lo)] = static_cast<std::uint32_t>((2 * u + 1) * sw / (2 * Width));
+    }
+    const RowSampler sampler(std::move(columnOf), sw);
+    const std::uint32_t* src = Graphic->PixelData();
+    const std::uint32_t* previousSrcRow = nullptr;
+    const std::uint32_t* previousDst = nullptr;
+    for (long long y = ys.Lo; y < ys.Hi; ++y) {
+        long long v = y - Top;
+        if (MirrorY)
+            v = Height - 1 - v;
+        const std::uint32_t* srcRow = src + ((2 * v + 1) * sh / (2 * Height)) * sw;
+        std::uint32_t* dst = Bits + y * Stride + xs.Lo;
+        if (srcRow == previousSrcRow) // enlarged: the row above is this one
+            std::copy_n(previousDst, sampler.Width(), dst);
+        else
+            sampler.Sample(srcRow, dst);
+        previousSrcRow = srcRow;
+        previousDst = dst;
+    }
+}
+
+// The last pictures stretched whole, by content id, size and mirroring: a
+// bar stretches the same picture to the same rectangle paint after paint,
+// and copying rows of the finished picture costs less than sampling them.
+// Two entries of at most maxPixels each, so the memory held stays bounded.
+class StretchCache {
+public:
+    static constexpr long long maxPixels = 1LL << 21; // 8 MB an entry
+
+    // Copies the pixels xs x ys (relative to the stretched picture's top-left
+    // corner at Left, Top) to Bits, making the stretched picture first if it
+    // is not kept. Returns false, drawing nothing, when the picture is not to be kept.
+    bool Draw(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic, long long Left, long long Top,
+              long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys)
+    {
+        const std::uint64_t id = Graphic->ContentId();
+        if (id == 0 || Width * Height > maxPixels)
+            return false;
+        std::lock_guard<std::mutex> lock(FMutex);
+        Entry* e = nullptr;
+        for (Entry& c : FEntries)
+            if (c.Id == id && c.Width == Width && c.Height == Height && c.MirrorX == MirrorX && c.MirrorY == MirrorY)
+                e = &c;
+        if (e == nullptr) {
+            std::swap(FEntries[0], FEntries[1]); // the older one goes
+            e = &FEntries[0];
+            *e = Entry{id, Width, Height, MirrorX, MirrorY, std::move(e->Pixels)};
+            e->Pixels.resize(static_cast<std::size_t>(Width * Height));
+            samplePixels(e->Pixels.data(), Width, Graphic, 0, 0, Width, Height, MirrorX, MirrorY, {0, Width},
+                         {0, Height});
+        } else if (e != &FEntries[0]) {
+            std::swap(FEntries[0], FEntries[1]);
+            e = &FEntries[0];
+        }
+        for (long long y = ys.Lo; y < ys.Hi; ++y) {
+            const std::uint32_t* from = e->Pixels.data() + (y - Top) * Width + (xs.Lo - Left);
+            std::copy(from, from + (xs.Hi - xs.Lo), Bits + y * Stride + xs.Lo);
+        }
+        return true;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t Id = 0;
+        long long Width = 0, Height = 0;
+        bool MirrorX = false, MirrorY = false;
+        std::vector<std::uint32_t> Pixels;
+    };
+    std::mutex FMutex;
+    std::array<Entry, 2> FEntries; // most recently used first
+};
+
+// Never destroyed, like the pixel pool.
+StretchCache& stretchCache()
+{
+    static StretchCache* cache = new StretchCache;
+    return *cache;
+}
+
 // StretchDraw's pixels, limited to Part (buffer coordinates) when one is given.
 // Returns whether anything could be drawn.
 bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* PartX, const Span* PartY)
 {
     const long long dw = static_cast<long long>(R.Right) - R.Left, dh = static_cast<long long>(R.Bottom) - R.Top;
-    const long long sw = Graphic->Width(), sh = Graphic->Height();
     // A rectangle given right to left (or bottom to top) mirrors the picture.
     const long long left = std::min<long long>(R.Left, R.Right) + t.Origin.X;
     const long long top = std::min<long long>(R.Top, R.Bottom) + t.Origin.Y;
@@ -544,32 +643,8 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
     }
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
         return false;
-
-    // Nearest neighbour, sampling each destination pixel at its centre.
-    std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(xs.Hi - xs.Lo));
-    for (long long x = xs.Lo; x < xs.Hi; ++x) {
-        long long u = x - left;
-        if (dw < 0)
-            u = w - 1 - u;
-        columnOf[static_cast<std::size_t>(x - xs.Lo)] = static_cast<std::uint32_t>((2 * u + 1) * sw / (2 * w));
-    }
-    const RowSampler sampler(std::move(columnOf), sw);
-    const std::uint32_t* src = Graphic->PixelData();
-    const std::uint32_t* previousSrcRow = nullptr;
-    const std::uint32_t* previousDst = nullptr;
-    for (long long y = ys.Lo; y < ys.Hi; ++y) {
-        long long v = y - top;
-        if (dh < 0)
-            v = h - 1 - v;
-        const std::uint32_t* srcRow = src + ((2 * v + 1) * sh / (2 * h)) * sw;
-        std::uint32_t* dst = t.Bits + y * t.Width + xs.Lo;
-        if (srcRow == previousSrcRow) // enlarged: the row above is this one
-            std::copy_n(previousDst, sampler.Width(), dst);
-        else
-            sampler.Sample(srcRow, dst);
-        previousSrcRow = srcRow;
-        previousDst = dst;
-    }
+    if (!stretchCache().Draw(t.Bits, t.Width, Graphic, left, top, w, h, dw < 0, dh < 0, xs, ys))
+        samplePixels(t.Bits, t.Width, Graphic, left, top, w, h, dw < 0, dh < 0, xs, ys);
     return true;
 }
 
@@ -658,14 +733,21 @@ namespace {
 // Pixel buffers of bitmaps that went, kept for the next ones: a bitmap made
 // for every paint then reuses memory the process has already touched instead
 // of faulting fresh pages in. Bounded in count and in size; a buffer is only
-// handed out for a size it fits without much waste.
+// handed out for a size it fits without much waste. A buffer keeps its
+// length (and its pixels) while kept, so that a bitmap that paints every
+// pixel can take it without a fill.
 class PixelPool {
 public:
     std::vector<std::uint32_t> Take(std::size_t Pixels)
     {
+        const auto fits = [Pixels](const std::vector<std::uint32_t>& B) {
+            return B.capacity() >= Pixels && B.capacity() <= 2 * Pixels + slack;
+        };
         std::lock_guard<std::mutex> lock(FMutex);
+        if (fits(FLarge))
+            return std::move(FLarge);
         for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
-            if (it->capacity() >= Pixels && it->capacity() <= 2 * Pixels + slack) {
+            if (fits(*it)) {
                 std::vector<std::uint32_t> buffer = std::move(*it);
                 FBuffers.erase(it);
                 FKept -= buffer.capacity();
@@ -675,8 +757,16 @@ public:
     }
     void Give(std::vector<std::uint32_t>&& Buffer)
     {
-        if (Buffer.capacity() < minPixels || Buffer.capacity() > budget)
+        if (Buffer.capacity() < minPixels)
             return; // small ones cost little to make, and the allocator keeps them anyway
+        if (Buffer.capacity() > budget) {
+            // One large bitmap painted again and again (a bar the size of a
+            // screen) would otherwise fault its whole buffer in at every
+            // paint; the last such buffer is kept, no more.
+            std::lock_guard<std::mutex> lock(FMutex);
+            FLarge = std::move(Buffer);
+            return;
+        }
         std::lock_guard<std::mutex> lock(FMutex);
         while (!FBuffers.empty() && (FBuffers.size() == maxBuffers || FKept + Buffer.capacity() > budget)) {
             FKept -= FBuffers.back().capacity();
@@ -694,6 +784,7 @@ private:
     std::mutex FMutex;
     std::vector<std::vector<std::uint32_t>> FBuffers; // most recently given first
     std::size_t FKept = 0;
+    std::vector<std::uint32_t> FLarge; // above the budget, at most MaxPixels
 };
 
 // Never destroyed, so bitmaps that outlive static destruction can still give.
@@ -706,6 +797,12 @@ PixelPool& pixelPool()
 } // namespace
 
 TBitmap::TBitmap() = default;
+
+void TBitmap::touched()
+{
+    static std::atomic<std::uint64_t> lastId{0};
+    FContentId = lastId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 TBitmap::~TBitmap()
 {
@@ -721,6 +818,16 @@ TCanvas* TBitmap::Canvas() const
 
 void TBitmap::SetSize(int Width, int Height)
 {
+    resize(Width, Height, true);
+}
+
+void TBitmap::SetSizeUnfilled(int Width, int Height)
+{
+    resize(Width, Height, !FPixels.empty());
+}
+
+void TBitmap::resize(int Width, int Height, bool Fill)
+{
     Width = std::max(Width, 0);
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
@@ -735,7 +842,10 @@ void TBitmap::SetSize(int Width, int Height)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
     const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     std::vector<std::uint32_t> pixels = pixelPool().Take(count);
-    pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
+    if (Fill)
+        pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
+    else
+        pixels.resize(count); // a shorter kept buffer keeps its pixels; a longer one is filled
     const int keepW = std::min(Width, FWidth), keepH = std::min(Height, FHeight);
     for (int y = 0; y < keepH; ++y)
         std::copy_n(FPixels.data() + static_cast<std::size_t>(y) * FWidth, keepW,
@@ -743,6 +853,7 @@ void TBitmap::SetSize(int Width, int Height)
     pixelPool().Give(std::exchange(FPixels, std::move(pixels)));
     FWidth = Width;
     FHeight = Height;
+    touched();
 }
 
 namespace {
@@ -791,6 +902,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
     if (!file.read(reinterpret_cast<char*>(data.data()), size))
         cannotOpen(FileName, errno);
     kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
+    touched();
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -799,6 +911,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
 void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
 {
     kvt::backend::DecodedImage image = decodeBitmap(Data, Size, nullptr);
+    touched();
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -806,6 +919,7 @@ void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
 
 void TBitmap::Assign(TPersistent* Source)
 {
+    touched();
     if (Source == nullptr) {
         FPixels.clear();
         FWidth = FHeight = 0;

@@ -326,6 +326,10 @@ public:
     virtual void LoadFromFile(const std::string& FileName) = 0;
     // Source pixels (0xAARRGGBB, rows of Width pixels) for Draw and StretchDraw.
     virtual const std::uint32_t* PixelData() const = 0;
+    // Names the graphic's present pixels: a new id, never given before to any
+    // graphic, whenever its size or pixels may have changed; 0 when unknown.
+    // StretchDraw keeps a stretched picture under it.
+    virtual std::uint64_t ContentId() const { return 0; }
 };
 
 class TBitmapCanvas;
@@ -346,6 +350,11 @@ public:
     void SetHeight(int Value) { SetSize(FWidth, Value); }
     // Negative sizes count as 0. Pixels inside both sizes are kept; new ones are white.
     void SetSize(int Width, int Height);
+    // SetSize for a caller that paints every pixel before any is read: the
+    // pixels of an empty bitmap's new size are left as they come (a reused
+    // buffer keeps what it held), which spares filling them white. A bitmap
+    // that is not empty is sized as SetSize does.
+    void SetSizeUnfilled(int Width, int Height);
     TCanvas* Canvas() const;
 
     // Loads a Windows bitmap file. Fails with EFOpenError when the file cannot
@@ -363,11 +372,21 @@ public:
     void Assign(TPersistent* Source) override;
 
     const std::uint32_t* PixelData() const override { return FPixels.data(); }
-    std::uint32_t* PixelData() { return FPixels.data(); }
+    // Write access: the pixels may change, so they get a new content id.
+    std::uint32_t* PixelData()
+    {
+        touched();
+        return FPixels.data();
+    }
+    std::uint64_t ContentId() const override { return FContentId; }
 
 private:
     int FWidth = 0;
     int FHeight = 0;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
+
+    void resize(int Width, int Height, bool Fill);
+    void touched();
+    std::uint64_t FContentId = 0;
 };

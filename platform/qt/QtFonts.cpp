@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,9 +190,85 @@ win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
 
 } // namespace
 
+// Digits, the space and the signs around numbers: in the faces drawn here
+// they form no ligatures, and with kerning off a run of them is laid out
+// glyph after glyph, each with the advance and ink it has alone. Their run
+// metrics then follow from per-character ones without shaping the string,
+// which would otherwise happen on every new value text (twice: advance and
+// ink). tests/platform/test_fonts_text.cpp holds the sums against Qt's own
+// measurement over a sweep of strings and faces.
+struct SimpleGlyphs {
+    static constexpr char16_t Chars[] = u"0123456789 %.,-+:/";
+    struct Glyph {
+        bool Known = false;
+        qreal Advance = 0;
+        QRectF Box; // as QFontMetricsF::boundingRect gives it for the character alone
+        bool WholeBox = false; // left edge and width in whole pixels, as the sums below take them
+    };
+    std::array<Glyph, std::size(Chars) - 1> Glyphs;
+
+    // The index of C in Chars, or -1.
+    static int IndexOf(QChar C)
+    {
+        for (std::size_t i = 0; i + 1 < std::size(Chars); ++i)
+            if (C.unicode() == Chars[i])
+                return static_cast<int>(i);
+        return -1;
+    }
+    const Glyph& Of(const QFontMetricsF& Metrics, int Index)
+    {
+        Glyph& g = Glyphs[static_cast<std::size_t>(Index)];
+        if (!g.Known) {
+            const QString one(QChar(Chars[Index]));
+            g = {true, Metrics.horizontalAdvance(one), Metrics.boundingRect(one), false};
+            g.WholeBox = g.Box.left() == std::floor(g.Box.left()) && g.Box.width() == std::floor(g.Box.width());
+        }
+        return g;
+    }
+    // Whether every character of Text is one of Chars.
+    static bool Covers(const QString& Text)
+    {
+        for (QChar c : Text)
+            if (IndexOf(c) < 0)
+                return false;
+        return true;
+    }
+};
+
 int ResolvedFont::Advance(const QString& Text) const
 {
-    return Text.isEmpty() ? 0 : wholePixels(Metrics.horizontalAdvance(Text));
+    if (Text.isEmpty())
+        return 0;
+    if (Simple && SimpleGlyphs::Covers(Text)) {
+        qreal advance = 0; // sums of multiples of 1/64: exact
+        for (QChar c : Text)
+            advance += Simple->Of(Metrics, SimpleGlyphs::IndexOf(c)).Advance;
+        return wholePixels(advance);
+    }
+    return wholePixels(Metrics.horizontalAdvance(Text));
+}
+
+QRectF ResolvedFont::Ink(const QString& Text) const
+{
+    if (Text.isEmpty() || !Simple || !SimpleGlyphs::Covers(Text))
+        return Metrics.boundingRect(Text);
+    // The run's box the way the font engine unites glyph boxes: the lowest
+    // left and top edges; right and bottom edges no less than the origin's,
+    // each glyph's whole-pixel box placed at its pen position rounded up.
+    qreal left = 0, top = 0, right = 0, bottom = 0, pen = 0;
+    bool first = true;
+    for (QChar c : Text) {
+        const SimpleGlyphs::Glyph& g = Simple->Of(Metrics, SimpleGlyphs::IndexOf(c));
+        if (!g.WholeBox)
+            return Metrics.boundingRect(Text);
+        left = first ? pen + g.Box.left() : std::min(left, pen + g.Box.left());
+        top = first ? g.Box.top() : std::min(top, g.Box.top());
+        right = std::max(right, std::ceil(pen + g.Box.left()) + g.Box.width());
+        bottom = std::max(bottom, g.Box.bottom());
+        pen += g.Advance;
+        first = false;
+    }
+    return QRectF(left, top, right - left, bottom - top);
 }
 
 ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
@@ -205,7 +283,10 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
         return hit->Value;
     const QFont font = matchFont(key);
     const CellMetrics cell = cellMetrics(font);
-    return cache().Insert(CacheEntry{key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height}}).Value;
+    return cache()
+        .Insert(CacheEntry{key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height,
+                                             std::make_shared<SimpleGlyphs>()}})
+        .Value;
 }
 
 TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)

@@ -124,7 +124,7 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
         return hit->Extents;
     // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
     const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
-                             Font.Metrics.boundingRect(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
+                             Font.Ink(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
     if (Text.size() <= extentsMaxText)
         caches().Extents.Insert(ExtentsEntry{key, Text, extents});
     return extents;

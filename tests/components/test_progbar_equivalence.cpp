@@ -192,16 +192,33 @@ protected:
         return pixels;
     }
 
-    void expectSame(const Setting& S, const std::string& Picture)
+    // Text, when given, is what the bar shows (through OnShowValue), centred
+    // on the bar's text position and drawn upright over the plain paint.
+    void expectSame(const Setting& S, const std::string& Picture, const std::string* Text = nullptr)
     {
         apply(S, Picture);
+        bar->SetTextVisible(Text != nullptr);
+        if (Text != nullptr)
+            bar->SetOnShowValue([Text](TObject*, std::string& T) { T = *Text; });
         bar->Paint();
-        const std::vector<std::uint32_t> expected = paintByHand(*bar), actual = painted();
+        std::vector<std::uint32_t> expected = paintByHand(*bar);
+        if (Text != nullptr) {
+            TBitmap b;
+            b.SetSize(S.W, S.H);
+            std::copy(expected.begin(), expected.end(), b.PixelData());
+            TCanvas* c = b.Canvas();
+            c->Font()->Assign(bar->Font());
+            c->Brush()->SetStyle(bsClear);
+            c->TextOut(bar->TextPosX() - c->TextWidth(*Text) / 2, bar->TextPosY() - c->TextHeight(*Text) / 2, *Text);
+            expected.assign(b.PixelData(), b.PixelData() + expected.size());
+        }
+        const std::vector<std::uint32_t> actual = painted();
         ASSERT_EQ(actual.size(), expected.size()) << S.Text();
         const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
         if (diff.first != actual.end()) {
             const auto at = diff.first - actual.begin();
-            ADD_FAILURE() << S.Text() << ": first difference at (" << at % S.W << ", " << at / S.W << ")";
+            ADD_FAILURE() << S.Text() << (Text ? " text '" + *Text + "'" : std::string()) << ": first difference at ("
+                          << at % S.W << ", " << at / S.W << ")";
         }
     }
 };
@@ -268,6 +285,46 @@ TEST_F(BarEquivalence, RandomSettings)
         if (HasFailure())
             return; // the first difference says enough
     }
+}
+
+// A new value at every paint, as a scroll bar gives them: bitmaps come back
+// from the pool holding the last paint, so a pixel that a step leaves out
+// shows there. With the value text, in several lengths and faces, and at sizes
+// whose bitmaps are kept outside the pool's budget.
+TEST_F(BarEquivalence, SweptValuesTextsAndLargeSizes)
+{
+    std::mt19937 random(99);
+    const TempFile file("equivalence_sweep.bmp", bmpBytes(256, 256, randomPicture(random, 256, 256)));
+    Setting s{433, 120, 24, 38, 8, 14, dirRightward, cgmStretch, true, 0, 100, 0, 0, 256, 256};
+    for (int v = 0; v <= 100; v += 7) {
+        s.Value = v;
+        s.Direction = v % 2 ? dirRightward : dirLeftward;
+        expectSame(s, file.Path());
+    }
+
+    bar->SetTextPosX(200);
+    bar->SetTextPosY(60);
+    const std::string texts[] = {"7", "70 %", "-12,5 %", "1234567890123456", "a", "Hello, bar!", "100 %", "0"};
+    int n = 0;
+    for (const char* face : {"Times New Roman", "MS Sans Serif"})
+        for (int height : {-30, -11}) {
+            bar->Font()->SetName(face);
+            bar->Font()->SetHeight(height);
+            for (const std::string& text : texts) {
+                s.Value = (++n * 13) % 101;
+                expectSame(s, file.Path(), &text);
+            }
+        }
+
+    // 2100 x 2000 pixels: more than the pool keeps among its small buffers.
+    form->SetClientWidth(2104);
+    form->SetClientHeight(2004);
+    Setting large{2100, 2000, 30, 20, 10, 40, dirUpward, cgmCover, true, 0, 100, 35, 0, 256, 256};
+    expectSame(large, file.Path());
+    large.Value = 80;
+    large.Direction = dirRightward;
+    large.GridDist = 9;
+    expectSame(large, "");
 }
 
 } // namespace

@@ -115,6 +115,54 @@ TEST(Canvas, DrawCopiesAndStretchDrawScales)
     EXPECT_PIXELS(m.map(), "......", "......", "......", "GGKK..", "GGKK..");
 }
 
+// A stretched picture is kept for the next StretchDraw of the same size; a
+// change of the picture, through its canvas, a new size or Assign, must show.
+TEST(Canvas, StretchDrawShowsEveryChangeOfThePicture)
+{
+    TBitmap picture;
+    picture.SetSize(2, 1);
+    picture.Canvas()->SetPixels(0, 0, clBlack);
+    picture.Canvas()->SetPixels(1, 0, clLime);
+    const auto stretched = [&picture] {
+        SmallBitmap b;
+        b.c->StretchDraw({0, 0, 4, 2}, &picture);
+        b.c->StretchDraw({4, 5, 0, 3}, &picture, {0, 3, 3, 5}); // mirrored, a part only
+        return b.map();
+    };
+    EXPECT_PIXELS(stretched(), "KKGG..", "KKGG..", "......", "GGK...", "GGK...");
+    EXPECT_PIXELS(stretched(), "KKGG..", "KKGG..", "......", "GGK...", "GGK...");
+
+    picture.Canvas()->SetPixels(0, 0, clLime);
+    picture.Canvas()->SetPixels(1, 0, clBlack);
+    EXPECT_PIXELS(stretched(), "GGKK..", "GGKK..", "......", "KKG...", "KKG...");
+
+    picture.SetSize(1, 1); // the lime pixel stays
+    EXPECT_PIXELS(stretched(), "GGGG..", "GGGG..", "......", "GGG...", "GGG...");
+
+    TBitmap other;
+    other.SetSize(1, 1);
+    other.Canvas()->SetPixels(0, 0, clBlack);
+    picture.Assign(&other);
+    EXPECT_PIXELS(stretched(), "KKKK..", "KKKK..", "......", "KKK...", "KKK...");
+}
+
+// SetSizeUnfilled sizes an empty bitmap without painting it; a bitmap that
+// has pixels keeps them and grows white, as with SetSize.
+TEST(Bitmap, SetSizeUnfilledKeepsAnExistingPictureLikeSetSize)
+{
+    TBitmap b;
+    b.SetSizeUnfilled(3, 2);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+    b.Canvas()->SetPixels(0, 0, clLime);
+    b.SetSizeUnfilled(4, 2);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clLime);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 1), clWhite);
+    b.SetSizeUnfilled(-1, 5);
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_TRUE(b.Empty());
+}
+
 TEST(Colors, SystemColoursResolveThroughTheProvider)
 {
     SetSysColorProvider([](int Index) { return Index == 15 ? 0x123456 : 0; });

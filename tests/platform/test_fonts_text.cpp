@@ -6,11 +6,14 @@
 
 #include <climits>
 #include <cstring>
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Graphics.h"
+#include "qt/QtText.h"
 #include "qt/QtWidgets.h"
 
 namespace {
@@ -353,6 +356,42 @@ TEST(TextMeasure, ExtentFollowsTheFontNotItsTurn)
         turn(*c->Font(), degrees);
         EXPECT_EQ(c->TextExtent("Hello 42"), upright);
     }
+}
+
+// Number texts are measured from per-character metrics instead of shaping
+// the whole string; over a sweep of such strings in every face and style the
+// forms use, the sums equal what Qt measures for the string.
+TEST(TextMeasure, NumberTextsMeasureAsQtShapesThem)
+{
+    std::mt19937 random(13);
+    const std::string chars = "0123456789 %.,-+:/";
+    std::vector<std::string> texts{" ", "  7", "7  ", "-", "100 %", "1.000.000,25", "+-+", "%%"};
+    for (int i = 0; i < 120; ++i) {
+        std::string t(std::uniform_int_distribution<std::size_t>(1, 24)(random), ' ');
+        for (char& c : t)
+            c = chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(random)];
+        texts.push_back(t);
+    }
+    for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New", "Arial"})
+        for (int height : {-11, -13, 16, -30, -61})
+            for (int weight : {win32::FW_NORMAL, win32::FW_BOLD})
+                for (int italic : {0, 1}) {
+                    win32::LOGFONTA f{};
+                    f.lfHeight = height;
+                    f.lfWeight = weight;
+                    f.lfItalic = static_cast<std::uint8_t>(italic);
+                    std::strncpy(f.lfFaceName, face, sizeof f.lfFaceName - 1);
+                    const kvt::backend::ResolvedFont font = kvt::backend::ResolveFont(f);
+                    for (const std::string& t : texts) {
+                        SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " '" + t + "'");
+                        const QString q = QString::fromStdString(t);
+                        const QRectF ink = font.Ink(q), expected = font.Metrics.boundingRect(q);
+                        ASSERT_EQ(font.Advance(q), static_cast<int>(std::ceil(font.Metrics.horizontalAdvance(q) - 1.0 / 64)));
+                        ASSERT_EQ(ink, expected) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+                                                 << " against " << expected.x() << "," << expected.y() << " "
+                                                 << expected.width() << "x" << expected.height();
+                    }
+                }
 }
 
 TEST(TextMeasure, PositiveHeightIsTheCellNegativeTheCharacter)
