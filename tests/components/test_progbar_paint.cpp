@@ -245,6 +245,23 @@ TEST_F(BarPaint, PictureIsStretchedOverTheInnerRectangle)
                   "########");
 }
 
+// Stretched pictures are kept between paints: a new file of the same size, or
+// the same file written anew, must still show its own pixels.
+TEST_F(BarPaint, ANewPictureOfTheSameSizeShowsItsOwnPixels)
+{
+    TempFile first("first.bmp", bmpBytes(2, 2, {clRed, clLime, clBlue, clWhite}));
+    TempFile second("second.bmp", bmpBytes(2, 2, {clYellow, clYellow, clYellow, clYellow}));
+    bar->SetBounds(3, 2, 6, 6);
+    setMargins(1);
+    bar->SetValue(0);
+    bar->SetBackGroundImg(first.Path());
+    EXPECT_EQ(pixel(2, 2), clRed);
+    bar->SetBackGroundImg(second.Path());
+    EXPECT_EQ(pixel(2, 2), clYellow);
+    bar->SetBackGroundImg(first.Path());
+    EXPECT_EQ(pixel(2, 2), clRed);
+}
+
 TEST_F(BarPaint, InvisibleBarLeavesTheSurfaceAloneUnlessDesigned)
 {
     bar->SetVisible(false);
