@@ -47,17 +47,22 @@ public:
         if (Type == QAccessible::Name && !widget()->accessibleName().isEmpty())
             return widget()->accessibleName();
         // What the bar shows; with its text hidden it shows none.
+        // A busy bar shows no value text.
         if (Type == QAccessible::Name)
-            return bar()->TextVisible() ? QString::fromStdString(bar()->ValueText()) : QString();
+            return bar()->TextVisible() && !bar()->Busy() ? QString::fromStdString(bar()->ValueText()) : QString();
         if (Type == QAccessible::Value)
-            return QString::fromStdString(bar()->ValueText());
+            return bar()->Busy() ? QString() : QString::fromStdString(bar()->ValueText());
         return QAccessibleWidget::text(Type);
     }
 
-    QVariant currentValue() const override { return bar()->Value(); }
+    // While busy the bar reads as QProgressBar's busy indicator does:
+    // minimum = maximum = 0 and a value of 0, so that a screen reader says
+    // "busy" rather than a percentage the bar no longer shows. Min, Max and
+    // Value are kept, and read again once Busy is off.
+    QVariant currentValue() const override { return bar()->Busy() ? 0.0 : bar()->Value(); }
     void setCurrentValue(const QVariant&) override {} // a progress bar is not set by its user
-    QVariant maximumValue() const override { return bar()->Max(); }
-    QVariant minimumValue() const override { return bar()->Min(); }
+    QVariant maximumValue() const override { return bar()->Busy() ? 0.0 : bar()->Max(); }
+    QVariant minimumValue() const override { return bar()->Busy() ? 0.0 : bar()->Min(); }
     QVariant minimumStepSize() const override { return 0.0; }
 
 private:

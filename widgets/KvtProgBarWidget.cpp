@@ -55,6 +55,8 @@ KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleInner() const
 {
     return static_cast<FrameStyle>(FBar->FrameStyleInner());
 }
+bool KvtProgBarWidget::busy() const { return FBar->Busy(); }
+QString KvtProgBarWidget::textFormat() const { return QString::fromStdString(FBar->TextFormat()); }
 
 void KvtProgBarWidget::setValue(double Value) { FBar->SetValue(Value); }
 void KvtProgBarWidget::setMinimum(double Value) { FBar->SetMin(Value); }
@@ -86,6 +88,9 @@ void KvtProgBarWidget::setFrameStyleInner(FrameStyle Style)
     if (Style >= NoFrame && Style <= Engraved)
         FBar->SetFrameStyleInner(static_cast<TFrameStyle>(Style));
 }
+
+void KvtProgBarWidget::setBusy(bool Busy) { FBar->SetBusy(Busy); }
+void KvtProgBarWidget::setTextFormat(const QString& Format) { FBar->SetTextFormat(Format.toStdString()); }
 
 QSize KvtProgBarWidget::sizeHint() const
 {

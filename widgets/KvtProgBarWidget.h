@@ -3,6 +3,7 @@
 // fills the widget; every published property stays reachable through bar().
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +24,9 @@ class KvtProgBarWidget : public QWidget {
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(FrameStyle frameStyleOuter READ frameStyleOuter WRITE setFrameStyleOuter)
     Q_PROPERTY(FrameStyle frameStyleInner READ frameStyleInner WRITE setFrameStyleInner)
+    // The bar's opt-in extensions; false and empty leave it drawn as without them.
+    Q_PROPERTY(bool busy READ busy WRITE setBusy DESIGNABLE true)
+    Q_PROPERTY(QString textFormat READ textFormat WRITE setTextFormat DESIGNABLE true)
 
 public:
     // In the order of the bar's own TDirection and TFrameStyle.
@@ -47,6 +51,8 @@ public:
     QColor backgroundColor() const;
     FrameStyle frameStyleOuter() const;
     FrameStyle frameStyleInner() const;
+    bool busy() const;
+    QString textFormat() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -65,6 +71,11 @@ public slots:
     void setBackgroundColor(const QColor& Color);
     void setFrameStyleOuter(FrameStyle Style);
     void setFrameStyleInner(FrameStyle Style);
+    // A block travels in place of the bar, on the Qt loop; no value text.
+    void setBusy(bool Busy);
+    // %v value, %p percentage, %m Max, %n Min, %% a percent sign; empty
+    // keeps the bar's own number.
+    void setTextFormat(const QString& Format);
 
 signals:
     // Once for each change of the bar's Value, however it came about.

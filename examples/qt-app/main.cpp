@@ -1,8 +1,9 @@
-// A Qt main window with the pack's bar, a slider that drives it and a colour
-// selector for the bar's top colour. --screenshot FILE saves the window once
-// it is shown and quits.
+// A Qt main window with the pack's bar showing its percentage, a busy bar
+// beside it, a slider that drives the first and a colour selector for its top
+// colour. --screenshot FILE saves the window once it is shown and quits.
 #include <QApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSlider>
@@ -33,11 +34,18 @@ int main(int argc, char** argv)
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
 
+    auto* bars = new QHBoxLayout;
     auto* bar = new KvtProgBarWidget;
     bar->setShowGradient(true);
     bar->setValue(65);
     bar->setColorMin(QColor(64, 160, 255));
-    layout->addWidget(bar);
+    bar->setTextFormat(QStringLiteral("%p %"));
+    bars->addWidget(bar, 3);
+    // For work of unknown length: a block travels to and fro on the Qt loop.
+    auto* busy = new KvtProgBarWidget;
+    busy->setBusy(true);
+    bars->addWidget(busy, 2);
+    layout->addLayout(bars);
 
     auto* form = new QFormLayout;
     auto* slider = new QSlider(Qt::Horizontal);
@@ -55,7 +63,7 @@ int main(int argc, char** argv)
     bar->setColorMax(colors->color());
 
     window.setCentralWidget(central);
-    window.resize(420, 120);
+    window.resize(520, 120);
     window.show();
 
     if (!screenshot.isEmpty()) {

@@ -54,6 +54,32 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
     EXPECT_EQ(a->text(QAccessible::Value), QString("44 %"));
 }
 
+// Busy, the bar reads as a busy QProgressBar does (minimum = maximum = 0)
+// and shows no text; switched off it reads its own range again.
+TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
+{
+    KvtProgBarWidget w;
+    w.setMinimum(10);
+    w.setValue(30);
+    w.setBusy(true);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(a, nullptr);
+    QAccessibleValueInterface* value = a->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0.0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 0.0);
+    EXPECT_EQ(value->currentValue().toDouble(), 0.0);
+    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(a->text(QAccessible::Value).isEmpty());
+
+    w.setBusy(false);
+    EXPECT_EQ(value->minimumValue().toDouble(), 10.0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
+    EXPECT_EQ(value->currentValue().toDouble(), 30.0);
+    EXPECT_EQ(a->text(QAccessible::Name), QString("30"));
+}
+
 TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
 {
     KvtColSelWidget w;
