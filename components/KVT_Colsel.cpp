@@ -29,11 +29,11 @@ TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
 void TColSel::Loaded()
 {
     TCustomComboBox::Loaded();
-    FillItems();
+    fillItems();
 }
 
 // Item i stands for slot i + 1.
-void TColSel::FillItems()
+void TColSel::fillItems()
 {
     Clear();
     for (int slot = 1; slot <= FNumColors; ++slot)
@@ -64,7 +64,7 @@ void TColSel::SetNumColors(int Value)
         return;
     FNumColors = Value;
     FSelSlot = 1;
-    FillItems();
+    fillItems();
 }
 
 TColor TColSel::GetSelColor() const

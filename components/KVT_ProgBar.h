@@ -186,13 +186,13 @@ private:
     void storeNumberAndPaint(double& Field, double Value);
 
     // Automatic increment.
-    void RestartStartTimer();
-    void RestartRepeatTimer();
-    void restartTimer(bool StartPhase, int Interval);
-    void StepValue();
+    void beginStartDelay();
+    void beginRepeating();
+    void rearmIncrementTimer(bool StartPhase, int Interval);
+    void stepValue();
     // Raises OnValueChange when Value differs from Old (two NaNs count as equal).
     void valueChanged(double Old);
-    void TimerWndProc(win32::TMessage& Message);
+    void handleTimerMessage(win32::TMessage& Message);
 
     win32::HWND FTimerWindow = win32::HWND::Null;
     bool FAutoInc = false;
