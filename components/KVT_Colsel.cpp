@@ -29,11 +29,11 @@ TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
 void TColSel::Loaded()
 {
     TCustomComboBox::Loaded();
-    FillItems();
+    fillItems();
 }
 
 // Item i stands for slot i + 1.
-void TColSel::FillItems()
+void TColSel::fillItems()
 {
     Clear();
     for (int slot = 1; slot <= FNumColors; ++slot)
@@ -64,7 +64,7 @@ void TColSel::SetNumColors(int Value)
         return;
     FNumColors = Value;
     FSelSlot = 1;
-    FillItems();
+    fillItems();
 }
 
 TColor TColSel::GetSelColor() const
@@ -157,12 +157,12 @@ void TColSel::drawName(int Slot, const TRect& Rect)
         canvas->Brush()->SetColor(clSilver);
     }
     const int textLeft = SatAdd(SatAdd(Rect.Left, 3), FColorBarWidth);
-    const TRect textRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
+    const TRect nameRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
     const std::string& name = FSlotNames[Slot];
     const int height = canvas->TextHeight(name);
     const long long spare = static_cast<long long>(Rect.Bottom) - Rect.Top - height;
     const int y = kvt::SatInt(Rect.Top + spare / 2); // truncates toward zero
-    canvas->TextRect(textRect, SatAdd(textLeft, 3), y, name);
+    canvas->TextRect(nameRect, SatAdd(textLeft, 3), y, name);
 }
 
 // ---------------------------------------------------------------- registration

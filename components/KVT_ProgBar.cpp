@@ -32,7 +32,7 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction)
 
 namespace {
 
-// Entry i of the map mixes the two ends by i / 1023, rounded to a double.
+// Entry Index of the map mixes the two ends by Index / 1023, rounded to a double.
 double mapFraction(int Index)
 {
     return static_cast<double>(static_cast<long double>(Index) / (TProgBar::ColorMapSize - 1));
@@ -46,7 +46,7 @@ TProgBar::TProgBar(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     SetWidth(300);
     SetHeight(28);
-    FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { TimerWndProc(Message); });
+    FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { handleTimerMessage(Message); });
     for (int i = 0; i < ColorMapSize; ++i)
         FColorMap[i] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(i));
     FBackgroundBitmap = std::make_unique<TBitmap>();
@@ -78,7 +78,7 @@ void TProgBar::Loaded()
 
 // ---------------------------------------------------------------- writers
 
-// While a form is loading, the writers store and clamp as ever but leave the
+// While a form is loading, the writers store and clamp but leave the
 // painting to Loaded: the stored order may pass through values that cannot
 // be painted (Max 0 before a negative Min), and the stored data must still
 // load.

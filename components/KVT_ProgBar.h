@@ -162,7 +162,7 @@ protected:
 private:
     // Paint steps, in order.
     struct Geometry;
-    Geometry geometry() const;
+    Geometry computeGeometry() const;
     // The bar rectangle; fails when Max equals Min.
     void placeBar(Geometry& G) const;
     void fillMargin(TCanvas* Canvas, const Geometry& G);
@@ -172,7 +172,7 @@ private:
     void drawGrid(TCanvas* Canvas, const Geometry& G);
     void drawFramesAndText(TCanvas* Canvas, const Geometry& G);
     void drawValueText(TCanvas* Canvas);
-    void DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
+    void drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
     // Busy mode: the block in place of the bar, and the grid over it.
     void placeBusyBlock(Geometry& G) const;
     void drawBusyGrid(TCanvas* Canvas, const Geometry& G);
@@ -186,13 +186,13 @@ private:
     void storeNumberAndPaint(double& Field, double Value);
 
     // Automatic increment.
-    void RestartStartTimer();
-    void RestartRepeatTimer();
-    void restartTimer(bool StartPhase, int Interval);
-    void StepValue();
+    void beginStartDelay();
+    void beginRepeating();
+    void rearmIncrementTimer(bool StartPhase, int Interval);
+    void stepValue();
     // Raises OnValueChange when Value differs from Old (two NaNs count as equal).
     void valueChanged(double Old);
-    void TimerWndProc(win32::TMessage& Message);
+    void handleTimerMessage(win32::TMessage& Message);
 
     win32::HWND FTimerWindow = win32::HWND::Null;
     bool FAutoInc = false;

@@ -626,9 +626,9 @@ StretchCache& stretchCache()
     return *cache;
 }
 
-// StretchDraw's pixels, limited to Part (buffer coordinates) when one is given.
+// StretchDraw's pixels, limited to Area (buffer coordinates) when one is given.
 // Returns whether anything could be drawn.
-bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* PartX, const Span* PartY)
+bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY)
 {
     const long long dw = static_cast<long long>(R.Right) - R.Left, dh = static_cast<long long>(R.Bottom) - R.Top;
     // A rectangle given right to left (or bottom to top) mirrors the picture.
@@ -637,9 +637,9 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
     const long long w = dw < 0 ? -dw : dw, h = dh < 0 ? -dh : dh;
     Span xs = clipSpan(left, left + w, t.Clip.Left, t.Clip.Right);
     Span ys = clipSpan(top, top + h, t.Clip.Top, t.Clip.Bottom);
-    if (PartX != nullptr) {
-        xs = {std::max(xs.Lo, PartX->Lo), std::min(xs.Hi, PartX->Hi)};
-        ys = {std::max(ys.Lo, PartY->Lo), std::min(ys.Hi, PartY->Hi)};
+    if (AreaX != nullptr) {
+        xs = {std::max(xs.Lo, AreaX->Lo), std::min(xs.Hi, AreaX->Hi)};
+        ys = {std::max(ys.Lo, AreaY->Lo), std::min(ys.Hi, AreaY->Hi)};
     }
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
         return false;
@@ -658,16 +658,16 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
         Changed(R);
 }
 
-void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part)
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area)
 {
-    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Part.IsEmpty())
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Area.IsEmpty())
         return;
     const TDrawTarget t = Target();
-    const Span partX{static_cast<long long>(Part.Left) + t.Origin.X, static_cast<long long>(Part.Right) + t.Origin.X};
-    const Span partY{static_cast<long long>(Part.Top) + t.Origin.Y, static_cast<long long>(Part.Bottom) + t.Origin.Y};
-    if (stretchPixels(t, R, Graphic, &partX, &partY))
-        Changed({std::max(std::min(R.Left, R.Right), Part.Left), std::max(std::min(R.Top, R.Bottom), Part.Top),
-                 std::min(std::max(R.Left, R.Right), Part.Right), std::min(std::max(R.Top, R.Bottom), Part.Bottom)});
+    const Span areaX{static_cast<long long>(Area.Left) + t.Origin.X, static_cast<long long>(Area.Right) + t.Origin.X};
+    const Span areaY{static_cast<long long>(Area.Top) + t.Origin.Y, static_cast<long long>(Area.Bottom) + t.Origin.Y};
+    if (stretchPixels(t, R, Graphic, &areaX, &areaY))
+        Changed({std::max(std::min(R.Left, R.Right), Area.Left), std::max(std::min(R.Top, R.Bottom), Area.Top),
+                 std::min(std::max(R.Left, R.Right), Area.Right), std::min(std::max(R.Top, R.Bottom), Area.Bottom)});
 }
 
 void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count)

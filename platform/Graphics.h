@@ -281,8 +281,8 @@ public:
     void SetPixels(int X, int Y, TColor Color);
     void Draw(int X, int Y, TGraphic* Graphic);
     void StretchDraw(const TRect& R, TGraphic* Graphic);
-    // The pixels of StretchDraw(R, Graphic) that lie in Part, and no others.
-    void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part);
+    // The pixels of StretchDraw(R, Graphic) that lie in Area, and no others.
+    void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area);
 
     // Draws Count one-pixel lines side by side, line i in Colors[i], each
     // exactly as MoveTo and LineTo with a solid pen of its colour would, but

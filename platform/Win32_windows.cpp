@@ -10,8 +10,8 @@ namespace win32 {
 namespace {
 
 // Periods outside this range are brought into it, as the OS does.
-constexpr UINT MinimumPeriod = 10;
-constexpr UINT MaximumPeriod = 0x7fffffff;
+constexpr UINT minimumPeriod = 10;
+constexpr UINT maximumPeriod = 0x7fffffff;
 
 struct WindowTable {
     // Shared so that a method can destroy its own window while it runs.
@@ -84,7 +84,7 @@ UINT_PTR SetTimer(HWND Wnd, UINT_PTR IDEvent, UINT Elapse, void* TimerFunc)
     // Id 0 could not be told from the failure result.
     if (TimerFunc != nullptr || IDEvent == 0 || !exists(Wnd))
         return 0;
-    const UINT period = std::clamp(Elapse, MinimumPeriod, MaximumPeriod);
+    const UINT period = std::clamp(Elapse, minimumPeriod, maximumPeriod);
     return CurrentTimerService().Start(Wnd, IDEvent, period) ? IDEvent : 0;
 }
 

@@ -20,10 +20,10 @@ namespace {
 
 // A label names a control when it ends at most this far to the left of it
 // (on a shared row) or above it (over a shared column).
-constexpr int LabelReach = 12;
+constexpr int labelReach = 12;
 
 // The name a label rule gave a widget, so that a name set by anyone else is kept.
-constexpr char LabelNameProperty[] = "kvtLabelName";
+constexpr char labelNameProperty[] = "kvtLabelName";
 
 TAccessibleInfo infoOf(const TControl* Control)
 {
@@ -53,7 +53,7 @@ std::string labelFor(const TControl* Control)
     const TWinControl* parent = Control->Parent();
     const TRect r = Control->BoundsRect();
     std::string best;
-    int bestGap = LabelReach + 1;
+    int bestGap = labelReach + 1;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* l = parent->Controls(i);
         if (l == Control || !l->Visible() || dynamic_cast<const TGraphicControl*>(l) == nullptr)
@@ -82,10 +82,10 @@ void nameTree(const TWinControl* Parent)
         if (control == nullptr)
             continue;
         if (QWidget* widget = WidgetOf(control->Native()); widget && control->Caption().empty()) {
-            const QString given = widget->property(LabelNameProperty).toString();
+            const QString given = widget->property(labelNameProperty).toString();
             if (widget->accessibleName().isEmpty() || widget->accessibleName() == given) {
                 const QString name = QString::fromStdString(labelFor(control));
-                widget->setProperty(LabelNameProperty, name);
+                widget->setProperty(labelNameProperty, name);
                 widget->setAccessibleName(name);
             }
         }
