@@ -380,9 +380,13 @@ std::string buildDefinition(Input& In)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Forms make native windows and text goes through Qt, so an application
-    // must exist; offscreen needs no display.
+    // must exist; offscreen needs no display. It is never destroyed: showing
+    // a form makes Qt create its input devices in globals of its own, which
+    // go at exit before a static application would, and the application's
+    // destructor would then reach them.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(*argc, *argv);
+    static QApplication* app = new QApplication(*argc, *argv);
+    (void)app;
     RegisterKvtPack();
     // Errors that reach the event loop while painting are expected ends.
     Application->SetOnException([](TObject*, const Exception&) {});
