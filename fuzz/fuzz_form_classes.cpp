@@ -75,10 +75,12 @@ private:
 struct Property {
     std::string Path;
     const TPropInfo* Info;
+    bool Narrow = false; // an integer of a type narrower than 32 bits, such as a charset
 };
 
 struct ClassEntry {
     std::string Name;
+    bool Windowed = false; // holds the controls written inside it
     std::vector<Property> Properties;
 };
 
@@ -93,6 +95,21 @@ std::string upper(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+// True when an integer property refuses 256 as out of its type's range, so
+// that most of its values can be drawn from the range it takes.
+bool refusesByte(TPersistent* Object, const TPropInfo& P)
+{
+    TPropValue v;
+    v.Int = 256;
+    try {
+        P.Write(Object, v);
+    } catch (const EConvertError&) {
+        return true;
+    } catch (const Exception&) {
+    }
+    return false;
 }
 
 // The properties an object's class publishes and inherits, nearest first as
@@ -114,14 +131,14 @@ void collect(TPersistent* Object, const std::string& Prefix, int Depth, std::vec
                         collect(sub, Prefix + p.Name + ".", Depth + 1, Out);
                 continue;
             }
-            Out.push_back({Prefix + p.Name, &p});
+            Out.push_back({Prefix + p.Name, &p, p.Kind == TTypeKind::Integer && refusesByte(Object, p)});
         }
     }
 }
 
 ClassEntry describeClass(const TClassReg& Reg)
 {
-    ClassEntry entry{Reg.Class->Name, {}};
+    ClassEntry entry{Reg.Class->Name, ClassInheritsFrom(Reg.Class, TWinControl::StaticClass()), {}};
     std::unique_ptr<TComponent> sample(Reg.Create(nullptr));
     collect(sample.get(), "", 0, entry.Properties);
     return entry;
@@ -178,8 +195,9 @@ std::string integerText(long long V, bool Hex)
     return buf;
 }
 
-std::string integerValue(Input& In, const TPropInfo& P)
+std::string integerValue(Input& In, const Property& Prop)
 {
+    const TPropInfo& P = *Prop.Info;
     static const long long limits[] = {INT_MIN,         INT_MAX, 0,           -1,          1,
                                        INT_MIN + 1,     INT_MAX - 1, 2,       -2,          255,
                                        256,             32767,   32768,       -32768,      65535,
@@ -187,14 +205,19 @@ std::string integerValue(Input& In, const TPropInfo& P)
                                        2147483648LL,    4294967295LL, 1000000, -1000000,   100};
     const std::uint8_t how = In.Byte();
     const bool hex = (how & 0x80) != 0;
+    const bool named = P.Idents != nullptr && !P.Idents->Entries.empty();
+    if (Prop.Narrow && how % 64 != 0)
+        return named && how % 2 ? P.Idents->Entries[In.Byte() % P.Idents->Entries.size()].first
+                                : integerText(In.Byte(), hex);
     switch (how % 16) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
         return integerText(limits[In.Byte() % std::size(limits)], hex);
-    case 9: case 10: return integerText(static_cast<std::int8_t>(In.Byte()), hex);
+    case 7: case 8: case 9: return integerText(In.Word() % 1200, false);
+    case 10: return integerText(static_cast<std::int8_t>(In.Byte()), hex);
     case 11: return integerText(static_cast<std::int16_t>(In.Word()), hex);
     case 12: return integerText(static_cast<std::int32_t>(In.Dword()), hex);
     case 13:
-        if (P.Idents != nullptr && !P.Idents->Entries.empty())
+        if (named)
             return P.Idents->Entries[In.Byte() % P.Idents->Entries.size()].first;
         return integerText(In.Byte(), hex);
     case 14: {
@@ -296,10 +319,11 @@ std::string enumName(Input& In, const TEnumInfo* Type)
     return Type->Names[b % Type->Names.size()];
 }
 
-std::string propertyValue(Input& In, const TPropInfo& P, std::size_t& Budget)
+std::string propertyValue(Input& In, const Property& Prop, std::size_t& Budget)
 {
+    const TPropInfo& P = *Prop.Info;
     switch (P.Kind) {
-    case TTypeKind::Integer: return integerValue(In, P);
+    case TTypeKind::Integer: return integerValue(In, Prop);
     case TTypeKind::Float: return floatValue(In);
     case TTypeKind::String: return stringValue(In, Budget, false);
     case TTypeKind::Boolean: {
@@ -336,7 +360,9 @@ std::string propertyValue(Input& In, const TPropInfo& P, std::size_t& Budget)
 
 std::string buildDefinition(Input& In)
 {
-    std::string text = "object Form1: " + rootClass.Name + "\n";
+    // A size to begin with, so that a form whose size the input leaves alone
+    // still has pixels to paint.
+    std::string text = "object Form1: " + rootClass.Name + "\n  ClientWidth = 320\n  ClientHeight = 240\n";
     std::vector<const ClassEntry*> stack{&rootClass};
     std::size_t budget = longTextBudget;
     int created = 0;
@@ -347,6 +373,12 @@ std::string buildDefinition(Input& In)
         case 5:
         case 6:
             if (created < maxComponents && static_cast<int>(stack.size()) < maxDepth && !components.empty()) {
+                // Only windowed controls hold others; a component after
+                // another kind becomes its sibling.
+                if (stack.size() > 1 && !stack.back()->Windowed) {
+                    stack.pop_back();
+                    text += indent() + "end\n";
+                }
                 const ClassEntry& cls = components[In.Byte() % components.size()];
                 text += indent() + "object C" + std::to_string(++created) + ": " + cls.Name + "\n";
                 stack.push_back(&cls);
@@ -363,7 +395,8 @@ std::string buildDefinition(Input& In)
             if (cls.Properties.empty())
                 break;
             const Property& p = cls.Properties[In.Byte() % cls.Properties.size()];
-            text += indent() + p.Path + " = " + propertyValue(In, *p.Info, budget) + "\n";
+            std::string value = propertyValue(In, p, budget);
+            text += indent() + p.Path + " = " + value + "\n";
             break;
         }
         }
