@@ -233,8 +233,10 @@ private:
         std::uint64_t magnitude = 0;
         bool overflow = false;
         bool isFloat = false;
+        // The magnitude never passes the limit, so a long hexadecimal
+        // literal cannot wrap around 2^64 back to a small value.
         auto accumulate = [&](unsigned base, int digit) {
-            if (magnitude > IntegerLimit)
+            if (overflow || magnitude > (IntegerLimit - static_cast<unsigned>(digit)) / base)
                 overflow = true;
             else
                 magnitude = magnitude * base + static_cast<unsigned>(digit);
@@ -269,7 +271,7 @@ private:
             failAt(FLine, "Invalid number");
         FToken.kind = isFloat ? TokenKind::Float : TokenKind::Integer;
         FToken.text = std::string(FText.substr(start, FPos - start));
-        FToken.overflow = overflow || magnitude > IntegerLimit;
+        FToken.overflow = overflow;
         if (!FToken.overflow)
             FToken.integer = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     }
