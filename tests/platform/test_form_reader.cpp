@@ -462,6 +462,9 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
          "Line 2: Error reading Rec1: Field Rec1 of TTestForm cannot hold a TTestPanel"},
         {"object Form1: TTestForm\n  object A: TRecorder\n  end\n  object a: TRecorder\n  end\nend",
          "Line 4: Error reading Form1: A component named a already exists"},
+        // A long name is cut where messages name it, for each property after it
+        {"object " + std::string(300, 'N') + ": TRecorder\n  Colr = 1\nend",
+         "Line 2: Error reading " + std::string(255, 'N') + "....Colr: Property Colr does not exist"},
         // Properties and values
         {rec("  Colr = 1"), "Line 2: Error reading Rec1.Colr: Property Colr does not exist"},
         {rec("  Inner.Dept = 1"), "Line 2: Error reading Rec1.Inner.Dept: Property Dept does not exist"},
