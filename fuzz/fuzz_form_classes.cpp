@@ -284,7 +284,7 @@ std::string stringValue(Input& In, std::size_t& Budget, bool Short)
     switch (how % 8) {
     case 0: s.assign(length, 'W'); break;
     case 1: s.assign(length, 'i'); break;
-    case 2: // wide characters, kept whole
+    case 2: // wide characters, kept whole: written as their UTF-8 bytes
         while (s.size() + 3 <= length)
             s += "\xE2\x96\x88";
         break;
@@ -308,7 +308,7 @@ std::string stringValue(Input& In, std::size_t& Budget, bool Short)
     }
     default: s.assign(length, '\0'); break;
     }
-    return quoted(s, how & 0x40);
+    return quoted(s, (how & 0x40) != 0 || how % 8 == 2);
 }
 
 std::string enumName(Input& In, const TEnumInfo* Type)
