@@ -39,6 +39,10 @@ std::map<std::string, std::string>& resources()
 constexpr std::size_t maxNestingDepth = 64;
 // Quoted values are cut to this many bytes in messages.
 constexpr std::size_t maxQuotedValue = 40;
+// Component names are cut to this many bytes where messages name them: the
+// name is copied into the context of every property after it, and a name
+// of megabytes made reading take time quadratic in the text.
+constexpr std::size_t maxContextName = 255;
 
 EReadError readError(int Line, std::string_view Context, std::string_view Message)
 {
@@ -233,8 +237,10 @@ private:
         std::uint64_t magnitude = 0;
         bool overflow = false;
         bool isFloat = false;
+        // The magnitude never passes the limit, so a long hexadecimal
+        // literal cannot wrap around 2^64 back to a small value.
         auto accumulate = [&](unsigned base, int digit) {
-            if (magnitude > integerLimit)
+            if (overflow || magnitude > (integerLimit - static_cast<unsigned>(digit)) / base)
                 overflow = true;
             else
                 magnitude = magnitude * base + static_cast<unsigned>(digit);
@@ -269,7 +275,7 @@ private:
             failAt(FLine, "Invalid number");
         FToken.kind = isFloat ? TokenKind::Float : TokenKind::Integer;
         FToken.text = std::string(FText.substr(start, FPos - start));
-        FToken.overflow = overflow || magnitude > integerLimit;
+        FToken.overflow = overflow;
         if (!FToken.overflow)
             FToken.integer = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     }
@@ -428,6 +434,9 @@ struct Header {
     std::string className;
 };
 
+// How messages name the object of a header: by its name, else its class.
+std::string contextName(const Header& h) { return clipped(h.name.empty() ? h.className : h.name, maxContextName); }
+
 class Reader {
 public:
     explicit Reader(std::string_view Text, int FirstLine = 1) : FLex(Text, FirstLine) {}
@@ -507,8 +516,6 @@ private:
         int line;
         std::string name;
     };
-
-    static std::string contextName(const Header& h) { return h.name.empty() ? h.className : h.name; }
 
     // Framework errors from the components' own code become read errors at
     // the place in the text that caused them.
@@ -906,7 +913,7 @@ void ReadComponentText(std::string_view Text, TComponent* Root)
     for (TClass c = Root->ClassType(); c != nullptr && !matches; c = c->Parent)
         matches = SameText(c->Name, header.className);
     if (!matches)
-        throw readError(header.line, header.name.empty() ? header.className : header.name,
+        throw readError(header.line, contextName(header),
                         "Cannot read a " + clipped(header.className, maxQuotedValue) + " into a " + Root->ClassName());
     reader.readInto(Root, header);
 }
@@ -916,7 +923,7 @@ TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner)
     checkSize(Text);
     Reader reader(Text);
     const Header header = reader.readRootHeader();
-    const std::string context = header.name.empty() ? header.className : header.name;
+    const std::string context = contextName(header);
     const std::string className = clipped(header.className, maxQuotedValue);
     const TClassReg* reg = FindClassReg(header.className);
     if (reg == nullptr)

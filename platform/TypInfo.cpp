@@ -117,6 +117,14 @@ const TClassReg* FindClassReg(TClass Cls)
     return nullptr;
 }
 
+std::vector<const TClassReg*> RegisteredClasses()
+{
+    std::vector<const TClassReg*> out;
+    for (const auto& reg : registry().classes)
+        out.push_back(reg.get());
+    return out;
+}
+
 const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name)
 {
     for (; Cls != nullptr; Cls = Cls->Parent)

@@ -109,6 +109,8 @@ void RegisterClassInfo(TClassReg Reg);
 void RegisterPlatformClasses();
 const TClassReg* FindClassReg(std::string_view ClassName);
 const TClassReg* FindClassReg(TClass Cls);
+// Every registered class, in the order of first registration.
+std::vector<const TClassReg*> RegisteredClasses();
 // Lookups walk from Cls up through its ancestors; names compare without case.
 const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name);
 const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name);
