@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "Controls.h"
+#include "FormLexer.h"
 #include "TypInfo.h"
+
+using namespace kvt::formtext;
 
 namespace {
 
@@ -37,24 +40,10 @@ std::map<std::string, std::string>& resources()
 // Deeper nesting than any real form needs; the reader keeps its own stack, so
 // this bounds memory and widget depth, not the C++ stack.
 constexpr std::size_t maxNestingDepth = 64;
-// Quoted values are cut to this many bytes in messages.
-constexpr std::size_t maxQuotedValue = 40;
 // Component names are cut to this many bytes where messages name them: the
 // name is copied into the context of every property after it, and a name
 // of megabytes made reading take time quadratic in the text.
 constexpr std::size_t maxContextName = 255;
-
-EReadError readError(int Line, std::string_view Context, std::string_view Message)
-{
-    std::string text = "Line " + std::to_string(Line) + ": ";
-    if (!Context.empty()) {
-        text += "Error reading ";
-        text += Context;
-        text += ": ";
-    }
-    text += Message;
-    return EReadError(text);
-}
 
 void checkSize(std::string_view Text)
 {
@@ -62,295 +51,6 @@ void checkSize(std::string_view Text)
         throw EReadError("Definition text of " + std::to_string(Text.size()) + " bytes is larger than the limit of " +
                          std::to_string(MaxDefinitionSize) + " bytes");
 }
-
-// A prefix that does not end inside a UTF-8 sequence.
-std::string clipped(std::string_view s, std::size_t limit)
-{
-    if (s.size() <= limit)
-        return std::string(s);
-    std::size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return std::string(s.substr(0, n)) + "...";
-}
-
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code)
-{
-    auto put = [&out](std::uint32_t byte) { out += static_cast<char>(byte); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
-}
-
-// ---------------------------------------------------------------- tokens
-
-enum class TokenKind { EndOfText, Identifier, Integer, Float, String, Symbol };
-
-struct Token {
-    TokenKind kind = TokenKind::EndOfText;
-    int line = 1;
-    std::string text;        // identifier (dots included), number as written, or the decoded string
-    char symbol = 0;
-    std::int64_t integer = 0; // Integer: the value, meaningful unless overflow
-    bool overflow = false;    // Integer: too large for any property
-};
-
-// Integer literals beyond this magnitude are out of every property's range;
-// stopping there keeps the arithmetic far from int64 overflow.
-constexpr std::uint64_t integerLimit = std::uint64_t{1} << 60;
-
-class Lexer {
-public:
-    Lexer(std::string_view Text, int FirstLine) : FText(Text), FLine(FirstLine)
-    {
-        if (FText.substr(0, 3) == "\xEF\xBB\xBF") // a byte order mark from an editor
-            FPos = 3;
-    }
-
-    // Tokens are scanned on first look, so an error in a token is reported
-    // under the context that was current when it was needed.
-    const Token& token()
-    {
-        if (!FScanned) {
-            scan();
-            FScanned = true;
-        }
-        return FToken;
-    }
-    void advance()
-    {
-        token();
-        FScanned = false;
-    }
-    bool atSymbol(char c) { return token().kind == TokenKind::Symbol && FToken.symbol == c; }
-    // True when the next character after the current token is c.
-    bool followedBy(char c)
-    {
-        token();
-        std::size_t p = FPos;
-        while (p < FText.size() && isSpace(FText[p]))
-            ++p;
-        return p < FText.size() && FText[p] == c;
-    }
-
-    void SetContext(std::string Context) { FContext = std::move(Context); }
-    const std::string& Context() const { return FContext; }
-    int Line() { return token().line; }
-
-    [[noreturn]] void fail(std::string_view Message) { throw readError(Line(), FContext, Message); }
-    [[noreturn]] void failAt(int Line, std::string_view Message) const { throw readError(Line, FContext, Message); }
-
-private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-    void skipSpace()
-    {
-        while (FPos < FText.size() && isSpace(FText[FPos])) {
-            const char c = FText[FPos++];
-            // CR LF, lone LF and lone CR each end one line.
-            if (c == '\n' || (c == '\r' && (FPos >= FText.size() || FText[FPos] != '\n')))
-                ++FLine;
-        }
-    }
-
-    char at(std::size_t p) const { return p < FText.size() ? FText[p] : '\0'; }
-
-    void scan()
-    {
-        skipSpace();
-        FToken = Token{};
-        FToken.line = FLine;
-        if (FPos >= FText.size())
-            return;
-        const char c = FText[FPos];
-        if (isIdentStart(c))
-            scanIdentifier();
-        else if (isDigit(c) || c == '$' || (c == '-' && (isDigit(at(FPos + 1)) || at(FPos + 1) == '$')))
-            scanNumber();
-        else if (c == '\'' || c == '#')
-            scanString();
-        else if (std::string_view("=:[](),+<>{}").find(c) != std::string_view::npos) {
-            FToken.kind = TokenKind::Symbol;
-            FToken.symbol = c;
-            ++FPos;
-        } else
-            failAt(FLine, "Invalid character " + describeChar(c));
-    }
-
-    static std::string describeChar(char c)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        if (u > 0x20 && u < 0x7F)
-            return std::string("'") + c + "'";
-        static const char digits[] = "0123456789ABCDEF";
-        return std::string("#$") + digits[u >> 4] + digits[u & 15];
-    }
-
-    // Property paths such as Font.Style come as one identifier.
-    void scanIdentifier()
-    {
-        const std::size_t start = FPos;
-        for (;;) {
-            while (isIdentChar(at(FPos)))
-                ++FPos;
-            if (at(FPos) == '.' && isIdentStart(at(FPos + 1)))
-                ++FPos;
-            else
-                break;
-        }
-        FToken.kind = TokenKind::Identifier;
-        FToken.text = std::string(FText.substr(start, FPos - start));
-    }
-
-    void scanNumber()
-    {
-        const std::size_t start = FPos;
-        const bool negative = FText[FPos] == '-';
-        if (negative)
-            ++FPos;
-        std::uint64_t magnitude = 0;
-        bool overflow = false;
-        bool isFloat = false;
-        // The magnitude never passes the limit, so a long hexadecimal
-        // literal cannot wrap around 2^64 back to a small value.
-        auto accumulate = [&](unsigned base, int digit) {
-            if (overflow || magnitude > (integerLimit - static_cast<unsigned>(digit)) / base)
-                overflow = true;
-            else
-                magnitude = magnitude * base + static_cast<unsigned>(digit);
-        };
-        if (at(FPos) == '$') {
-            ++FPos;
-            if (hexValue(at(FPos)) < 0)
-                failAt(FLine, "Invalid number");
-            while (hexValue(at(FPos)) >= 0)
-                accumulate(16, hexValue(FText[FPos++]));
-        } else {
-            while (isDigit(at(FPos)))
-                accumulate(10, FText[FPos++] - '0');
-            if (at(FPos) == '.' && isDigit(at(FPos + 1))) {
-                isFloat = true;
-                ++FPos;
-                while (isDigit(at(FPos)))
-                    ++FPos;
-            }
-            if (at(FPos) == 'E' || at(FPos) == 'e') {
-                isFloat = true;
-                ++FPos;
-                if (at(FPos) == '+' || at(FPos) == '-')
-                    ++FPos;
-                if (!isDigit(at(FPos)))
-                    failAt(FLine, "Invalid number");
-                while (isDigit(at(FPos)))
-                    ++FPos;
-            }
-        }
-        if (isIdentChar(at(FPos)) || at(FPos) == '.')
-            failAt(FLine, "Invalid number");
-        FToken.kind = isFloat ? TokenKind::Float : TokenKind::Integer;
-        FToken.text = std::string(FText.substr(start, FPos - start));
-        FToken.overflow = overflow;
-        if (!FToken.overflow)
-            FToken.integer = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    }
-
-    // `#nn` or `#$hh` at FPos (on the '#'); the code, or nothing if malformed.
-    // Codes are capped just above the Unicode range.
-    std::optional<std::uint32_t> charCodeAt(std::size_t& p) const
-    {
-        ++p;
-        std::uint32_t code = 0;
-        auto add = [&code](std::uint32_t base, int digit) {
-            code = std::min<std::uint32_t>(code * base + static_cast<std::uint32_t>(digit), 0x110000);
-        };
-        if (at(p) == '$') {
-            ++p;
-            if (hexValue(at(p)) < 0)
-                return std::nullopt;
-            while (hexValue(at(p)) >= 0)
-                add(16, hexValue(FText[p++]));
-        } else {
-            if (!isDigit(at(p)))
-                return std::nullopt;
-            while (isDigit(at(p)))
-                add(10, FText[p++] - '0');
-        }
-        return code;
-    }
-
-    // Quoted pieces and character codes written next to each other form one string.
-    void scanString()
-    {
-        std::string out;
-        while (at(FPos) == '\'' || at(FPos) == '#') {
-            if (FText[FPos] == '\'') {
-                ++FPos;
-                for (;;) {
-                    if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
-                        failAt(FLine, "Unterminated string");
-                    const char c = FText[FPos++];
-                    if (c != '\'') {
-                        out += c;
-                    } else if (at(FPos) == '\'') {
-                        out += '\'';
-                        ++FPos;
-                    } else {
-                        break;
-                    }
-                }
-                continue;
-            }
-            std::optional<std::uint32_t> code = charCodeAt(FPos);
-            if (!code || *code > 0x10FFFF || (*code >= 0xDC00 && *code <= 0xDFFF))
-                failAt(FLine, "Invalid character code");
-            // Characters outside the basic plane are stored as UTF-16 pairs.
-            if (*code >= 0xD800 && *code <= 0xDBFF) {
-                std::optional<std::uint32_t> low;
-                if (at(FPos) == '#')
-                    low = charCodeAt(FPos);
-                if (!low || *low < 0xDC00 || *low > 0xDFFF)
-                    failAt(FLine, "Invalid character code");
-                code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-            }
-            appendUtf8(out, *code);
-        }
-        FToken.kind = TokenKind::String;
-        FToken.text = std::move(out);
-    }
-
-    std::string_view FText;
-    std::size_t FPos = 0;
-    int FLine;
-    Token FToken;
-    bool FScanned = false;
-    std::string FContext;
-};
 
 // ---------------------------------------------------------------- values
 
@@ -436,6 +136,36 @@ struct Header {
 
 // How messages name the object of a header: by its name, else its class.
 std::string contextName(const Header& h) { return clipped(h.name.empty() ? h.className : h.name, maxContextName); }
+
+// The registration of the class a header names, checked to make components;
+// errors name the header's line under Context.
+const TClassReg& componentClass(const Header& h, std::string_view Context)
+{
+    const std::string className = clipped(h.className, maxQuotedValue);
+    const TClassReg* reg = FindClassReg(h.className);
+    if (reg == nullptr)
+        throw readError(h.line, Context, "Class " + className + " not found");
+    if (!ClassInheritsFrom(reg->Class, TComponent::StaticClass()))
+        throw readError(h.line, Context, "Class " + className + " is not a component");
+    if (!reg->Create)
+        throw readError(h.line, Context, "Class " + className + " cannot be created");
+    return *reg;
+}
+
+// A component of a checked class, owned by Owner; what its constructor
+// throws becomes a read error at the header's line.
+TComponent* createComponent(const TClassReg& Class, const Header& h, TComponent* Owner, std::string_view Context)
+{
+    TComponent* component = nullptr;
+    try {
+        component = Class.Create(Owner);
+    } catch (const Exception& e) {
+        throw readError(h.line, Context, e.Message());
+    }
+    if (component == nullptr)
+        throw readError(h.line, Context, "Class " + clipped(h.className, maxQuotedValue) + " cannot be created");
+    return component;
+}
 
 class Reader {
 public:
@@ -575,21 +305,10 @@ private:
 
     TComponent* createChild(const Header& h, TComponent* Enclosing)
     {
-        const std::string className = clipped(h.className, maxQuotedValue);
-        const TClassReg* reg = FindClassReg(h.className);
-        if (reg == nullptr)
-            FLex.failAt(h.line, "Class " + className + " not found");
-        if (!ClassInheritsFrom(reg->Class, TComponent::StaticClass()))
-            FLex.failAt(h.line, "Class " + className + " is not a component");
-        if (!reg->Create)
-            FLex.failAt(h.line, "Class " + className + " cannot be created");
+        const TClassReg& childClass = componentClass(h, FLex.Context());
         if (!h.name.empty() && !FNames.insert(upper(h.name)).second)
             FLex.failAt(h.line, "A component named " + h.name + " already exists");
-
-        TComponent* child = nullptr;
-        guarded(h.line, FLex.Context(), [&] { child = reg->Create(FRoot); });
-        if (child == nullptr)
-            FLex.failAt(h.line, "Class " + className + " cannot be created");
+        TComponent* child = createComponent(childClass, h, FRoot, FLex.Context());
         const std::string name = contextName(h);
         FCreated.push_back({child, h.line, name});
 
@@ -608,7 +327,8 @@ private:
         if (const TFieldInfo* field = FindFieldInfo(FRoot->ClassType(), h.name)) {
             if (!child->InheritsFrom(field->Class))
                 throw readError(h.line, name,
-                                "Field " + h.name + " of " + FRoot->ClassName() + " cannot hold a " + className);
+                                "Field " + h.name + " of " + FRoot->ClassName() + " cannot hold a " +
+                                    clipped(h.className, maxQuotedValue));
             guarded(h.line, name, [&] { field->Set(FRoot, child); });
         }
         return child;
@@ -924,23 +644,7 @@ TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner)
     Reader reader(Text);
     const Header header = reader.readRootHeader();
     const std::string context = contextName(header);
-    const std::string className = clipped(header.className, maxQuotedValue);
-    const TClassReg* reg = FindClassReg(header.className);
-    if (reg == nullptr)
-        throw readError(header.line, context, "Class " + className + " not found");
-    if (!ClassInheritsFrom(reg->Class, TComponent::StaticClass()))
-        throw readError(header.line, context, "Class " + className + " is not a component");
-    if (!reg->Create)
-        throw readError(header.line, context, "Class " + className + " cannot be created");
-
-    TComponent* root = nullptr;
-    try {
-        root = reg->Create(Owner);
-    } catch (const Exception& e) {
-        throw readError(header.line, context, e.Message());
-    }
-    if (root == nullptr)
-        throw readError(header.line, context, "Class " + className + " cannot be created");
+    TComponent* root = createComponent(componentClass(header, context), header, Owner, context);
     try {
         reader.readInto(root, header);
     } catch (...) {
