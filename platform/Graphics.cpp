@@ -879,6 +879,13 @@ kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Si
 
 } // namespace
 
+void CheckPaintSize(std::string_view What, int Width, int Height)
+{
+    if (!FitsPaintLimit(Width, Height))
+        throw EOutOfResources(Format("%s of %s x %s pixels is too large to paint",
+                                     {What, std::to_string(Width), std::to_string(Height)}));
+}
+
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     // A bitmap of MaxPixels with its headers; anything longer is no picture we take.

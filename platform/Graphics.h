@@ -3,6 +3,7 @@
 // framework's own: every primitive is written on a 32-bit pixel buffer with
 // exact rules; only text goes through the backend's rasteriser.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -390,3 +391,15 @@ private:
     void touched();
     std::uint64_t FContentId = 0;
 };
+
+// Whether a Width x Height picture is within what a TBitmap may hold; sides
+// below zero count as zero.
+inline bool FitsPaintLimit(int Width, int Height)
+{
+    const long long width = std::max(Width, 0), height = std::max(Height, 0);
+    return width <= TBitmap::MaxDimension && height <= TBitmap::MaxDimension && width * height <= TBitmap::MaxPixels;
+}
+
+// Fails with EOutOfResources naming What (a control, a window) when a picture
+// of its size is beyond the limit.
+void CheckPaintSize(std::string_view What, int Width, int Height);

@@ -54,22 +54,6 @@ inline QRect QtGeometry(int Left, int Top, int Width, int Height)
             std::clamp(Width, 0, QWIDGETSIZE_MAX), std::clamp(Height, 0, QWIDGETSIZE_MAX)};
 }
 
-// Whether a Width x Height picture is within what the framework's bitmaps
-// may hold: the same limit a bar's off-screen bitmap meets.
-inline bool FitsPaintLimit(int Width, int Height)
-{
-    return Width <= TBitmap::MaxDimension && Height <= TBitmap::MaxDimension &&
-           static_cast<long long>(Width) * Height <= TBitmap::MaxPixels;
-}
-
-// Fails with EOutOfResources naming What when the picture is beyond the limit.
-inline void CheckPaintSize(std::string_view What, int Width, int Height)
-{
-    if (!FitsPaintLimit(Width, Height))
-        throw EOutOfResources(Format("%s of %s x %s pixels is too large to paint",
-                                     {What, std::to_string(Width), std::to_string(Height)}));
-}
-
 // Qt's styles paint a control's face through pixmaps of its whole size, so a
 // control beyond the bitmap limit would allocate without bound. Its paint
 // events are refused instead, each with EOutOfResources handed to the

@@ -262,6 +262,26 @@ TEST_F(BarPaint, ANewPictureOfTheSameSizeShowsItsOwnPixels)
     EXPECT_EQ(pixel(2, 2), clRed);
 }
 
+// A bar beyond what a bitmap may hold fails its paint with EOutOfResources
+// naming the bar and its own size.
+TEST_F(BarPaint, BarTooLargeToPaintNamesItselfAndItsSize)
+{
+    bar->SetName("Bar7");
+    struct Case {
+        int width, height;
+    } cases[] = {{70000, 28}, {300, 70000}, {65535, 2000}};
+    for (const Case& c : cases) {
+        bar->SetBounds(0, 0, c.width, c.height);
+        try {
+            bar->Paint();
+            ADD_FAILURE() << c.width << " x " << c.height << " painted";
+        } catch (const EOutOfResources& e) {
+            EXPECT_EQ(e.Message(), "Bar7 of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                       " pixels is too large to paint");
+        }
+    }
+}
+
 TEST_F(BarPaint, InvisibleBarLeavesTheSurfaceAloneUnlessDesigned)
 {
     bar->SetVisible(false);

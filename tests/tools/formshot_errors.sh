@@ -46,7 +46,7 @@ expect "--set Bar1.Colr=3: Error reading Bar1.Colr: Property Colr does not exist
   "$examples/bar.dfm" "$work/out.png" --set Bar1.Colr=3
 expect "--set Bar1.Font.Style=[fsBold: Error reading Bar1.Font.Style: ',' or ']' expected" \
   "$examples/bar.dfm" "$work/out.png" --set 'Bar1.Font.Style=[fsBold'
-expect "Bitmap width of 70000 pixels is too large (at most 65535)" \
+expect "Bar1 of 70000 x 120 pixels is too large to paint" \
   "$examples/bar.dfm" "$work/out.png" --set Bar1.Width=70000
 printf 'object Form1: TForm\n  ClientWidth = 100\n  ClientHeight = 100\n  object Button1: TBitBtn\n    Width = 80\n    Height = 100000\n  end\nend\n' >"$work/tall.dfm"
 expect "Button1 of 80 x 100000 pixels is too large to paint" "$work/tall.dfm" "$work/out.png"
