@@ -28,7 +28,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside system libraries that Qt calls (fontconfig) are not ours.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
-failed=()
+# The targets run side by side, each for the whole time given, so a longer
+# run costs no more wall time than one target's.
+names=()
+pids=()
 for target in build/fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] && [ -f "$target" ] || continue
   name=$(basename "$target")
@@ -38,10 +41,18 @@ for target in build/fuzz/fuzz/fuzz_*; do
     cp -R "fuzz/corpus/${name#fuzz_}/." "$corpus/"
   fi
   echo "== $name: ${seconds}s from $(find "$corpus" -type f | wc -l) seed inputs"
-  if "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$artifacts/$name-" -print_final_stats=1 >"$work/$name.log" 2>&1; then
+  "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts/$name-" -print_final_stats=1 >"$work/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+done
+
+failed=()
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  if wait "${pids[$i]}"; then
+    echo "== $name ran clean"
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$work/$name.log" | sed 's/^/   /'
-    grep -E 'DONE|Done' "$work/$name.log" | tail -n 1 | sed 's/^/   /'
   else
     echo "!! $name failed; its log ends:"
     tail -n 40 "$work/$name.log"
