@@ -306,6 +306,15 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
             p -= (p - (extent - 1) + dist - 1) / dist * dist;
         stop = std::max(stop, 0LL);
     }
+    if (!G.vertical) {
+        // Columns across the rows: stored row by row, a store a line and row,
+        // rather than a column of single stores a line.
+        const long long count = stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0)
+                                             : (p >= stop ? (p - stop) / dist + 1 : 0);
+        Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
+                                    toCanvas(G.Y1), toCanvas(G.Y2));
+        return;
+    }
     for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist) {
         const int at = toCanvas(p);
         if (G.vertical) {
