@@ -272,6 +272,7 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
 
     // The colour of every visible line, lowest position first, then all
     // lines in one go.
+    flushColorMap();
     std::vector<TColor> colors(static_cast<std::size_t>(last - first + 1));
     for (long long i = first; i <= last; ++i) {
         colors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
