@@ -23,7 +23,9 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction)
     const auto channel = [Fraction](TColor c1, TColor c2, int shift) {
         const int a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
         const long double mixed = static_cast<long double>(b - a) * static_cast<long double>(Fraction) + a;
-        return static_cast<TColor>(std::trunc(mixed)) << shift;
+        // mixed lies between a and b, never below 0, so the conversion's
+        // truncation toward zero is std::trunc, without the library call.
+        return static_cast<TColor>(static_cast<int>(mixed)) << shift;
     };
     return channel(Color1, Color2, 0) | channel(Color1, Color2, 8) | channel(Color1, Color2, 16);
 }
