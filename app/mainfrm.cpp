@@ -4,9 +4,9 @@
 
 #include <FormReader.h>
 
-TForm1* Form1 = nullptr;
+#include "MainFormDefinition.h" // mainfrm.dfm, compiled in
 
-extern const char* const MainFormDefinition; // mainfrm.dfm, compiled in
+TForm1* Form1 = nullptr;
 
 void TForm1::ScrollBar1Change(TObject*)
 {
@@ -201,7 +201,3 @@ void RegisterMainForm()
                           .Done());
     RegisterFormResource("TFORM1", MainFormDefinition);
 }
-
-namespace {
-const bool mainFormRegistered = (RegisterMainForm(), true);
-} // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <Forms.h>
+#include <KVT_Pack.h>
 #include <KVT_ProgBar.h>
 
 #include "mainfrm.h"
@@ -63,7 +64,8 @@ public:
         : FDir(std::filesystem::temp_directory_path() / ("kvt_bench_" + std::to_string(::getpid())))
     {
         // The demo window itself, made from a folder holding its picture.
-        RegisterMainForm(); // links the window's unit and its stored layout in
+        RegisterKvtPack();
+        RegisterMainForm();
         std::filesystem::create_directories(FDir);
         writePictureFile(PicturePath());
         const auto previous = std::filesystem::current_path();

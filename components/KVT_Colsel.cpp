@@ -1,5 +1,10 @@
 #include "KVT_Colsel.h"
 
+#include <SafeInt.h>
+
+using kvt::SatAdd;
+using kvt::SatSub;
+
 // ---------------------------------------------------------------- life
 
 TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
@@ -24,11 +29,11 @@ TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
 void TColSel::Loaded()
 {
     TCustomComboBox::Loaded();
-    FillItems();
+    fillItems();
 }
 
 // Item i stands for slot i + 1.
-void TColSel::FillItems()
+void TColSel::fillItems()
 {
     Clear();
     for (int slot = 1; slot <= FNumColors; ++slot)
@@ -59,7 +64,7 @@ void TColSel::SetNumColors(int Value)
         return;
     FNumColors = Value;
     FSelSlot = 1;
-    FillItems();
+    fillItems();
 }
 
 TColor TColSel::GetSelColor() const
@@ -122,18 +127,20 @@ void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
 void TColSel::drawSwatch(int Slot, const TRect& Rect)
 {
     TCanvas* canvas = Canvas();
-    const int left = Rect.Left, top = Rect.Top, bottom = Rect.Bottom, width = FColorBarWidth;
+    // Edges saturate: a bar as wide as int allows just runs off the item.
+    const int left = Rect.Left, top = Rect.Top, bottom = Rect.Bottom;
+    const int swatchLeft = SatAdd(left, 3), swatchRight = SatAdd(swatchLeft, FColorBarWidth);
     if (FEnabled) {
         canvas->Brush()->SetColor(FSlotColors[Slot]);
-        canvas->Rectangle(left + 3, top + 2, left + 3 + width, bottom - 2);
+        canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
         return;
     }
     const TColor penOnEntry = canvas->Pen()->Color();
     canvas->Pen()->SetColor(clSilver);
     canvas->Brush()->SetColor(clSilver);
-    canvas->Rectangle(left - 1, top - 1, left + 3 + width, bottom + 1);
+    canvas->Rectangle(SatSub(left, 1), SatSub(top, 1), swatchRight, SatAdd(bottom, 1));
     canvas->Pen()->SetColor(clGray);
-    canvas->Rectangle(left + 3, top + 2, left + 3 + width, bottom - 2);
+    canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
     canvas->Pen()->SetColor(penOnEntry);
 }
 
@@ -149,12 +156,13 @@ void TColSel::drawName(int Slot, const TRect& Rect)
         canvas->Font()->SetColor(clGray);
         canvas->Brush()->SetColor(clSilver);
     }
-    const int textLeft = Rect.Left + 3 + FColorBarWidth;
-    const TRect textRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
+    const int textLeft = SatAdd(SatAdd(Rect.Left, 3), FColorBarWidth);
+    const TRect nameRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
     const std::string& name = FSlotNames[Slot];
     const int height = canvas->TextHeight(name);
-    const int y = Rect.Top + (Rect.Bottom - Rect.Top - height) / 2; // truncates toward zero
-    canvas->TextRect(textRect, textLeft + 3, y, name);
+    const long long spare = static_cast<long long>(Rect.Bottom) - Rect.Top - height;
+    const int y = kvt::SatInt(Rect.Top + spare / 2); // truncates toward zero
+    canvas->TextRect(nameRect, SatAdd(textLeft, 3), y, name);
 }
 
 // ---------------------------------------------------------------- registration
@@ -163,6 +171,11 @@ void RegisterColSel()
 {
     RegisterClassInfo(TClassTable<TColSel>()
                           .Creatable()
+                          // The list's order, style and contents are the selector's own.
+                          .Hide("Style")
+                          .Hide("Sorted")
+                          .Hide("Items")
+                          .Hide("ItemIndex")
                           .Set("Anchors", &TControl::Anchors, &TControl::SetAnchors)
                           .Int("Color", &TControl::Color, &TControl::SetColor, &ColorIdents())
                           .Int("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth)
@@ -186,9 +199,3 @@ void RegisterColSel()
                           .Event("OnExit", &TWinControl::SetOnExit)
                           .Done());
 }
-
-namespace {
-// The unit's initialisation: the class is known to stored definitions as soon
-// as the program links the selector.
-const bool colSelRegistered = (RegisterColSel(), true);
-} // namespace

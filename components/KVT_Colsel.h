@@ -55,7 +55,7 @@ protected:
 
 private:
     static int validSlot(int Slot) { return Slot >= 1 && Slot <= MaxSlots ? Slot : 1; }
-    void FillItems();
+    void fillItems();
     // DrawItem steps, in order.
     void drawSwatch(int Slot, const TRect& Rect);
     void drawName(int Slot, const TRect& Rect);

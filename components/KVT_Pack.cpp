@@ -3,6 +3,7 @@
 #include "KVT_Colsel.h"
 #include "KVT_ProgBar.h"
 
+// Every class of the pack, in one list.
 void RegisterKvtPack()
 {
     RegisterProgBar();

@@ -1,4 +1,5 @@
 #pragma once
-// Makes every class of the pack known to stored definitions. Programs that
-// name the pack's classes only in definitions call it once at start.
+// Makes every class of the pack known to stored definitions. A program that
+// reads definitions naming the pack's classes calls it once at start; the
+// pack registers nothing by itself.
 void RegisterKvtPack();

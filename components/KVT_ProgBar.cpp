@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <Forms.h>
+
 const TEnumInfo& EnumInfo(TColorMapping)
 {
     static const TEnumInfo info{"TColorMapping", "KVT_ProgBar", {"cgmCover", "cgmStretch", "cgmMove"}};
@@ -32,7 +34,7 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction)
 
 namespace {
 
-// Entry i of the map mixes the two ends by i / 1023, rounded to a double.
+// Entry Index of the map mixes the two ends by Index / 1023, rounded to a double.
 double mapFraction(int Index)
 {
     return static_cast<double>(static_cast<long double>(Index) / (TProgBar::ColorMapSize - 1));
@@ -46,7 +48,7 @@ TProgBar::TProgBar(TComponent* AOwner) : TGraphicControl(AOwner)
 {
     SetWidth(300);
     SetHeight(28);
-    FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { TimerWndProc(Message); });
+    FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { handleTimerMessage(Message); });
     FColorMap[0] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(0));
     FColorMap[ColorMapSize - 1] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(ColorMapSize - 1));
     FColorMapFrom = 0xFF0000;
@@ -63,7 +65,33 @@ TProgBar::~TProgBar()
     FBackgroundBitmap.reset();
 }
 
+void TProgBar::Loaded()
+{
+    TGraphicControl::Loaded();
+    // The stored writes left the painting to this point; a bar read without
+    // a parent has nowhere to paint. The form loader, not the program, calls
+    // this, so a paint error goes where one from the event loop goes, and the
+    // form still loads.
+    if (Parent() == nullptr)
+        return;
+    try {
+        Paint();
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
 // ---------------------------------------------------------------- writers
+
+// While a form is loading, the writers store and clamp but leave the
+// painting to Loaded: the stored order may pass through values that cannot
+// be painted (Max 0 before a negative Min), and the stored data must still
+// load.
+void TProgBar::paintUnlessLoading()
+{
+    if (!Loading())
+        Paint();
+}
 
 template <typename T>
 void TProgBar::storeAndPaint(T& Field, T Value)
@@ -71,7 +99,7 @@ void TProgBar::storeAndPaint(T& Field, T Value)
     if (Field == Value)
         return;
     Field = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::storeNumberAndPaint(double& Field, double Value)
@@ -80,7 +108,7 @@ void TProgBar::storeNumberAndPaint(double& Field, double Value)
     if (std::isnan(Value) || Field == Value)
         return;
     Field = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorBackGnd(TColor Value) { storeAndPaint(FColorBackGnd, Value); }
@@ -99,37 +127,52 @@ void TProgBar::SetShowColorGradient(bool Value) { storeAndPaint(FShowColorGradie
 void TProgBar::SetTextAlignment(TAlignment Value) { storeAndPaint(FTextAlignment, Value); }
 void TProgBar::SetMax(double Value) { storeNumberAndPaint(FMax, Value); }
 void TProgBar::SetMin(double Value) { storeNumberAndPaint(FMin, Value); }
-void TProgBar::SetValue(double Value) { storeNumberAndPaint(FValue, Value); }
+void TProgBar::SetValue(double Value)
+{
+    if (std::isnan(Value) || FValue == Value)
+        return;
+    const double old = FValue;
+    FValue = Value;
+    valueChanged(old);
+    paintUnlessLoading();
+}
+
+void TProgBar::valueChanged(double Old)
+{
+    const bool same = Old == FValue || (std::isnan(Old) && std::isnan(FValue));
+    if (!same && FOnValueChange)
+        FOnValueChange(this);
+}
 
 // The text writers clamp and always repaint.
 void TProgBar::SetTextAngle(int Value)
 {
     FTextAngle = std::min(std::max(Value, 0), 360);
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextDecPlaces(int Value)
 {
     FTextDecPlaces = std::min(std::max(Value, -2), 10);
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextPosX(int Value)
 {
     FTextPosX = std::min(std::max(Value, 0), Width());
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextPosY(int Value)
 {
     FTextPosY = std::min(std::max(Value, 0), Height());
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextVisible(bool Value)
 {
     FTextVisible = Value;
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorScheme(TColorScheme Value)
@@ -144,7 +187,7 @@ void TProgBar::SetColorScheme(TColorScheme Value)
         FFrameShadowColor = clBtnShadow;
         FFrameLightColor = clBtnHighlight;
     }
-    Paint();
+    paintUnlessLoading();
 }
 
 // The ends always rebuild the map between them, even when unchanged.
@@ -152,14 +195,14 @@ void TProgBar::SetColorMin(TColor Value)
 {
     FColorMap[0] = Value;
     rebuildColorMap();
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetColorMax(TColor Value)
 {
     FColorMap[ColorMapSize - 1] = Value;
     rebuildColorMap();
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::rebuildColorMap()
@@ -203,7 +246,7 @@ void TProgBar::SetBackGroundImg(const std::string& Value)
         } catch (const std::exception&) {
         }
     }
-    Paint();
+    paintUnlessLoading();
 }
 
 void TProgBar::SetTextFormat(const std::string& Value) { storeAndPaint(FTextFormat, Value); }
@@ -234,6 +277,7 @@ void TProgBar::Assign(TPersistent* Source)
     // Plain copies of the fields, without the writers' rules.
     FFrameStyleOuter = source->FFrameStyleOuter;
     FFrameStyleInner = source->FFrameStyleInner;
+    const double oldValue = FValue;
     FValue = source->FValue;
     FColorMargin = source->FColorMargin;
     FFrameDarkColor = source->FFrameDarkColor;
@@ -265,6 +309,7 @@ void TProgBar::Assign(TPersistent* Source)
     FOnShowValue = source->FOnShowValue;
     FTextVisible = source->FTextVisible;
     FTextFormat = source->FTextFormat; // how the text reads is part of the look; Busy is not
+    valueChanged(oldValue);
     Paint();
 }
 
@@ -319,9 +364,3 @@ void RegisterProgBar()
                           .Event("OnShowValue", &TProgBar::SetOnShowValue)
                           .Done());
 }
-
-namespace {
-// The unit's initialisation: the class is known to stored definitions as soon
-// as the program links the bar.
-const bool progBarRegistered = (RegisterProgBar(), true);
-} // namespace

@@ -53,8 +53,12 @@ public:
     ~TProgBar() override;
 
     void Assign(TPersistent* Source) override;
+    // Paints once the stored properties are all in.
+    void Loaded() override;
     void Paint() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // A progress bar named by the text it shows, with Value between Min and Max.
+    TAccessibleInfo AccessibleInfo() const override;
 
     // ---- published properties
     bool AutoInc() const { return FAutoInc; }
@@ -127,6 +131,13 @@ public:
     const std::string& TextFormat() const { return FTextFormat; }
     void SetTextFormat(const std::string& Value);
 
+    // Not published, unassigned by default: raised after each change of Value
+    // (a write, an automatic step, Assign), before the repaint.
+    const TNotifyEvent& OnValueChange() const { return FOnValueChange; }
+    void SetOnValueChange(TNotifyEvent Handler) { FOnValueChange = std::move(Handler); }
+    // The text the bar shows for its value, after OnShowValue.
+    std::string ValueText() const;
+
     // Write-only colour map entry; no repaint. Indices outside 0..1023 are ignored.
     void SetColorMap(int Index, TColor Color);
 
@@ -151,7 +162,7 @@ protected:
 private:
     // Paint steps, in order.
     struct Geometry;
-    Geometry geometry() const;
+    Geometry computeGeometry() const;
     // The bar rectangle; fails when Max equals Min.
     void placeBar(Geometry& G) const;
     void fillMargin(TCanvas* Canvas, const Geometry& G);
@@ -161,7 +172,7 @@ private:
     void drawGrid(TCanvas* Canvas, const Geometry& G);
     void drawFramesAndText(TCanvas* Canvas, const Geometry& G);
     void drawValueText(TCanvas* Canvas);
-    void DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
+    void drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
     // Busy mode: the block in place of the bar, and the grid over it.
     void placeBusyBlock(Geometry& G) const;
     void drawBusyGrid(TCanvas* Canvas, const Geometry& G);
@@ -169,16 +180,19 @@ private:
     void busyTick();
 
     void rebuildColorMap();
+    void paintUnlessLoading();
     template <typename T>
     void storeAndPaint(T& Field, T Value);
     void storeNumberAndPaint(double& Field, double Value);
 
     // Automatic increment.
-    void RestartStartTimer();
-    void RestartRepeatTimer();
-    void restartTimer(bool StartPhase, int Interval);
-    void StepValue();
-    void TimerWndProc(win32::TMessage& Message);
+    void beginStartDelay();
+    void beginRepeating();
+    void rearmIncrementTimer(bool StartPhase, int Interval);
+    void stepValue();
+    // Raises OnValueChange when Value differs from Old (two NaNs count as equal).
+    void valueChanged(double Old);
+    void handleTimerMessage(win32::TMessage& Message);
 
     win32::HWND FTimerWindow = win32::HWND::Null;
     bool FAutoInc = false;
@@ -226,6 +240,7 @@ private:
     bool FBusy = false;
     int FBusyStep = 0;
     std::string FTextFormat;
+    TNotifyEvent FOnValueChange;
 };
 
 // Registers the progress bar's class and published properties.

@@ -27,7 +27,7 @@ void TProgBar::SetBusy(bool Value)
         else
             win32::KillTimer(FTimerWindow, BusyTimerId);
     }
-    Paint();
+    paintUnlessLoading();
     if (!timerStarted)
         throw EROZEruvIvi("Component \"" + Name() + "\": no timer available for the busy block");
 }

@@ -1,11 +1,12 @@
 // FormatNumber: the progress bar's value-to-text routine.
 //
-// The digits come from a fixed, deliberately simple procedure (scale to
-// m x 10^E in extended precision, take 18 digits, round by looking at a single
-// digit) rather than from printf, because the text has to match that procedure
-// digit for digit, quirks included: halves round away from zero on the
-// decimal digits, digits past the 18th read as zeros, and a subnormal value
-// is scaled with whatever precision 10^k keeps down there.
+// The digits come from a fixed, deliberately simple procedure (scale to a
+// mantissa times a power of ten in extended precision, take 18 digits, round
+// by looking at a single digit) rather than from printf, because the text has
+// to match that procedure digit for digit, quirks included: halves round away
+// from zero on the decimal digits, digits past the 18th read as zeros, and a
+// subnormal value is scaled with whatever precision the power of ten keeps
+// down there.
 //
 // Everything here relies on long double being the x87 80-bit format with
 // round-to-nearest in force, and on -ffp-contract=off.
@@ -21,76 +22,79 @@
 
 namespace {
 
-constexpr long long kMaxWidth = 255;
-constexpr int kMaxDecimals = 216;
-constexpr int kDigitCount = 18;      // digits taken from m x 10^17
-constexpr int kMinMantissa = 2;      // exponent form: significant digits
-constexpr int kMaxMantissa = 18;
-constexpr int kExponentOverhead = 8; // sign, '.', 'E', exponent sign, 4 digits
-constexpr int kExponentDigits = 4;
+constexpr long long maxWidth = 255;
+constexpr int maxDecimals = 216;
+constexpr int digitCount = 18;      // digits taken from mantissa x 10^17
+constexpr int minMantissa = 2;      // exponent form: significant digits
+constexpr int maxMantissa = 18;
+constexpr int exponentOverhead = 8; // sign, '.', 'E', exponent sign, 4 digits
+constexpr int exponentDigits = 4;
 
 // Two divisions suffice for every extended value (the first lands within a
 // decade of [1, 16), the second corrects that); the cap only guarantees that
 // the loop ends.
-constexpr int kMaxScaleSteps = 8;
+constexpr int maxScaleSteps = 8;
 
-// Correctly rounded extended value of 10^k, subnormal range included.
-// Repeated multiplication and powl both drift for large |k|; glibc's strtold
-// rounds exactly (and "1eK" has no decimal point for the locale to change).
-// A number needs at most three of these, so they are not cached.
-long double PowerOfTen(int k)
+// Correctly rounded extended value of 10^exponent, subnormal range included.
+// Repeated multiplication and powl both drift for a large |exponent|; glibc's
+// strtold rounds exactly (and "1e<exponent>" has no decimal point for the
+// locale to change). A number needs at most three of these, so they are not
+// cached.
+long double powerOfTen(int exponent)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "1e%d", k);
+    std::snprintf(text, sizeof text, "1e%d", exponent);
     return std::strtold(text, nullptr);
 }
 
 // floor(x / 65536), also for negative x (C++ division truncates).
-int FloorDiv65536(int x)
+int floorDiv65536(int x)
 {
     return x >= 0 ? x / 65536 : -((-x + 65535) / 65536);
 }
 
 // The integer b with 2^b <= q < 2^(b+1), for positive finite q (subnormals too).
-int BinaryExponent(long double q)
+int binaryExponent(long double q)
 {
     int e = 0;
     std::frexp(q, &e); // q = f x 2^e with f in [0.5, 1)
     return e - 1;
 }
 
-long double DivideByPowerOfTen(long double q, int k)
+long double divideByPowerOfTen(long double q, int exponent)
 {
-    const long double p = PowerOfTen(k);
-    if (p == 0.0L) {
+    const long double power = powerOfTen(exponent);
+    if (power == 0.0L) {
         // 10^-4951 lies below half the smallest subnormal and rounds to zero;
         // only the three smallest subnormals ask for it. Dividing in two steps
         // keeps their quotient finite.
-        return q / PowerOfTen(k / 2) / PowerOfTen(k - k / 2);
+        return q / powerOfTen(exponent / 2) / powerOfTen(exponent - exponent / 2);
     }
-    return q / p;
+    return q / power;
 }
 
-// Writes a = m x 10^E with m in [1, 16) (m = 0 for a = 0). 19728 / 65536 is
-// just below log10(2), so k never overshoots by more than one decade.
-long double ScaleToUnitDecade(long double a, int& E)
+// Splits magnitude into mantissa x 10^exponent with the mantissa in [1, 16)
+// (0 for a magnitude of 0): returns the mantissa, stores the exponent.
+// 19728 / 65536 is just below log10(2), so no division overshoots by more
+// than one decade.
+long double scaleToUnitDecade(long double magnitude, int& exponent)
 {
-    E = 0;
-    if (a == 0.0L)
-        return a;
-    long double q = a;
-    for (int step = 0; step < kMaxScaleSteps; ++step) {
-        const int k = FloorDiv65536(19728 * BinaryExponent(q));
-        if (k == 0)
+    exponent = 0;
+    if (magnitude == 0.0L)
+        return magnitude;
+    long double q = magnitude;
+    for (int step = 0; step < maxScaleSteps; ++step) {
+        const int decades = floorDiv65536(19728 * binaryExponent(q));
+        if (decades == 0)
             break;
-        q = DivideByPowerOfTen(q, k);
-        E += k;
+        q = divideByPowerOfTen(q, decades);
+        exponent += decades;
     }
     return q;
 }
 
 // The last `count` decimal digits of `value`, with leading zeros.
-std::string ZeroPadded(std::uint64_t value, int count)
+std::string zeroPadded(std::uint64_t value, int count)
 {
     std::string text(static_cast<std::size_t>(count), '0');
     for (int i = count - 1; i >= 0 && value > 0; --i, value /= 10)
@@ -98,31 +102,33 @@ std::string ZeroPadded(std::uint64_t value, int count)
     return text;
 }
 
-// The significant digits of m x 10^E: the 18 digits of round(m x 10^17),
-// preceded by an extra leading "1" when that integer reaches 10^18 (m >= 10,
-// or m just below 10 rounding up). Digits past the end read as '0'.
+// The significant digits of mantissa x 10^exponent: the 18 digits of
+// round(mantissa x 10^17), preceded by an extra leading "1" when that integer
+// reaches 10^18 (a mantissa of 10 or more, or one just below 10 rounding up).
+// Digits past the end read as '0'.
 struct DigitString {
     std::string digits;
     int exponent = 0;
     bool extraLeadingDigit = false;
 
-    char At(std::size_t i) const { return i < digits.size() ? digits[i] : '0'; }
+    char at(std::size_t i) const { return i < digits.size() ? digits[i] : '0'; }
 };
 
-DigitString MakeDigitString(long double m, int E)
+DigitString makeDigitString(long double mantissa, int exponent)
 {
-    constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
-    // m < 16, so the product stays below 1.6e18 and fits the integer; the
-    // product and its rounding (ties to even) are both done in extended.
-    const long double scaled = m * 1e17L;
+    constexpr std::uint64_t tenTo18 = 1000000000000000000ULL;
+    // The mantissa is below 16, so the product stays below 1.6e18 and fits
+    // the integer; the product and its rounding (ties to even) are both done
+    // in extended.
+    const long double scaled = mantissa * 1e17L;
     std::uint64_t n = static_cast<std::uint64_t>(std::nearbyint(scaled));
 
     DigitString result;
-    result.exponent = E;
-    result.extraLeadingDigit = n >= kTenTo18;
+    result.exponent = exponent;
+    result.extraLeadingDigit = n >= tenTo18;
     if (result.extraLeadingDigit)
-        n -= kTenTo18;
-    result.digits = ZeroPadded(n, kDigitCount);
+        n -= tenTo18;
+    result.digits = zeroPadded(n, digitCount);
     if (result.extraLeadingDigit)
         result.digits.insert(result.digits.begin(), '1');
     return result;
@@ -132,13 +138,13 @@ DigitString MakeDigitString(long double m, int E)
 // 5 or more carries into the last digit (and leftward through 9s), anything
 // less is dropped. A carry out of the first digit yields count + 1 digits
 // starting with "1".
-std::string RoundedPrefix(const DigitString& d, int count)
+std::string roundedPrefix(const DigitString& d, int count)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i)
-        out += d.At(static_cast<std::size_t>(i));
-    if (d.At(static_cast<std::size_t>(count)) < '5')
+        out += d.at(static_cast<std::size_t>(i));
+    if (d.at(static_cast<std::size_t>(count)) < '5')
         return out;
     for (int i = count - 1; i >= 0; --i) {
         if (out[static_cast<std::size_t>(i)] != '9') {
@@ -150,19 +156,19 @@ std::string RoundedPrefix(const DigitString& d, int count)
     return "1" + out;
 }
 
-std::string PadLeft(std::string text, long long width)
+std::string padLeft(std::string text, long long width)
 {
     if (static_cast<long long>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 
-// "-ddd.ddd": the integer digits (the extra leading digit and E + 1 more),
+// "-ddd.ddd": the integer digits (the extra leading digit and exponent + 1 more),
 // then `decimals` digits, rounded as one number.
-std::string FixedText(const DigitString& d, bool negative, int decimals)
+std::string fixedText(const DigitString& d, bool negative, int decimals)
 {
     const int integerDigits = (d.extraLeadingDigit ? 1 : 0) + d.exponent + 1;
-    const std::string number = RoundedPrefix(d, integerDigits + decimals);
+    const std::string number = roundedPrefix(d, integerDigits + decimals);
     const std::size_t pointAt = number.size() - static_cast<std::size_t>(decimals);
 
     std::string text = negative ? "-" : "";
@@ -175,9 +181,9 @@ std::string FixedText(const DigitString& d, bool negative, int decimals)
 }
 
 // "sd.ddddE+dddd" with `significant` mantissa digits; s is ' ' or '-'.
-std::string ExponentText(const DigitString& d, bool negative, int significant)
+std::string exponentText(const DigitString& d, bool negative, int significant)
 {
-    std::string mantissa = RoundedPrefix(d, significant);
+    std::string mantissa = roundedPrefix(d, significant);
     int exponent = d.exponent + (d.extraLeadingDigit ? 1 : 0);
     if (static_cast<int>(mantissa.size()) > significant) {
         mantissa.resize(static_cast<std::size_t>(significant)); // "100..0"
@@ -192,64 +198,64 @@ std::string ExponentText(const DigitString& d, bool negative, int significant)
     text += mantissa.substr(1);
     text += 'E';
     text += exponent < 0 ? '-' : '+';
-    text += ZeroPadded(magnitude, kExponentDigits);
+    text += zeroPadded(magnitude, exponentDigits);
     return text;
 }
 
 // The basic conversion: right-aligned in `width` characters, fixed with
 // `decimals` decimals when that is 0 or more and the magnitude is below
 // 2^120, exponent form otherwise.
-std::string ConvertNumber(long double x, long long width, int decimals)
+std::string convertNumber(long double x, long long width, int decimals)
 {
-    width = std::min(width, kMaxWidth);
+    width = std::min(width, maxWidth);
 
     // Self-comparison also catches the x87's invalid encodings (unnormals,
     // pseudo-infinities), which compare unordered like a NaN.
     if (x != x)
-        return PadLeft("Nan", width);
+        return padLeft("Nan", width);
     if (std::isinf(x))
-        return PadLeft(x > 0 ? "+Inf" : "-Inf", width);
+        return padLeft(x > 0 ? "+Inf" : "-Inf", width);
 
     // The sign bit, so that -0 and negatives that round to zero keep their "-".
     const bool negative = std::signbit(x);
-    const long double a = std::fabs(x);
-    const long double kFixedLimit = 0x1p120L; // about 1.33e36
+    const long double magnitude = std::fabs(x);
+    const long double fixedLimit = 0x1p120L; // about 1.33e36
 
-    int E = 0;
-    if (decimals >= 0 && a < kFixedLimit) {
-        decimals = std::min(decimals, kMaxDecimals);
+    int exponent = 0;
+    if (decimals >= 0 && magnitude < fixedLimit) {
+        decimals = std::min(decimals, maxDecimals);
         // Below 10 the value itself already has one integer digit (or none).
-        const long double m = a < 10.0L ? a : ScaleToUnitDecade(a, E);
-        return PadLeft(FixedText(MakeDigitString(m, E), negative, decimals), width);
+        const long double mantissa = magnitude < 10.0L ? magnitude : scaleToUnitDecade(magnitude, exponent);
+        return padLeft(fixedText(makeDigitString(mantissa, exponent), negative, decimals), width);
     }
 
     const int significant = static_cast<int>(
-        std::clamp<long long>(width - kExponentOverhead, kMinMantissa, kMaxMantissa));
-    const long double m = ScaleToUnitDecade(a, E);
-    return PadLeft(ExponentText(MakeDigitString(m, E), negative, significant), width);
+        std::clamp<long long>(width - exponentOverhead, minMantissa, maxMantissa));
+    const long double mantissa = scaleToUnitDecade(magnitude, exponent);
+    return padLeft(exponentText(makeDigitString(mantissa, exponent), negative, significant), width);
 }
 
 // Code -2: drops the first two of the four exponent digits. When those were
 // not "00" the exponent does not fit and the whole text becomes asterisks.
-// Only a text of the exponent shape's length (the 'E' five from the end) is
-// touched; P is 0 when there is no 'E', so a five-character text without one
-// is treated the same way.
-void ShortenExponent(std::string& text)
+// Only a text that ends five characters after its first 'E' (the exponent's
+// sign and four digits) is touched. Without an 'E' the sign counts as
+// standing at 0, so a five-character text without one is treated the same way.
+void shortenExponent(std::string& text)
 {
     const std::size_t e = text.find('E');
-    const std::size_t P = e == std::string::npos ? 0 : e + 1; // 1-based
-    if (text.size() != P + 5)
+    const std::size_t signAt = e == std::string::npos ? 0 : e + 1;
+    if (text.size() != signAt + 5)
         return;
-    // 1-based positions P + 2 and P + 3 are 0-based P + 1 and P + 2.
-    const bool bothZero = text[P + 1] == '0' && text[P + 2] == '0';
-    text.erase(P + 1, 2);
+    // The two digits that follow the sign.
+    const bool bothZero = text[signAt + 1] == '0' && text[signAt + 2] == '0';
+    text.erase(signAt + 1, 2);
     if (!bothZero)
         text.assign(text.size(), '*');
 }
 
 // Negative widths: leading spaces become zeros, and a minus sign that stood
 // behind them moves to the front.
-void ZeroFill(std::string& text)
+void zeroFill(std::string& text)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -270,13 +276,13 @@ std::string FormatNumber(int FieldWidth, int DecimalsCode, long double Value)
     std::string text;
     if (DecimalsCode == -2) {
         // Two more columns, given back when the exponent loses two digits.
-        text = ConvertNumber(Value, width + 2, -1);
-        ShortenExponent(text);
+        text = convertNumber(Value, width + 2, -1);
+        shortenExponent(text);
     } else {
-        text = ConvertNumber(Value, width, DecimalsCode);
+        text = convertNumber(Value, width, DecimalsCode);
     }
     if (FieldWidth < 0)
-        ZeroFill(text);
+        zeroFill(text);
     return text;
 }
 
@@ -285,7 +291,8 @@ std::string FormatValueText(const std::string& TextFormat, int DecimalsCode, dou
 {
     const auto number = [DecimalsCode](long double x) { return FormatNumber(1, DecimalsCode, x); };
     const auto percentage = [&]() -> std::string {
-        // The bar's own ratio, in the same order: r first, then the product.
+        // The bar's own ratio, in the same order: the quotient
+        // (Value - Min) / range first, then the product with 100.
         const long double range = static_cast<long double>(Max) - Min;
         if (range == 0)
             return "0";

@@ -23,7 +23,7 @@ int toCanvas(long long v)
 // Ties go to the even neighbour (the default rounding mode). rint rounds
 // exactly as nearbyint does and may also raise the inexact flag, which
 // nothing here reads; unlike nearbyint it needs no save and restore of the
-// floating-point environment, which made it the gradient's largest cost.
+// floating-point environment on every call, and a gradient calls it per line.
 long double rounded(long double v)
 {
     return std::rint(v);
@@ -102,11 +102,11 @@ int mapEntry(long double Index)
 // Everything the steps share, in 64 bits so that no sum of margins and
 // sizes overflows.
 struct TProgBar::Geometry {
-    long long W = 0, H = 0;
+    long long bitmapWidth = 0, bitmapHeight = 0; // the control's size
     long long innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;
-    long long X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // the bar rectangle
-    long long L = 0;                          // gradient lines (the bar's length)
-    long long S = 0;                          // inner size along the bar's axis
+    long long barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;
+    long long barLength = 0;   // along the bar's axis: one gradient line per pixel
+    long long innerLength = 0; // the inner rectangle along the bar's axis
     bool vertical = false;
     // Pixels of the bitmap that a later step paints over completely, so
     // earlier ones need not: the background covers the inner rectangle,
@@ -114,18 +114,18 @@ struct TProgBar::Geometry {
     TRect bitmapArea, innerArea, barArea;
 };
 
-TProgBar::Geometry TProgBar::geometry() const
+TProgBar::Geometry TProgBar::computeGeometry() const
 {
     Geometry g;
-    g.W = Width();
-    g.H = Height();
+    g.bitmapWidth = Width();
+    g.bitmapHeight = Height();
     g.innerLeft = FMarginLeft;
     g.innerTop = FMarginTop;
-    g.innerRight = g.W - FMarginRight;
-    g.innerBottom = g.H - FMarginBottom;
+    g.innerRight = g.bitmapWidth - FMarginRight;
+    g.innerBottom = g.bitmapHeight - FMarginBottom;
     g.vertical = FDirection == dirUpward || FDirection == dirDownward;
-    g.S = g.vertical ? g.innerBottom - g.innerTop : g.innerRight - g.innerLeft;
-    g.bitmapArea = {0, 0, toCanvas(g.W), toCanvas(g.H)};
+    g.innerLength = g.vertical ? g.innerBottom - g.innerTop : g.innerRight - g.innerLeft;
+    g.bitmapArea = {0, 0, toCanvas(g.bitmapWidth), toCanvas(g.bitmapHeight)};
     g.innerArea = orderedWithin(g.bitmapArea, toCanvas(g.innerLeft), toCanvas(g.innerTop), toCanvas(g.innerRight),
                                 toCanvas(g.innerBottom));
     return g;
@@ -133,30 +133,33 @@ TProgBar::Geometry TProgBar::geometry() const
 
 void TProgBar::placeBar(Geometry& G) const
 {
-    // r first, then the product with the inner size, then rounding.
+    // The quotient offset / range first, then its product with the inner
+    // length, then rounding.
     const long double range = static_cast<long double>(FMax) - FMin;
     const long double offset = static_cast<long double>(FValue) - FMin;
     if (range == 0 && offset != 0)
         throw EZeroDivide(std::string(msg::ZeroDivide));
-    const long double length = static_cast<long double>(G.S) * (offset / range);
-    if (std::isnan(length))
+    const long double exactLength = static_cast<long double>(G.innerLength) * (offset / range);
+    if (std::isnan(exactLength))
         throw EInvalidOp(std::string(msg::InvalidOp));
-    const long long E = toInt32(rounded(length));
-    G.L = E;
-    G.X1 = G.innerLeft;
-    G.Y1 = G.innerTop;
-    G.X2 = G.innerRight;
-    G.Y2 = G.innerBottom;
+    const long long barLength = toInt32(rounded(exactLength));
+    G.barLength = barLength;
+    G.barLeft = G.innerLeft;
+    G.barTop = G.innerTop;
+    G.barRight = G.innerRight;
+    G.barBottom = G.innerBottom;
     switch (FDirection) {
-    case dirUpward: G.Y1 = G.innerBottom - E; break;
-    case dirDownward: G.Y2 = G.innerTop + E; break;
-    case dirLeftward: G.X1 = G.innerRight - E; break;
-    case dirRightward: G.X2 = G.innerLeft + E; break;
+    case dirUpward: G.barTop = G.innerBottom - barLength; break;
+    case dirDownward: G.barBottom = G.innerTop + barLength; break;
+    case dirLeftward: G.barLeft = G.innerRight - barLength; break;
+    case dirRightward: G.barRight = G.innerLeft + barLength; break;
     }
     // Solid or in lines across it, the bar fills its rectangle when that is
-    // the right way round (with E > 0); a reversed solid bar is left alone here.
-    if (G.X1 < G.X2 && G.Y1 < G.Y2)
-        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.X1), toCanvas(G.Y1), toCanvas(G.X2), toCanvas(G.Y2));
+    // the right way round (a positive bar length); a reversed solid bar is
+    // left alone here.
+    if (G.barLeft < G.barRight && G.barTop < G.barBottom)
+        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight),
+                                  toCanvas(G.barBottom));
 }
 
 void TProgBar::Paint()
@@ -170,7 +173,7 @@ void TProgBar::Paint()
     bitmap.SetSizeUnfilled(Width(), Height());
     TCanvas* canvas = bitmap.Canvas();
 
-    Geometry g = geometry();
+    Geometry g = computeGeometry();
     // First, so that the fills below can leave out what the bar covers. A
     // busy bar reads neither Min, Max nor Value, so an empty range is no error.
     if (FBusy)
@@ -196,8 +199,8 @@ void TProgBar::Paint()
 
 void TProgBar::fillMargin(TCanvas* Canvas, const Geometry& G)
 {
-    // Rectangle(0, 0, W, H) in one colour, but for the inner rectangle, which
-    // the background covers.
+    // Rectangle(0, 0, Width, Height) in one colour, but for the inner
+    // rectangle, which the background covers.
     Canvas->Pen()->SetColor(FColorMargin);
     Canvas->Brush()->SetColor(FColorMargin);
     fillAround(Canvas, G.bitmapArea, G.innerArea);
@@ -228,37 +231,39 @@ void TProgBar::drawSolidBar(TCanvas* Canvas, const Geometry& G)
 {
     Canvas->Pen()->SetColor(FColorMap[0]);
     Canvas->Brush()->SetColor(FColorMap[0]);
-    Canvas->Rectangle(toCanvas(G.X1), toCanvas(G.Y1), toCanvas(G.X2), toCanvas(G.Y2));
+    Canvas->Rectangle(toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight), toCanvas(G.barBottom));
 }
 
 void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
 {
-    if (G.L <= 0)
+    if (G.barLength <= 0)
         return;
-    const long double L = static_cast<long double>(G.L), S = static_cast<long double>(G.S);
+    const long double barLength = static_cast<long double>(G.barLength);
+    const long double innerLength = static_cast<long double>(G.innerLength);
     const auto index = [&](long long i) -> long double {
         const long double step = 1023.0L * static_cast<long double>(i); // exact
         switch (FColorMapMode) {
         case cgmCover:
-            return rounded(step / S);
+            return rounded(step / innerLength);
         case cgmStretch:
-            return rounded(step / L);
+            return rounded(step / barLength);
         case cgmMove:
-            return rounded(step / S) + 1023 - rounded(1023.0L * static_cast<long double>(G.L - 1) / S);
+            return rounded(step / innerLength) + 1023 -
+                   rounded(1023.0L * static_cast<long double>(G.barLength - 1) / innerLength);
         }
         return 0;
     };
 
-    // Line i lies at base + direction * i; only lines inside the bitmap can
+    // Line i lies at base + stepSign * i; only lines inside the bitmap can
     // leave a mark, and each line's colour depends on its own i alone.
     long long base = 0, stepSign = 1, extent = 0;
     switch (FDirection) {
-    case dirUpward: base = G.Y2 - 1, stepSign = -1, extent = G.H; break;
-    case dirDownward: base = G.Y1, stepSign = 1, extent = G.H; break;
-    case dirLeftward: base = G.X2 - 1, stepSign = -1, extent = G.W; break;
-    case dirRightward: base = G.X1, stepSign = 1, extent = G.W; break;
+    case dirUpward: base = G.barBottom - 1, stepSign = -1, extent = G.bitmapHeight; break;
+    case dirDownward: base = G.barTop, stepSign = 1, extent = G.bitmapHeight; break;
+    case dirLeftward: base = G.barRight - 1, stepSign = -1, extent = G.bitmapWidth; break;
+    case dirRightward: base = G.barLeft, stepSign = 1, extent = G.bitmapWidth; break;
     }
-    long long first = 0, last = G.L - 1; // visible range of i
+    long long first = 0, last = G.barLength - 1; // visible range of i
     if (stepSign > 0) {
         first = std::max(first, -base);
         last = std::min(last, extent - 1 - base);
@@ -280,9 +285,9 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
     const int lowest = toCanvas(stepSign > 0 ? base + first : base - last);
     const int count = static_cast<int>(colors.size());
     if (G.vertical)
-        Canvas->HorizontalLines(lowest, toCanvas(G.X1), toCanvas(G.X2), colors.data(), count);
+        Canvas->HorizontalLines(lowest, toCanvas(G.barLeft), toCanvas(G.barRight), colors.data(), count);
     else
-        Canvas->VerticalLines(lowest, toCanvas(G.Y1), toCanvas(G.Y2), colors.data(), count);
+        Canvas->VerticalLines(lowest, toCanvas(G.barTop), toCanvas(G.barBottom), colors.data(), count);
 }
 
 void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
@@ -293,10 +298,18 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
     // bitmap are skipped, not visited.
     long long p = 0, stop = 0, stepSign = 1, extent = 0;
     switch (FDirection) {
-    case dirUpward: p = G.H - FMarginBottom - 1, stop = G.Y1, stepSign = -1, extent = G.H; break;
-    case dirDownward: p = FMarginTop, stop = G.Y2, stepSign = 1, extent = G.H; break;
-    case dirLeftward: p = G.W - FMarginRight, stop = G.X1, stepSign = -1, extent = G.W; break;
-    case dirRightward: p = FMarginLeft, stop = G.X2, stepSign = 1, extent = G.W; break;
+    case dirUpward:
+        p = G.bitmapHeight - FMarginBottom - 1, stop = G.barTop, stepSign = -1, extent = G.bitmapHeight;
+        break;
+    case dirDownward:
+        p = FMarginTop, stop = G.barBottom, stepSign = 1, extent = G.bitmapHeight;
+        break;
+    case dirLeftward:
+        p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1, extent = G.bitmapWidth;
+        break;
+    case dirRightward:
+        p = FMarginLeft, stop = G.barRight, stepSign = 1, extent = G.bitmapWidth;
+        break;
     }
     if (stepSign > 0) {
         if (p < 0)
@@ -319,25 +332,25 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
     for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist) {
         const int at = toCanvas(p);
         if (G.vertical) {
-            Canvas->MoveTo(toCanvas(G.X1), at);
-            Canvas->LineTo(toCanvas(G.X2), at);
+            Canvas->MoveTo(toCanvas(G.barLeft), at);
+            Canvas->LineTo(toCanvas(G.barRight), at);
         } else {
-            Canvas->MoveTo(at, toCanvas(G.Y1));
-            Canvas->LineTo(at, toCanvas(G.Y2));
+            Canvas->MoveTo(at, toCanvas(G.barTop));
+            Canvas->LineTo(at, toCanvas(G.barBottom));
         }
     }
 }
 
 void TProgBar::drawFramesAndText(TCanvas* Canvas, const Geometry& G)
 {
-    DrawFrame(Canvas, FFrameStyleInner, toCanvas(G.innerLeft), toCanvas(G.innerRight), toCanvas(G.innerTop),
+    drawFrame(Canvas, FFrameStyleInner, toCanvas(G.innerLeft), toCanvas(G.innerRight), toCanvas(G.innerTop),
               toCanvas(G.innerBottom));
-    DrawFrame(Canvas, FFrameStyleOuter, 0, toCanvas(G.W), 0, toCanvas(G.H));
+    drawFrame(Canvas, FFrameStyleOuter, 0, toCanvas(G.bitmapWidth), 0, toCanvas(G.bitmapHeight));
     if (FTextVisible && !FBusy) // a busy bar shows no value
         drawValueText(Canvas);
 }
 
-void TProgBar::DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom)
+void TProgBar::drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom)
 {
     if (Style == fsNone)
         return;
@@ -379,6 +392,30 @@ void TProgBar::DrawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right
     }
 }
 
+std::string TProgBar::ValueText() const
+{
+    // Codes -1 and -2 trade places between the property and the formatter.
+    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
+    std::string text = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
+                                           : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
+    if (FOnShowValue)
+        FOnShowValue(const_cast<TProgBar*>(this), text);
+    return text;
+}
+
+TAccessibleInfo TProgBar::AccessibleInfo() const
+{
+    TAccessibleInfo info;
+    info.Role = arProgressBar;
+    if (FTextVisible)
+        info.Name = ValueText();
+    info.HasValue = true;
+    info.Value = FValue;
+    info.Min = FMin;
+    info.Max = FMax;
+    return info;
+}
+
 void TProgBar::drawValueText(TCanvas* Canvas)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
@@ -396,69 +433,79 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
     Canvas->Brush()->SetStyle(bsClear);
 
-    // Codes -1 and -2 trade places between the property and the formatter.
-    const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
-    std::string valueText = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
-                                                : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
-    if (FOnShowValue)
-        FOnShowValue(this, valueText);
+    const std::string text = ValueText();
 
-    const long long hw = Canvas->TextWidth(valueText) / 2;
-    const long long hh = Canvas->TextHeight(valueText) / 2;
+    // The anchor (TextPosX, TextPosY) lies half the text's height below its
+    // top and, by the alignment, at its start, middle or end; the text's
+    // top-left lies that offset, turned by the angle, back from the anchor.
+    const long long halfWidth = Canvas->TextWidth(text) / 2;
+    const long long halfHeight = Canvas->TextHeight(text) / 2;
     const long double angle = (static_cast<long double>(FTextAngle) / 180) * std::numbers::pi_v<long double>;
-    const long long along = FTextAlignment == taLeftJustify ? 0 : FTextAlignment == taCenter ? hw : 2 * hw;
-    const long double c = std::cos(angle), s = std::sin(angle);
-    const long double w = static_cast<long double>(along), h = static_cast<long double>(hh);
-    const long long x = FTextPosX + static_cast<long long>(rounded(-w * c - h * s));
-    const long long y = FTextPosY + static_cast<long long>(rounded(w * s - h * c));
-    Canvas->TextOut(toCanvas(x), toCanvas(y), valueText);
+    const long long along =
+        FTextAlignment == taLeftJustify ? 0 : FTextAlignment == taCenter ? halfWidth : 2 * halfWidth;
+    const long double cosine = std::cos(angle), sine = std::sin(angle);
+    const long double alongText = static_cast<long double>(along), acrossText = static_cast<long double>(halfHeight);
+    const long long x = FTextPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));
+    const long long y = FTextPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));
+    Canvas->TextOut(toCanvas(x), toCanvas(y), text);
 }
 
 // ---------------------------------------------------------------- busy mode
 
 // The block is as long as a bar at a fifth of the range would be (to the
 // nearest pixel, at least one) and spans the inner rectangle across the axis
-// like the bar. Its near edge lies at step/50 of the travel S - length from the
-// base, to the nearest pixel with halves to even, so step 50 reaches the
-// leading edge exactly and step 100 the base, whatever S. With no inner
-// length (S of 0 or less) there is nothing to travel in and nothing is drawn.
+// like the bar. Its near edge lies at step/50 of the travel (the inner
+// length less the block's) from the base, to the nearest pixel with halves to
+// even, so step 50 reaches the leading edge exactly and step 100 the base,
+// whatever the inner length. With an inner length of 0 or less there is nothing to travel in and
+// nothing is drawn.
 void TProgBar::placeBusyBlock(Geometry& G) const
 {
-    G.X1 = G.innerLeft;
-    G.Y1 = G.innerTop;
-    G.X2 = G.innerRight;
-    G.Y2 = G.innerBottom;
-    long long length = 0, offset = 0;
-    if (G.S > 0) {
-        length = std::max((G.S + 2) / 5, 1LL);
+    G.barLeft = G.innerLeft;
+    G.barTop = G.innerTop;
+    G.barRight = G.innerRight;
+    G.barBottom = G.innerBottom;
+    long long blockLength = 0, offset = 0;
+    if (G.innerLength > 0) {
+        blockLength = std::max((G.innerLength + 2) / 5, 1LL);
         const long long outward = FBusyStep <= BusyStepsPerTravel ? FBusyStep : 2 * BusyStepsPerTravel - FBusyStep;
         offset = static_cast<long long>(
-            rounded(static_cast<long double>((G.S - length) * outward) / BusyStepsPerTravel));
+            rounded(static_cast<long double>((G.innerLength - blockLength) * outward) / BusyStepsPerTravel));
     }
-    G.L = length;
+    G.barLength = blockLength;
     switch (FDirection) {
-    case dirUpward: G.Y2 = G.innerBottom - offset, G.Y1 = G.Y2 - length; break;
-    case dirDownward: G.Y1 = G.innerTop + offset, G.Y2 = G.Y1 + length; break;
-    case dirLeftward: G.X2 = G.innerRight - offset, G.X1 = G.X2 - length; break;
-    case dirRightward: G.X1 = G.innerLeft + offset, G.X2 = G.X1 + length; break;
+    case dirUpward: G.barBottom = G.innerBottom - offset, G.barTop = G.barBottom - blockLength; break;
+    case dirDownward: G.barTop = G.innerTop + offset, G.barBottom = G.barTop + blockLength; break;
+    case dirLeftward: G.barRight = G.innerRight - offset, G.barLeft = G.barRight - blockLength; break;
+    case dirRightward: G.barLeft = G.innerLeft + offset, G.barRight = G.barLeft + blockLength; break;
     }
-    if (G.X1 < G.X2 && G.Y1 < G.Y2)
-        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.X1), toCanvas(G.Y1), toCanvas(G.X2), toCanvas(G.Y2));
+    if (G.barLeft < G.barRight && G.barTop < G.barBottom)
+        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight),
+                                  toCanvas(G.barBottom));
 }
 
 // The grid lines a full bar would have, where they cross the block.
 void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
 {
-    if (G.L <= 0)
+    if (G.barLength <= 0)
         return;
     Canvas->Pen()->SetColor(FColorGrid);
     const long long dist = FGridDist;
     long long first = 0, stepSign = 1, low = 0, high = 0, extent = 0;
     switch (FDirection) {
-    case dirUpward: first = G.H - FMarginBottom - 1, stepSign = -1, low = G.Y1, high = G.Y2, extent = G.H; break;
-    case dirDownward: first = FMarginTop, stepSign = 1, low = G.Y1, high = G.Y2, extent = G.H; break;
-    case dirLeftward: first = G.W - FMarginRight, stepSign = -1, low = G.X1, high = G.X2, extent = G.W; break;
-    case dirRightward: first = FMarginLeft, stepSign = 1, low = G.X1, high = G.X2, extent = G.W; break;
+    case dirUpward:
+        first = G.bitmapHeight - FMarginBottom - 1, stepSign = -1, low = G.barTop, high = G.barBottom,
+        extent = G.bitmapHeight;
+        break;
+    case dirDownward:
+        first = FMarginTop, stepSign = 1, low = G.barTop, high = G.barBottom, extent = G.bitmapHeight;
+        break;
+    case dirLeftward:
+        first = G.bitmapWidth - FMarginRight, stepSign = -1, low = G.barLeft, high = G.barRight, extent = G.bitmapWidth;
+        break;
+    case dirRightward:
+        first = FMarginLeft, stepSign = 1, low = G.barLeft, high = G.barRight, extent = G.bitmapWidth;
+        break;
     }
     // Only positions inside the block and the bitmap are visited.
     low = std::max(low, 0LL);
@@ -468,11 +515,11 @@ void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
     const auto line = [&](long long p) {
         const int at = toCanvas(p);
         if (G.vertical) {
-            Canvas->MoveTo(toCanvas(G.X1), at);
-            Canvas->LineTo(toCanvas(G.X2), at);
+            Canvas->MoveTo(toCanvas(G.barLeft), at);
+            Canvas->LineTo(toCanvas(G.barRight), at);
         } else {
-            Canvas->MoveTo(at, toCanvas(G.Y1));
-            Canvas->LineTo(at, toCanvas(G.Y2));
+            Canvas->MoveTo(at, toCanvas(G.barTop));
+            Canvas->LineTo(at, toCanvas(G.barBottom));
         }
     };
     if (stepSign > 0) {

@@ -1,6 +1,7 @@
 // TProgBar's automatic increment: timer 1 of the bar's hidden window runs the
 // start delay, then one step every RepeatInterval.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <Forms.h>
@@ -10,7 +11,7 @@
 namespace {
 
 // Shorter intervals are taken as this many milliseconds.
-constexpr int MinimumInterval = 10;
+constexpr int minimumInterval = 10;
 
 bool designing(const TComponent* Component) { return Component->ComponentState().Contains(csDesigning); }
 
@@ -27,36 +28,37 @@ void TProgBar::SetAutoInc(bool Value)
     if (designing(this))
         return;
     if (FAutoInc)
-        RestartStartTimer();
+        beginStartDelay();
     else
         win32::KillTimer(FTimerWindow, TimerId); // StartPhase stays as it is
 }
 
 void TProgBar::SetAutoIncStep(double Value)
 {
-    // A zero step would stall the bar with its timer running.
-    if (Value != 0 && Value != FAutoIncStep)
+    // A zero step would stall the bar with its timer running; one that is not
+    // a number would make every later Value one, as the Value writer refuses.
+    if (Value != 0 && !std::isnan(Value) && Value != FAutoIncStep)
         FAutoIncStep = Value;
 }
 
 void TProgBar::SetRepeatInterval(int Value)
 {
-    Value = std::max(Value, MinimumInterval);
+    Value = std::max(Value, minimumInterval);
     if (Value == FRepeatInterval)
         return;
     FRepeatInterval = Value;
     if (!designing(this))
-        RestartRepeatTimer();
+        beginRepeating();
 }
 
 void TProgBar::SetStartInterval(int Value)
 {
-    Value = std::max(Value, MinimumInterval);
+    Value = std::max(Value, minimumInterval);
     if (Value == FStartInterval)
         return;
     FStartInterval = Value;
     if (!designing(this))
-        RestartStartTimer();
+        beginStartDelay();
 }
 
 // Stored even when unchanged; the restart ends a start delay under way.
@@ -64,16 +66,16 @@ void TProgBar::SetOnAutoInc(TNotifyEvent Handler)
 {
     FOnAutoInc = std::move(Handler);
     if (!designing(this))
-        RestartRepeatTimer();
+        beginRepeating();
 }
 
 // ---------------------------------------------------------------- timer
 
-void TProgBar::RestartStartTimer() { restartTimer(true, FStartInterval); }
-void TProgBar::RestartRepeatTimer() { restartTimer(false, FRepeatInterval); }
+void TProgBar::beginStartDelay() { rearmIncrementTimer(true, FStartInterval); }
+void TProgBar::beginRepeating() { rearmIncrementTimer(false, FRepeatInterval); }
 
 // Timer 1 is stopped before the new start, so a failed start leaves no timer: the bar is stalled.
-void TProgBar::restartTimer(bool StartPhase, int Interval)
+void TProgBar::rearmIncrementTimer(bool StartPhase, int Interval)
 {
     FStartPhase = StartPhase;
     win32::KillTimer(FTimerWindow, TimerId);
@@ -84,30 +86,32 @@ void TProgBar::restartTimer(bool StartPhase, int Interval)
 }
 
 // Straight into the field: no equality test and no clamping to Min and Max.
-void TProgBar::StepValue()
+void TProgBar::stepValue()
 {
     const long double next = static_cast<long double>(FValue) + static_cast<long double>(FAutoIncStep);
+    const double old = FValue;
     FValue = static_cast<double>(next);
+    valueChanged(old);
     Paint();
 }
 
 void TProgBar::TimerTick()
 {
     if (FStartPhase)
-        RestartRepeatTimer(); // the start delay is over
-    StepValue();
+        beginRepeating(); // the start delay is over
+    stepValue();
     if (FOnAutoInc)
         FOnAutoInc(this);
 }
 
-void TProgBar::TimerWndProc(win32::TMessage& Message)
+void TProgBar::handleTimerMessage(win32::TMessage& Message)
 {
     if (Message.Msg != win32::WM_TIMER) {
         Message.Result = win32::DefWindowProcA(FTimerWindow, Message.Msg, Message.WParam, Message.LParam);
         return;
     }
     // A failed step must not stop the timer, nor reach the message loop.
-    // Timer 2 moves the busy block; any other id steps the value, as ever.
+    // Timer 2 moves the busy block; any other id steps the value.
     try {
         if (Message.WParam == BusyTimerId && FBusy)
             busyTick();

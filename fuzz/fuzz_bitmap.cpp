@@ -2,16 +2,15 @@
 //
 // Input: the bytes are a bitmap file. They are loaded with
 // TBitmap::LoadFromMemory and, for inputs of up to 64 KiB, also through a file
-// with LoadFromFile; both must agree. A load must end in a bitmap or in
-// EInvalidGraphic (or EFOpenError, should the scratch file be unreadable); a
+// with LoadFromFile; both must agree, pixel for pixel. A load must end in a
+// bitmap or in EInvalidGraphic (or EFOpenError, should the scratch file be unreadable); a
 // failed load leaves the picture as it was. A decoded picture keeps to the
 // size limits and is drawn and stretched (enlarged, shrunk and mirrored)
 // without touching anything outside its target.
 //
-// FIXME: pixels are not compared between the two loads, nor checked to be
-// opaque: uncompressed files whose rows end early are refused before
-// decoding, but a run-length file that ends early still leaves Qt's reader
-// with rows it never wrote. Tighten both checks once those are filled too.
+// Every pixel of a loaded picture is opaque and the two loads give the same
+// pixels: a pixel the file does not write (run-length data that ends early)
+// is black, never whatever the heap held.
 #include <QApplication>
 
 #include <algorithm>
@@ -84,6 +83,9 @@ void checkPicture(TBitmap& Picture)
     const int w = Picture.Width(), h = Picture.Height();
     Require(w > 0 && h > 0 && w <= TBitmap::MaxDimension && h <= TBitmap::MaxDimension);
     Require(static_cast<long long>(w) * h <= TBitmap::MaxPixels);
+    const std::uint32_t* pixels = Picture.PixelData();
+    Require(std::all_of(pixels, pixels + static_cast<std::size_t>(w) * h,
+                        [](std::uint32_t P) { return (P >> 24) == 0xFF; }));
 
     // Drawn onto a target with a sentinel border that must survive.
     constexpr int size = 40, border = 4;
@@ -134,8 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setSentinel(fromFile);
         const Outcome file = load(fromFile, data, size, true);
         Require(file == memory || file == Outcome::Unreadable);
-        if (file == Outcome::Loaded)
+        if (file == Outcome::Loaded) {
             Require(fromFile.Width() == fromMemory.Width() && fromFile.Height() == fromMemory.Height());
+            const std::size_t count = static_cast<std::size_t>(fromFile.Width()) * fromFile.Height();
+            Require(std::equal(fromFile.PixelData(), fromFile.PixelData() + count, fromMemory.PixelData()));
+        }
     }
     if (memory == Outcome::Loaded)
         checkPicture(fromMemory);

@@ -118,6 +118,12 @@ def v5_header_bitmap():
     return file_header(info, b"", data) + info + data
 
 
+def sized(width, height, bpp, compression, palette, data):
+    """A bitmap whose header declares width x height, whatever data holds."""
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, compression, len(data), 2835, 2835, 0, 0)
+    return file_header(info, palette, data) + info + palette + data
+
+
 def corpus():
     return {
         "1bpp.bmp": bitmap(1, indexed_rows(1), palette=palette_of(2), colors=2),
@@ -135,6 +141,19 @@ def corpus():
         "core_header_24bpp.bmp": core_header_bitmap(24),
         "core_header_8bpp.bmp": core_header_bitmap(8),
         "truncated_24bpp.bmp": bitmap(24, rgb_rows(24))[:-7],
+        # Run-length data that ends early, skips with a delta or runs past the
+        # row's end: the pixels it leaves are black.
+        "8bpp_rle8_ends_early.bmp": bitmap(8, [b"", b"", bytes((4, 1, 0, 0))], compression=1,
+                                           palette=palette_of(256), colors=256),
+        "8bpp_rle8_delta.bmp": bitmap(8, [b"", b"", bytes((1, 1, 0, 2, 2, 1, 9, 2, 0, 0x40, 1, 2, 3, 4))],
+                                      compression=1, palette=palette_of(256), colors=256),
+        "4bpp_rle4_absolute.bmp": bitmap(4, [b"", b"", bytes((0, 7, 0x12, 0x34, 0x56, 0x70, 0, 1))],
+                                         compression=2, palette=palette_of(16), colors=16),
+        "16bpp_555_extremes.bmp": sized(3, 1, 16, 0, b"", struct.pack("<HHHH", 0x7FFF, 0x4210, 0x8000, 0)),
+        # Sizes refused before decoding.
+        "refused_rle8_8192x8192_in_1k.bmp": sized(8192, 8192, 8, 1, palette_of(256), b"\0\0" * 512),
+        "refused_rle8_65536x1024.bmp": sized(65536, 1024, 8, 1, palette_of(256), b"\0\0" * 512),
+        "refused_row_size_overflow.bmp": sized(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, b"", b"\0" * 64),
     }
 
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Registration.h"
+#include "TypInfo.h"
+
 bool ClassInheritsFrom(TClass Cls, TClass Ancestor)
 {
     for (; Cls != nullptr; Cls = Cls->Parent)
@@ -203,4 +206,11 @@ void TStrings::Assign(TPersistent* Source)
         return;
     }
     TPersistent::Assign(Source);
+}
+
+// ---------------------------------------------------------------- registration
+
+void registerClassesClasses()
+{
+    RegisterClassInfo(TClassTable<TStrings>().StringList("Strings", &TStrings::Self).Done());
 }

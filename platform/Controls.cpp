@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "Forms.h"
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 namespace {
 

@@ -52,6 +52,16 @@ private:
     int FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
 };
 
+// What assistive technology is told about a control drawn on its form's
+// surface. A control with the role arNone is left out.
+enum TAccessibleRole : std::uint8_t { arNone, arStaticText, arProgressBar };
+struct TAccessibleInfo {
+    TAccessibleRole Role = arNone;
+    std::string Name;
+    bool HasValue = false;
+    double Value = 0, Min = 0, Max = 0;
+};
+
 class TControl : public TComponent {
     KVT_CLASS(TControl, TComponent)
 public:
@@ -111,6 +121,9 @@ public:
     void SetOnMouseUp(TMouseEvent Handler) { FOnMouseUp = std::move(Handler); }
     void SetOnMouseMove(TMouseMoveEvent Handler) { FOnMouseMove = std::move(Handler); }
     const TNotifyEvent& OnClick() const { return FOnClick; }
+
+    // Nothing by default; graphic controls that show something say what.
+    virtual TAccessibleInfo AccessibleInfo() const { return {}; }
 
     virtual void Click();
     virtual void DblClick();

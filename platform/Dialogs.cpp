@@ -1,7 +1,8 @@
 #include "Dialogs.h"
 
 #include "TypInfo.h"
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStrings>())
 {

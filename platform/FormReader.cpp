@@ -36,9 +36,13 @@ std::map<std::string, std::string>& resources()
 
 // Deeper nesting than any real form needs; the reader keeps its own stack, so
 // this bounds memory and widget depth, not the C++ stack.
-constexpr std::size_t MaxNestingDepth = 64;
+constexpr std::size_t maxNestingDepth = 64;
 // Quoted values are cut to this many bytes in messages.
-constexpr std::size_t MaxQuotedValue = 40;
+constexpr std::size_t maxQuotedValue = 40;
+// Component names are cut to this many bytes where messages name them: the
+// name is copied into the context of every property after it, and a name
+// of megabytes made reading take time quadratic in the text.
+constexpr std::size_t maxContextName = 255;
 
 EReadError readError(int Line, std::string_view Context, std::string_view Message)
 {
@@ -119,7 +123,7 @@ struct Token {
 
 // Integer literals beyond this magnitude are out of every property's range;
 // stopping there keeps the arithmetic far from int64 overflow.
-constexpr std::uint64_t IntegerLimit = std::uint64_t{1} << 60;
+constexpr std::uint64_t integerLimit = std::uint64_t{1} << 60;
 
 class Lexer {
 public:
@@ -233,8 +237,10 @@ private:
         std::uint64_t magnitude = 0;
         bool overflow = false;
         bool isFloat = false;
+        // The magnitude never passes the limit, so a long hexadecimal
+        // literal cannot wrap around 2^64 back to a small value.
         auto accumulate = [&](unsigned base, int digit) {
-            if (magnitude > IntegerLimit)
+            if (overflow || magnitude > (integerLimit - static_cast<unsigned>(digit)) / base)
                 overflow = true;
             else
                 magnitude = magnitude * base + static_cast<unsigned>(digit);
@@ -269,7 +275,7 @@ private:
             failAt(FLine, "Invalid number");
         FToken.kind = isFloat ? TokenKind::Float : TokenKind::Integer;
         FToken.text = std::string(FText.substr(start, FPos - start));
-        FToken.overflow = overflow || magnitude > IntegerLimit;
+        FToken.overflow = overflow;
         if (!FToken.overflow)
             FToken.integer = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     }
@@ -364,7 +370,7 @@ std::string describe(const Value& v)
     switch (v.kind) {
     case ValueKind::String: {
         std::string quoted = "'";
-        for (char c : clipped(v.text, MaxQuotedValue)) {
+        for (char c : clipped(v.text, maxQuotedValue)) {
             quoted += c;
             if (c == '\'')
                 quoted += '\'';
@@ -376,14 +382,14 @@ std::string describe(const Value& v)
         for (const Value& item : v.items)
             names += (names.empty() ? "" : ", ") + item.text;
         std::string text = "[";
-        text += clipped(names, MaxQuotedValue);
+        text += clipped(names, maxQuotedValue);
         text += ']';
         return text;
     }
     case ValueKind::List:
         return "(...)";
     default:
-        return clipped(v.text, MaxQuotedValue);
+        return clipped(v.text, maxQuotedValue);
     }
 }
 
@@ -428,6 +434,9 @@ struct Header {
     std::string className;
 };
 
+// How messages name the object of a header: by its name, else its class.
+std::string contextName(const Header& h) { return clipped(h.name.empty() ? h.className : h.name, maxContextName); }
+
 class Reader {
 public:
     explicit Reader(std::string_view Text, int FirstLine = 1) : FLex(Text, FirstLine) {}
@@ -467,8 +476,8 @@ public:
                 FLex.advance();
                 stack.pop_back();
             } else if (atHeaderKeyword()) {
-                if (stack.size() >= MaxNestingDepth)
-                    FLex.fail("Objects are nested more than " + std::to_string(MaxNestingDepth) + " levels deep");
+                if (stack.size() >= maxNestingDepth)
+                    FLex.fail("Objects are nested more than " + std::to_string(maxNestingDepth) + " levels deep");
                 const Header h = readHeader();
                 TComponent* child = createChild(h, stack.back().component);
                 stack.push_back({child, contextName(h)});
@@ -507,8 +516,6 @@ private:
         int line;
         std::string name;
     };
-
-    static std::string contextName(const Header& h) { return h.name.empty() ? h.className : h.name; }
 
     // Framework errors from the components' own code become read errors at
     // the place in the text that caused them.
@@ -553,7 +560,7 @@ private:
             h.className = expectIdentifier("Class name");
         }
         if (h.name.find('.') != std::string::npos)
-            FLex.failAt(h.line, "Invalid component name " + clipped(h.name, MaxQuotedValue));
+            FLex.failAt(h.line, "Invalid component name " + clipped(h.name, maxQuotedValue));
         if (FLex.atSymbol('[')) {
             FLex.advance();
             if (FLex.token().kind != TokenKind::Integer)
@@ -568,7 +575,7 @@ private:
 
     TComponent* createChild(const Header& h, TComponent* Enclosing)
     {
-        const std::string className = clipped(h.className, MaxQuotedValue);
+        const std::string className = clipped(h.className, maxQuotedValue);
         const TClassReg* reg = FindClassReg(h.className);
         if (reg == nullptr)
             FLex.failAt(h.line, "Class " + className + " not found");
@@ -729,7 +736,7 @@ private:
             const std::string_view part = Path.substr(0, dot);
             const TPropInfo* prop = FindPropInfo(target->ClassType(), part);
             if (prop == nullptr)
-                fail("Property " + clipped(part, MaxQuotedValue) + " does not exist");
+                fail("Property " + clipped(part, maxQuotedValue) + " does not exist");
             if (dot == std::string_view::npos) {
                 write(target, *prop, value, Line, Context);
                 return;
@@ -757,7 +764,7 @@ private:
                 invalid(value);
             const TMethodInfo* method = FindMethodInfo(FRoot->ClassType(), value.text);
             if (method == nullptr)
-                fail("Method " + clipped(value.text, MaxQuotedValue) + " not found");
+                fail("Method " + clipped(value.text, maxQuotedValue) + " not found");
             if (method->Type != prop.EventType || !prop.BindEvent)
                 fail("Method " + method->Name + " does not match event " + prop.Name);
             guarded(Line, Context, [&] { prop.BindEvent(target, method->Make(FRoot)); });
@@ -906,8 +913,8 @@ void ReadComponentText(std::string_view Text, TComponent* Root)
     for (TClass c = Root->ClassType(); c != nullptr && !matches; c = c->Parent)
         matches = SameText(c->Name, header.className);
     if (!matches)
-        throw readError(header.line, header.name.empty() ? header.className : header.name,
-                        "Cannot read a " + clipped(header.className, MaxQuotedValue) + " into a " + Root->ClassName());
+        throw readError(header.line, contextName(header),
+                        "Cannot read a " + clipped(header.className, maxQuotedValue) + " into a " + Root->ClassName());
     reader.readInto(Root, header);
 }
 
@@ -916,8 +923,8 @@ TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner)
     checkSize(Text);
     Reader reader(Text);
     const Header header = reader.readRootHeader();
-    const std::string context = header.name.empty() ? header.className : header.name;
-    const std::string className = clipped(header.className, MaxQuotedValue);
+    const std::string context = contextName(header);
+    const std::string className = clipped(header.className, maxQuotedValue);
     const TClassReg* reg = FindClassReg(header.className);
     if (reg == nullptr)
         throw readError(header.line, context, "Class " + className + " not found");

@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "FormReader.h"
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "TimerService.h"
+#include "backend/Backend.h"
 
 const TEnumInfo& EnumInfo(TFormBorderStyle)
 {
@@ -54,6 +56,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FSurface(std
     TControl::SetVisible(false);
     SetColor(clBtnFace);
     SetNative(kvt::backend::CreateFormWindow(this));
+    TApplication::armExitRelease();
 }
 
 TCustomForm::~TCustomForm()
@@ -64,6 +67,16 @@ TCustomForm::~TCustomForm()
     if (FOnDestroy)
         FOnDestroy(this);
     Application->formDestroyed(this);
+}
+
+std::unique_ptr<TBitmap> TCustomForm::GetFormImage()
+{
+    const kvt::backend::DecodedImage shot = nativeForm(this)->Grab();
+    auto image = std::make_unique<TBitmap>();
+    image->SetSize(shot.Width, shot.Height);
+    const std::size_t count = static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height());
+    std::copy_n(shot.Pixels.begin(), std::min(count, shot.Pixels.size()), image->PixelData());
+    return image;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value)
@@ -171,6 +184,13 @@ void TCustomForm::SurfaceChanged(const TRect& R)
 namespace {
 TApplication& applicationInstance()
 {
+    // What the application still owns when it goes among the static objects
+    // (when nothing released it earlier) gives back hidden windows, timers
+    // and font handles on its way. The tables behind those are made here,
+    // before the application, so that they are destroyed after it.
+    (void)win32::LiveWindowCount();
+    (void)win32::LiveFontHandleCount();
+    (void)win32::DefaultTimerService();
     static TApplication app(nullptr);
     return app;
 }
@@ -191,6 +211,39 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     kvt::backend::EnsureApplication();
+    armExitRelease();
+}
+
+// Forms left to the application when the program ends must go before the
+// static objects are destroyed: Qt makes many of its own on first use, and
+// those are destroyed before the application, which is made before main.
+// The GUI thread's thread-local objects are destroyed first of all when main
+// returns or exit is called; a Qt application object that the program made
+// itself and destroys at the end of main runs its clean-up routines earlier
+// still, while its widgets are whole.
+struct TApplication::ExitRelease {
+    ExitRelease() = default;
+    ExitRelease(const ExitRelease&) = delete;
+    ExitRelease& operator=(const ExitRelease&) = delete;
+    ~ExitRelease() { releaseAtExit(); }
+};
+
+void TApplication::armExitRelease()
+{
+    thread_local ExitRelease release;
+    (void)release;
+    kvt::backend::AtApplicationExit(&TApplication::releaseAtExit);
+}
+
+void TApplication::releaseAtExit()
+{
+    Application->releaseComponents();
+}
+
+void TApplication::releaseComponents()
+{
+    DestroyComponents();
+    FMainForm = nullptr;
 }
 
 void TApplication::adoptForm(TCustomForm* Form)
@@ -223,8 +276,7 @@ void TApplication::Run()
     kvt::backend::RunEventLoop();
     // The forms go now, while the backend and everything they use still
     // exist, not among the static objects at exit.
-    DestroyComponents();
-    FMainForm = nullptr;
+    releaseComponents();
 }
 
 void TApplication::ProcessMessages()
@@ -274,11 +326,6 @@ void InitInheritedComponent(TCustomForm* Form)
 
 // ---------------------------------------------------------------- registration
 
-void registerGraphicsClasses();
-void registerControlsClasses();
-void registerStandardControls();
-
-namespace {
 void registerFormsClasses()
 {
     RegisterClassInfo(TClassTable<TCustomForm>()
@@ -296,13 +343,4 @@ void registerFormsClasses()
                           .Event("OnDestroy", &TCustomForm::SetOnDestroy)
                           .Done());
     RegisterClassInfo(TClassTable<TForm>().Creatable().Done());
-}
-} // namespace
-
-void RegisterPlatformClasses()
-{
-    registerGraphicsClasses();
-    registerControlsClasses();
-    registerFormsClasses();
-    registerStandardControls();
 }

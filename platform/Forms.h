@@ -53,6 +53,10 @@ public:
 
     // What the client area shows: the form's colour and its graphic controls.
     TBitmap* Surface() const { return FSurface.get(); }
+    // The client area as it is on screen: the surface with the windowed
+    // controls drawn over it, one pixel per form pixel; the paint cycle runs
+    // for what is marked.
+    std::unique_ptr<TBitmap> GetFormImage();
     // Marks part of the surface (client coordinates) for the next paint cycle.
     void InvalidateRect(const TRect& R);
     // Runs the paint cycle now for whatever is marked: fills it with the
@@ -128,6 +132,12 @@ public:
 
 private:
     friend class TCustomForm;
+    struct ExitRelease;
+    // Makes sure that what the application still owns when the program ends
+    // is freed while Qt and the framework's tables are whole.
+    static void armExitRelease();
+    static void releaseAtExit();
+    void releaseComponents();
     void adoptForm(TCustomForm* Form);
     // A form going away stops being the main form.
     void formDestroyed(const TCustomForm* Form);

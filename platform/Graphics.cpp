@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <utility>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "backend/Backend.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -623,9 +626,9 @@ StretchCache& stretchCache()
     return *cache;
 }
 
-// StretchDraw's pixels, limited to Part (buffer coordinates) when one is given.
+// StretchDraw's pixels, limited to Area (buffer coordinates) when one is given.
 // Returns whether anything could be drawn.
-bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* PartX, const Span* PartY)
+bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY)
 {
     const long long dw = static_cast<long long>(R.Right) - R.Left, dh = static_cast<long long>(R.Bottom) - R.Top;
     // A rectangle given right to left (or bottom to top) mirrors the picture.
@@ -634,9 +637,9 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
     const long long w = dw < 0 ? -dw : dw, h = dh < 0 ? -dh : dh;
     Span xs = clipSpan(left, left + w, t.Clip.Left, t.Clip.Right);
     Span ys = clipSpan(top, top + h, t.Clip.Top, t.Clip.Bottom);
-    if (PartX != nullptr) {
-        xs = {std::max(xs.Lo, PartX->Lo), std::min(xs.Hi, PartX->Hi)};
-        ys = {std::max(ys.Lo, PartY->Lo), std::min(ys.Hi, PartY->Hi)};
+    if (AreaX != nullptr) {
+        xs = {std::max(xs.Lo, AreaX->Lo), std::min(xs.Hi, AreaX->Hi)};
+        ys = {std::max(ys.Lo, AreaY->Lo), std::min(ys.Hi, AreaY->Hi)};
     }
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
         return false;
@@ -655,16 +658,16 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
         Changed(R);
 }
 
-void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part)
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area)
 {
-    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Part.IsEmpty())
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Area.IsEmpty())
         return;
     const TDrawTarget t = Target();
-    const Span partX{static_cast<long long>(Part.Left) + t.Origin.X, static_cast<long long>(Part.Right) + t.Origin.X};
-    const Span partY{static_cast<long long>(Part.Top) + t.Origin.Y, static_cast<long long>(Part.Bottom) + t.Origin.Y};
-    if (stretchPixels(t, R, Graphic, &partX, &partY))
-        Changed({std::max(std::min(R.Left, R.Right), Part.Left), std::max(std::min(R.Top, R.Bottom), Part.Top),
-                 std::min(std::max(R.Left, R.Right), Part.Right), std::min(std::max(R.Top, R.Bottom), Part.Bottom)});
+    const Span areaX{static_cast<long long>(Area.Left) + t.Origin.X, static_cast<long long>(Area.Right) + t.Origin.X};
+    const Span areaY{static_cast<long long>(Area.Top) + t.Origin.Y, static_cast<long long>(Area.Bottom) + t.Origin.Y};
+    if (stretchPixels(t, R, Graphic, &areaX, &areaY))
+        Changed({std::max(std::min(R.Left, R.Right), Area.Left), std::max(std::min(R.Top, R.Bottom), Area.Top),
+                 std::min(std::max(R.Left, R.Right), Area.Right), std::min(std::max(R.Top, R.Bottom), Area.Bottom)});
 }
 
 void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count)
@@ -866,7 +869,13 @@ void TBitmap::resize(int Width, int Height, bool Fill)
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
         return;
-    if (Width > MaxDimension || Height > MaxDimension || static_cast<long long>(Width) * Height > MaxPixels)
+    // A side beyond the limit is named alone: with SetWidth the other side is
+    // still the old one, and naming it would mislead.
+    if (Width > MaxDimension || Height > MaxDimension)
+        throw EOutOfResources("Bitmap " + std::string(Width > MaxDimension ? "width" : "height") + " of " +
+                              std::to_string(Width > MaxDimension ? Width : Height) +
+                              " pixels is too large (at most " + std::to_string(MaxDimension) + ")");
+    if (static_cast<long long>(Width) * Height > MaxPixels)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
     const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     std::vector<std::uint32_t> pixels = pixelPool().Take(count);
@@ -884,33 +893,61 @@ void TBitmap::resize(int Width, int Height, bool Fill)
     touched();
 }
 
+namespace {
+
+// The file's bytes decoded, or EInvalidGraphic naming the reason and, when
+// the bytes came from a file, its name.
+kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Size, const std::string* FileName)
+{
+    kvt::backend::DecodedImage image;
+    std::string error;
+    if (!kvt::backend::DecodeBmp(Data, Size, TBitmap::MaxPixels, TBitmap::MaxDimension, image, error))
+        throw EInvalidGraphic(FileName == nullptr
+                                  ? std::string(msg::InvalidBitmap) + ": " + error
+                                  : "Bitmap image \"" + *FileName + "\" is not valid: " + error);
+    return image;
+}
+
+[[noreturn]] void cannotOpen(const std::string& FileName, int Error)
+{
+    throw EFOpenError(Format(msg::FOpenError, {FileName}) +
+                      (Error != 0 ? ": " + std::string(std::strerror(Error)) : ""));
+}
+
+} // namespace
+
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     // A bitmap of MaxPixels with its headers; anything longer is no picture we take.
     constexpr std::streamoff maxFileSize = MaxPixels * 4 + 4096;
+    if (FileName.empty())
+        cannotOpen(FileName, ENOENT);
+    errno = 0;
     std::ifstream file(FileName, std::ios::binary);
-    if (FileName.empty() || !file)
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
+    if (!file)
+        cannotOpen(FileName, errno);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     if (size < 0)
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
+        cannotOpen(FileName, errno);
     if (size > maxFileSize)
-        throw EInvalidGraphic(msg::InvalidBitmap.data());
+        throw EInvalidGraphic("Bitmap image \"" + FileName + "\" is not valid: file of " + std::to_string(size) +
+                              " bytes is larger than any bitmap that may be loaded");
     file.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    errno = 0;
     if (!file.read(reinterpret_cast<char*>(data.data()), size))
-        throw EFOpenError(Format(msg::FOpenError, {FileName}));
-    LoadFromMemory(data.data(), data.size());
+        cannotOpen(FileName, errno);
+    kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
+    touched();
+    FPixels = std::move(image.Pixels);
+    FWidth = image.Width;
+    FHeight = image.Height;
 }
 
 void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
 {
-    kvt::backend::DecodedImage image;
-    std::string error;
-    if (!kvt::backend::DecodeBmp(Data, Size, MaxPixels, image, error) || image.Width > MaxDimension ||
-        image.Height > MaxDimension)
-        throw EInvalidGraphic(std::string(msg::InvalidBitmap));
+    kvt::backend::DecodedImage image = decodeBitmap(Data, Size, nullptr);
     touched();
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
@@ -958,5 +995,4 @@ void registerGraphicsClasses()
                           .Int("Color", &TBrush::Color, &TBrush::SetColor, &ColorIdents())
                           .Enum("Style", &TBrush::Style, &TBrush::SetStyle)
                           .Done());
-    RegisterClassInfo(TClassTable<TStrings>().StringList("Strings", &TStrings::Self).Done());
 }

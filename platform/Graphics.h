@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "SafeInt.h"
 #include "TypInfo.h"
 #include "Win32.h"
 
@@ -109,14 +110,19 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    // Saturated: a rectangle may span more than int can count.
+    int Width() const { return kvt::SatSub(Right, Left); }
+    int Height() const { return kvt::SatSub(Bottom, Top); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     bool operator==(const TRect&) const = default;
 };
 
 inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
-inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
+// The far edges saturate at the end of int.
+inline TRect Bounds(int Left, int Top, int Width, int Height)
+{
+    return {Left, Top, kvt::SatAdd(Left, Width), kvt::SatAdd(Top, Height)};
+}
 
 // ---------------------------------------------------------------- drawing objects
 
@@ -275,8 +281,8 @@ public:
     void SetPixels(int X, int Y, TColor Color);
     void Draw(int X, int Y, TGraphic* Graphic);
     void StretchDraw(const TRect& R, TGraphic* Graphic);
-    // The pixels of StretchDraw(R, Graphic) that lie in Part, and no others.
-    void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Part);
+    // The pixels of StretchDraw(R, Graphic) that lie in Area, and no others.
+    void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area);
 
     // Draws Count one-pixel lines side by side, line i in Colors[i], each
     // exactly as MoveTo and LineTo with a solid pen of its colour would, but
@@ -361,6 +367,13 @@ public:
     // unchanged then.
     void LoadFromFile(const std::string& FileName) override;
     void LoadFromMemory(const std::uint8_t* Data, std::size_t Size);
+    // Writes the picture as a Windows bitmap file (24 bits a pixel, rows bottom
+    // up). Fails with EFCreateError when the file cannot be written.
+    void SaveToFile(const std::string& FileName) const;
+    // Writes the picture as a PNG file, encoded by the backend. Fails with
+    // EFCreateError when the file cannot be written and EInvalidGraphic when
+    // the bitmap is empty or cannot be encoded.
+    void SaveToPngFile(const std::string& FileName) const;
     void Assign(TPersistent* Source) override;
 
     const std::uint32_t* PixelData() const override { return FPixels.data(); }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "qt/Backend.h"
+#include "backend/Backend.h"
 
 // ---------------------------------------------------------------- font
 
@@ -76,13 +76,13 @@ void TFont::SetHeight(int Value)
 int TFont::Size() const
 {
     const int ppi = FPixelsPerInch > 0 ? FPixelsPerInch : 96;
-    return -clampToInt(std::round(FHeight * 72.0 / ppi));
+    return kvt::SatNeg(clampToInt(std::round(FHeight * 72.0 / ppi)));
 }
 
 void TFont::SetSize(int Value)
 {
     const int ppi = FPixelsPerInch > 0 ? FPixelsPerInch : 96;
-    SetHeight(-clampToInt(std::round(Value * static_cast<double>(ppi) / 72.0)));
+    SetHeight(kvt::SatNeg(clampToInt(std::round(Value * static_cast<double>(ppi) / 72.0))));
 }
 
 void TFont::SetColor(TColor Value)

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "SafeInt.h"
+#include "backend/Backend.h"
+
+using kvt::SatAdd;
+using kvt::SatSub;
 
 const TEnumInfo& EnumInfo(TScrollBarKind)
 {
@@ -79,15 +84,15 @@ void TLabel::adjustBounds()
     const TSize extent = Canvas()->TextExtent(measuredText());
     int left = Left();
     if (FAlignment == taRightJustify)
-        left += Width() - extent.cx;
+        left = SatAdd(left, SatSub(Width(), extent.cx));
     SetBounds(left, Top(), extent.cx, extent.cy);
 }
 
 int TLabel::captionLeft(int TextWidth) const
 {
     switch (FAlignment) {
-    case taRightJustify: return Width() - TextWidth;
-    case taCenter: return (Width() - TextWidth) / 2;
+    case taRightJustify: return SatSub(Width(), TextWidth);
+    case taCenter: return static_cast<int>((static_cast<long long>(Width()) - TextWidth) / 2);
     default: return 0;
     }
 }
@@ -122,7 +127,7 @@ void TLabel::drawCaption(TCanvas* Canvas, const TRect& Area)
     // Disabled text is engraved: a light copy one pixel down and right, the
     // shadow-coloured text over it.
     Canvas->Font()->SetColor(clBtnHighlight);
-    Canvas->TextRect(Area, x + 1, 1, Caption());
+    Canvas->TextRect(Area, SatAdd(x, 1), 1, Caption());
     Canvas->Font()->SetColor(clBtnShadow);
     Canvas->TextRect(Area, x, 0, Caption());
 }
@@ -156,7 +161,8 @@ void TScrollBar::checkRange(int AMin, int AMax, int APageSize) const
 
 int TScrollBar::lastPosition(int AMax, int APageSize) const
 {
-    return APageSize > 0 ? AMax - APageSize + 1 : AMax;
+    // AMax - (APageSize - 1) stays within the range, where AMax - APageSize may not.
+    return APageSize > 0 ? SatSub(AMax, APageSize - 1) : AMax;
 }
 
 void TScrollBar::pushRange()
@@ -277,12 +283,7 @@ void TButton::CaptionChanged()
 
 // ---------------------------------------------------------------- registration
 
-void registerComboBoxClasses();
-void registerExtCtrlsClasses();
-void registerButtonsClasses();
-void registerDialogsClasses();
-
-void registerStandardControls()
+void registerStdCtrlsClasses()
 {
     RegisterClassInfo(TClassTable<TLabel>()
                           .Creatable()
@@ -313,8 +314,4 @@ void registerStandardControls()
                           .Creatable()
                           .String("Caption", &TControl::Caption, &TControl::SetCaption)
                           .Done());
-    registerComboBoxClasses();
-    registerExtCtrlsClasses();
-    registerButtonsClasses();
-    registerDialogsClasses();
 }

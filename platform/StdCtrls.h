@@ -38,6 +38,7 @@ public:
 
     void Paint() override;
     void Loaded() override;
+    TAccessibleInfo AccessibleInfo() const override { return {arStaticText, Caption()}; }
 
 protected:
     void CaptionChanged() override { adjustBounds(); }

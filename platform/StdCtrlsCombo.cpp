@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "qt/Backend.h"
+#include "Registration.h"
+#include "SafeInt.h"
+#include "backend/Backend.h"
 
 const TEnumInfo& EnumInfo(TComboBoxStyle)
 {
@@ -54,7 +56,8 @@ private:
 namespace {
 
 // Inverts every other pixel of R's outline, starting at its top-left corner,
-// so that drawing it twice restores the item.
+// so that drawing it twice restores the item. Only the clip's columns and
+// rows are visited, so a rectangle of any size costs what the clip holds.
 void drawFocusRect(const TDrawTarget& T, const TRect& R)
 {
     if (R.IsEmpty())
@@ -66,15 +69,20 @@ void drawFocusRect(const TDrawTarget& T, const TRect& R)
         if (px >= T.Clip.Left && px < T.Clip.Right && py >= T.Clip.Top && py < T.Clip.Bottom)
             T.Bits[py * T.Width + px] ^= 0x00FFFFFFu;
     };
-    for (long long x = R.Left; x < R.Right; ++x) {
-        invert(x, R.Top);
-        if (R.Bottom - 1 > R.Top)
-            invert(x, R.Bottom - 1);
+    const long long left = R.Left, top = R.Top, right = R.Right, bottom = R.Bottom;
+    const long long firstX = std::max(left, static_cast<long long>(T.Clip.Left) - T.Origin.X);
+    const long long endX = std::min(right, static_cast<long long>(T.Clip.Right) - T.Origin.X);
+    const long long firstY = std::max(top + 1, static_cast<long long>(T.Clip.Top) - T.Origin.Y);
+    const long long endY = std::min(bottom - 1, static_cast<long long>(T.Clip.Bottom) - T.Origin.Y);
+    for (long long x = firstX; x < endX; ++x) {
+        invert(x, top);
+        if (bottom - 1 > top)
+            invert(x, bottom - 1);
     }
-    for (long long y = R.Top + 1; y < R.Bottom - 1; ++y) {
-        invert(R.Left, y);
-        if (R.Right - 1 > R.Left)
-            invert(R.Right - 1, y);
+    for (long long y = firstY; y < endY; ++y) {
+        invert(left, y);
+        if (right - 1 > left)
+            invert(right - 1, y);
     }
 }
 
@@ -303,14 +311,12 @@ void TCustomComboBox::PaintItem(const TDrawTarget& Target, int Index, const TRec
 void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
 {
     const std::string& text = FItems->Strings(Index);
-    const int y = Rect.Top + (Rect.Height() - FCanvas->TextHeight(text)) / 2;
-    FCanvas->TextRect(Rect, Rect.Left + 2, y, text);
+    const long long spare = static_cast<long long>(Rect.Bottom) - Rect.Top - FCanvas->TextHeight(text);
+    const int y = kvt::SatInt(Rect.Top + spare / 2);
+    FCanvas->TextRect(Rect, kvt::SatAdd(Rect.Left, 2), y, text);
 }
 
 // ---------------------------------------------------------------- registration
-
-// Called from the standard controls' registration.
-void registerComboBoxClasses();
 
 void registerComboBoxClasses()
 {

@@ -38,6 +38,7 @@ KVT_DECLARE_EXCEPTION(EOutOfResources, Exception);
 KVT_DECLARE_EXCEPTION(EListError, Exception);
 KVT_DECLARE_EXCEPTION(EStreamError, Exception);
 KVT_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+KVT_DECLARE_EXCEPTION(EFCreateError, EStreamError);
 KVT_DECLARE_EXCEPTION(EFilerError, EStreamError);
 KVT_DECLARE_EXCEPTION(EReadError, EFilerError);
 KVT_DECLARE_EXCEPTION(EResNotFound, Exception);
@@ -51,6 +52,9 @@ inline constexpr std::string_view ZeroDivide = "Floating point division by zero"
 inline constexpr std::string_view InvalidOp = "Invalid floating point operation";
 inline constexpr std::string_view ParentRequired = "Control '%s' has no parent window";
 inline constexpr std::string_view FOpenError = "Cannot open file \"%s\"";
+// The file's name, then the system's reason.
+inline constexpr std::string_view FCreateError = "Cannot create file \"%s\". %s";
+inline constexpr std::string_view EmptyBitmapSave = "Cannot save an empty bitmap as PNG: \"%s\"";
 inline constexpr std::string_view InvalidBitmap = "Bitmap image is not valid";
 inline constexpr std::string_view BitmapTooLarge = "Bitmap of %s x %s pixels is too large";
 inline constexpr std::string_view ListIndexError = "List index out of bounds (%s)";

@@ -51,6 +51,9 @@ public:
     // message loop drops timer messages: time still reaches the target and
     // each timer then keeps its schedule (due times stay on its grid).
     static constexpr int MaxDeliveriesPerAdvance = 10000;
+    // The clock's last millisecond. Time and due times that would pass it
+    // stay there, and nothing is delivered at it.
+    static constexpr std::uint64_t End = UINT64_MAX;
 
     ManualClock() = default;
     ManualClock(const ManualClock&) = delete;
@@ -66,7 +69,7 @@ public:
     std::uint64_t Now() const { return FNow; }
     // Moves time forward by Ms and delivers what falls due on the way (due
     // times equal to the target included). Returns the messages delivered.
-    int Advance(std::uint64_t Ms) { return AdvanceTo(FNow + Ms); }
+    int Advance(std::uint64_t Ms) { return AdvanceTo(Ms > End - FNow ? End : FNow + Ms); }
     // Like Advance, up to the absolute time Ms; a time in the past does nothing.
     int AdvanceTo(std::uint64_t Ms);
 

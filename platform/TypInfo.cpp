@@ -49,8 +49,6 @@ std::optional<std::string> TIdentMap::NameOf(std::int64_t Value) const
 
 // ---------------------------------------------------------------- registry
 
-void RegisterPlatformClasses(); // defined beside the framework's classes
-
 namespace {
 
 struct Registry {
@@ -119,9 +117,25 @@ const TClassReg* FindClassReg(TClass Cls)
     return nullptr;
 }
 
+std::vector<const TClassReg*> RegisteredClasses()
+{
+    std::vector<const TClassReg*> out;
+    for (const auto& reg : registry().classes)
+        out.push_back(reg.get());
+    return out;
+}
+
 const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name)
 {
-    return findUp<TPropInfo>(Cls, Name, &TClassReg::Properties);
+    for (; Cls != nullptr; Cls = Cls->Parent)
+        if (const TClassReg* reg = FindClassReg(Cls)) {
+            if (const TPropInfo* found = findIn(reg->Properties, Name))
+                return found;
+            for (const std::string& hidden : reg->HiddenProperties)
+                if (SameText(hidden, Name))
+                    return nullptr;
+        }
+    return nullptr;
 }
 
 const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name)

@@ -96,6 +96,7 @@ struct TClassReg {
     TClass Class = nullptr;
     std::function<TComponent*(TComponent* Owner)> Create; // empty: cannot be created by name
     std::vector<TPropInfo> Properties;
+    std::vector<std::string> HiddenProperties; // an ancestor's, not published here
     std::vector<TMethodInfo> Methods;
     std::vector<TFieldInfo> Fields;
 };
@@ -103,8 +104,13 @@ struct TClassReg {
 // Registers (or re-registers) a class. The framework's own classes are
 // registered before the first lookup.
 void RegisterClassInfo(TClassReg Reg);
+// Registers every class of the framework; the registry calls it once, before
+// its first lookup. The list is in Registration.cpp.
+void RegisterPlatformClasses();
 const TClassReg* FindClassReg(std::string_view ClassName);
 const TClassReg* FindClassReg(TClass Cls);
+// Every registered class, in the order of first registration.
+std::vector<const TClassReg*> RegisteredClasses();
 // Lookups walk from Cls up through its ancestors; names compare without case.
 const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name);
 const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name);
@@ -258,6 +264,14 @@ public:
             return Handler([form, M](Args... a) { (form->*M)(std::forward<Args>(a)...); });
         };
         FReg.Methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // An ancestor's published property that this class does not publish:
+    // lookups from this class (and its descendants) do not find it.
+    TClassTable& Hide(const char* Name)
+    {
+        FReg.HiddenProperties.emplace_back(Name);
         return *this;
     }
 

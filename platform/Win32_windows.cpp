@@ -10,8 +10,8 @@ namespace win32 {
 namespace {
 
 // Periods outside this range are brought into it, as the OS does.
-constexpr UINT MinimumPeriod = 10;
-constexpr UINT MaximumPeriod = 0x7fffffff;
+constexpr UINT minimumPeriod = 10;
+constexpr UINT maximumPeriod = 0x7fffffff;
 
 struct WindowTable {
     // Shared so that a method can destroy its own window while it runs.
@@ -84,7 +84,7 @@ UINT_PTR SetTimer(HWND Wnd, UINT_PTR IDEvent, UINT Elapse, void* TimerFunc)
     // Id 0 could not be told from the failure result.
     if (TimerFunc != nullptr || IDEvent == 0 || !exists(Wnd))
         return 0;
-    const UINT period = std::clamp(Elapse, MinimumPeriod, MaximumPeriod);
+    const UINT period = std::clamp(Elapse, minimumPeriod, maximumPeriod);
     return CurrentTimerService().Start(Wnd, IDEvent, period) ? IDEvent : 0;
 }
 
@@ -113,6 +113,16 @@ int LiveWindowCount() { return static_cast<int>(table().windows.size()); }
 
 // ---------------------------------------------------------------- manual clock
 
+namespace {
+
+// Time plus Ms, held at the clock's end rather than wrapping.
+std::uint64_t later(std::uint64_t Time, std::uint64_t Ms)
+{
+    return Ms > ManualClock::End - Time ? ManualClock::End : Time + Ms;
+}
+
+} // namespace
+
 ManualClock::~ManualClock()
 {
     if (&CurrentTimerService() == this)
@@ -126,7 +136,7 @@ bool ManualClock::Start(HWND Wnd, UINT_PTR Id, UINT PeriodMs)
         return false;
     }
     const UINT period = std::max<UINT>(PeriodMs, 1); // a zero period would never let time move on
-    FTimers[key(Wnd, Id)] = Timer{period, FNow + period, FNextStartOrder++};
+    FTimers[key(Wnd, Id)] = Timer{period, later(FNow, period), FNextStartOrder++};
     return true;
 }
 
@@ -160,24 +170,29 @@ int ManualClock::AdvanceTo(std::uint64_t Ms)
         auto next = FTimers.end();
         for (auto it = FTimers.begin(); it != FTimers.end(); ++it) {
             const Timer& t = it->second;
-            if (t.Due <= target && (next == FTimers.end() || t.Due < next->second.Due ||
-                                    (t.Due == next->second.Due && t.StartOrder < next->second.StartOrder)))
+            if (t.Due <= target && t.Due != End &&
+                (next == FTimers.end() || t.Due < next->second.Due ||
+                 (t.Due == next->second.Due && t.StartOrder < next->second.StartOrder)))
                 next = it;
         }
         if (next == FTimers.end())
             break;
         const auto [wnd, id] = next->first;
         FNow = next->second.Due;
-        next->second.Due += next->second.Period;
+        next->second.Due = later(next->second.Due, next->second.Period);
         ++delivered;
         SendMessageA(static_cast<HWND>(wnd), WM_TIMER, id, 0);
     }
     FNow = std::max(FNow, target);
     if (delivered == MaxDeliveriesPerAdvance) {
-        // Drop the periods beyond the cap; the next due time stays on the grid.
-        for (auto& [k, t] : FTimers)
-            if (t.Due <= FNow)
-                t.Due += ((FNow - t.Due) / t.Period + 1) * t.Period;
+        // Drop the periods beyond the cap; the next due time stays on the grid
+        // (or at the end).
+        for (auto& [k, t] : FTimers) {
+            if (t.Due > FNow || t.Due == End)
+                continue;
+            const std::uint64_t periods = (FNow - t.Due) / t.Period + 1;
+            t.Due = periods > (End - t.Due) / t.Period ? End : t.Due + periods * t.Period;
+        }
     }
     return delivered;
 }

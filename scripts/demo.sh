@@ -16,12 +16,9 @@ fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): running the demo once under Xvfb."
 shot="$PWD/build/release/rozeruvivi.png"
-display=":$((300 + $$ % 500))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/xvfb.sh
+trap '[ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+start_xvfb
 (cd "$bin" && exec ./rozeruvivi) &
 app=$!
 window=

@@ -12,8 +12,7 @@ for preset in release dev; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-    ctest --preset "$preset" -j "$jobs" || status=1
+  # The dev test preset sets the sanitizers' options.
+  ctest --preset "$preset" -j "$jobs" || status=1
 done
 exit $status

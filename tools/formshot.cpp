@@ -3,14 +3,13 @@
 // Builds a stored form definition headlessly, applies the --set writes in
 // order through the property writers, shows the form and saves its client
 // area as a PNG, one image pixel per form pixel.
-#include <QApplication>
-#include <QImage>
-
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include <Forms.h>
 #include <KVT_Pack.h>
 #include <TimerService.h>
-
-#include "qt/Backend.h"
 
 namespace {
 
@@ -29,16 +26,44 @@ int fail(const std::string& Message)
     return 1;
 }
 
+// Reads at most one byte more than a definition may have, so that a file
+// that never ends (/dev/zero) is refused without being held.
 std::string readFile(const std::string& Path)
 {
+    errno = 0;
     std::ifstream in(Path, std::ios::binary);
     if (!in)
-        throw EFOpenError(Format(msg::FOpenError, {Path}));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > MaxDefinitionSize)
-        throw EReadError("Definition is too large: " + Path);
-    return text.str();
+        throw EFOpenError(Format(msg::FOpenError, {Path}) +
+                          (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= MaxDefinitionSize && in) {
+        errno = 0;
+        in.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, MaxDefinitionSize + 1 - text.size())));
+        if (in.bad())
+            throw EReadError("Cannot read " + Path + (errno != 0 ? ": " + std::string(std::strerror(errno)) : ""));
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (text.size() > MaxDefinitionSize)
+        throw EReadError("Definition is too large: " + Path + " (more than " + std::to_string(MaxDefinitionSize) +
+                         " bytes)");
+    return text;
+}
+
+// A property write's error told in terms of the --set argument it came from:
+// the value is read as a one-line definition, whose "Line 1" means nothing
+// on a command line.
+std::string setError(const std::string& Path, const std::string& Value, const std::string& Message)
+{
+    std::string reason = Message;
+    if (reason.rfind("Line ", 0) == 0) {
+        const auto colon = reason.find(": ");
+        if (colon != std::string::npos) {
+            const std::string line = reason.substr(5, colon - 5);
+            reason = (line == "1" ? "" : "line " + line + " of the value: ") + reason.substr(colon + 2);
+        }
+    }
+    return "--set " + Path + "=" + Value + ": " + reason;
 }
 
 } // namespace
@@ -50,12 +75,20 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    Application->Initialize();
     RegisterKvtPack();
     // A snapshot is taken at one moment: no timer ever falls due, so a busy
     // bar shows its block at the base and an automatic increment has not stepped.
     win32::ManualClock stillClock;
     win32::InstallTimerService(stillClock);
+
+    // A paint that fails reaches the application's handler; the picture
+    // would be incomplete, so the first such error ends the run.
+    std::string paintError;
+    Application->SetOnException([&paintError](TObject*, const Exception& E) {
+        if (paintError.empty())
+            paintError = E.Message();
+    });
 
     const std::string input = argv[1], output = argv[2];
     std::vector<std::pair<std::string, std::string>> writes;
@@ -76,15 +109,22 @@ int main(int argc, char** argv)
         auto* form = dynamic_cast<TCustomForm*>(root.get());
         if (form == nullptr)
             return fail(input + ": the root object is no form");
-        for (const auto& [path, value] : writes)
-            WritePropertyText(form, path, value);
+        for (const auto& [path, value] : writes) {
+            try {
+                WritePropertyText(form, path, value);
+            } catch (const Exception& e) {
+                return fail(setError(path, value, e.Message()));
+            }
+        }
         form->Show();
-        QApplication::processEvents();
-        const kvt::backend::DecodedImage shot = static_cast<kvt::backend::NativeForm*>(form->Native())->Grab();
-        QImage image(reinterpret_cast<const uchar*>(shot.Pixels.data()), shot.Width, shot.Height, shot.Width * 4,
-                     QImage::Format_RGB32);
-        if (!image.save(QString::fromStdString(output), "PNG"))
-            return fail("cannot write " + output);
+        Application->ProcessMessages();
+        const std::unique_ptr<TBitmap> image = form->GetFormImage();
+        if (!paintError.empty())
+            return fail(paintError);
+        if (image->Empty())
+            return fail(input + ": the form's client area is empty (" + std::to_string(image->Width()) + " x " +
+                        std::to_string(image->Height()) + " pixels), there is no picture to save");
+        image->SaveToPngFile(output);
     } catch (const Exception& e) {
         return fail(e.Message());
     }

@@ -13,7 +13,9 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
-#include "Backend.h"
+#include <algorithm>
+
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
@@ -22,23 +24,44 @@ namespace kvt::backend {
 
 namespace {
 
-// Has the control draw item Index into an image of Rect (widget or viewport
-// coordinates, which are the control's canvas coordinates) and puts it there.
-void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, TOwnerDrawState State)
+// Has the control draw item Index, whose rectangle is Rect (widget or
+// viewport coordinates, which are the control's canvas coordinates), into an
+// image of the part of it that lies in Visible, and puts that there. The
+// image never outgrows what can be seen, whatever the item's size.
+void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
+                    TOwnerDrawState State)
 {
-    if (Rect.isEmpty())
+    const QRect part = Rect & Visible;
+    if (part.isEmpty())
         return;
-    QImage image(Rect.size(), QImage::Format_RGB32);
+    if (!FitsPaintLimit(part.width(), part.height())) {
+        guarded(Control, [&] {
+            CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), part.width(),
+                           part.height());
+        });
+        return;
+    }
+    QImage image(part.size(), QImage::Format_RGB32);
     image.fill(QtColor(Control->Color()));
     TDrawTarget target;
     target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width pixels
     target.Width = image.width();
     target.Height = image.height();
-    target.Origin = {-Rect.left(), -Rect.top()};
+    target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
-    const TRect itemRect{Rect.left(), Rect.top(), Rect.left() + Rect.width(), Rect.top() + Rect.height()};
+    const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
     guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
-    Painter->drawImage(Rect.topLeft(), image);
+    Painter->drawImage(part.topLeft(), image);
+}
+
+// What a painter on a widget or viewport can reach: the device, within the
+// painter's clip when it has one.
+QRect paintable(const QPainter* Painter)
+{
+    QRect area(0, 0, Painter->device()->width(), Painter->device()->height());
+    if (Painter->hasClipping())
+        area &= Painter->clipBoundingRect().toAlignedRect();
+    return area;
 }
 
 // The open list's items, drawn by the control at its fixed item height.
@@ -62,13 +85,15 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(Painter, FControl, Index.row(), Option.rect, state);
+        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
         const QSize natural = QStyledItemDelegate::sizeHint(Option, Index);
-        return {natural.width(), FControl ? FControl->EffectiveItemHeight() : natural.height()};
+        // Bounded so that the list's own sums of row heights stay within int.
+        const int height = FControl ? FControl->EffectiveItemHeight() : natural.height();
+        return {natural.width(), std::clamp(height, 0, TBitmap::MaxDimension)};
     }
 
 private:
@@ -116,7 +141,7 @@ protected:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(&painter, FControl, FControl->ItemIndex(), face, state);
+        paintItemImage(&painter, FControl, FControl->ItemIndex(), face, e->rect(), state);
     }
 
     // Opening and closing the list moves the focus to the popup and back;
@@ -146,7 +171,7 @@ private:
 class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox {
 public:
     NativeComboBoxImpl(TCustomComboBox* Control, ComboWidget* Combo)
-        : NativeWidget(Combo), FControl(Control), FCombo(Combo), FPlainDelegate(Combo->itemDelegate()),
+        : NativeWidget(Combo, Control), FControl(Control), FCombo(Combo), FPlainDelegate(Combo->itemDelegate()),
           FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
     {
         // Only a user's choice arrives here: the framework's own pushes are blocked.

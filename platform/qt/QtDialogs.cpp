@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 

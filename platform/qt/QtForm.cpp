@@ -1,4 +1,5 @@
 // Top-level windows of forms, the event loop and message boxes.
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -8,10 +9,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 
@@ -62,6 +66,7 @@ public:
     }
 
     void detach() { FForm = nullptr; }
+    TCustomForm* form() const { return FForm; }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -69,6 +74,8 @@ protected:
         if (FForm == nullptr)
             return;
         guarded(FForm, [&] { FForm->Update(); });
+        if (QAccessible::isActive())
+            NameByLabels(FForm);
         QPainter p(this);
         p.drawImage(e->rect().topLeft(), surfaceImage(FForm->Surface()), e->rect());
     }
@@ -139,18 +146,39 @@ private:
 
     static QPoint local(const TControl* c, const QMouseEvent* e)
     {
-        return QPoint(static_cast<int>(e->position().x()) - c->Left(), static_cast<int>(e->position().y()) - c->Top());
+        return QPoint(kvt::SatSub(static_cast<int>(e->position().x()), c->Left()),
+                      kvt::SatSub(static_cast<int>(e->position().y()), c->Top()));
     }
 
     TCustomForm* FForm;
     TControl* FCaptured = nullptr;
 };
 
+// The windowed controls of Parent and, after each, its own, each level in
+// the order of TabOrder (the controls without one last, in creation order).
+void collectTabOrder(const TWinControl* Parent, std::vector<QWidget*>& Chain)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Parent->Controls(i)))
+            children.push_back(c);
+    std::stable_sort(children.begin(), children.end(), [](const TWinControl* A, const TWinControl* B) {
+        const unsigned a = static_cast<unsigned>(A->TabOrder()), b = static_cast<unsigned>(B->TabOrder());
+        return a < b; // -1 sorts last
+    });
+    for (TWinControl* c : children) {
+        if (QWidget* w = WidgetOf(c->Native()))
+            Chain.push_back(w);
+        collectTabOrder(c, Chain);
+    }
+}
+
 class NativeFormImpl final : public NativeForm {
 public:
     explicit NativeFormImpl(TCustomForm* Form)
     {
         EnsureApplication();
+        InstallFormAccessibility();
         FWidget = new FormWidget(Form);
     }
     ~NativeFormImpl() override
@@ -162,11 +190,12 @@ public:
     void SetParent(NativeControl*) override {}
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
-        FWidget->move(Left, Top);
+        const QRect geometry = QtGeometry(Left, Top, Width, Height);
+        FWidget->move(geometry.topLeft());
         if (FFixed)
-            FWidget->setFixedSize(std::max(Width, 0), std::max(Height, 0));
+            FWidget->setFixedSize(geometry.size());
         else
-            FWidget->resize(std::max(Width, 0), std::max(Height, 0));
+            FWidget->resize(geometry.size());
     }
     void SetVisible(bool) override {}
     void SetEnabled(bool Enabled) override { FWidget->setEnabled(Enabled); }
@@ -195,12 +224,21 @@ public:
                 FWidget->move(avail.center() - QPoint(FWidget->width() / 2, FWidget->height() / 2));
             }
         }
+        // Tab follows TabOrder, not the order in which the widgets were made.
+        if (FWidget->form() != nullptr) {
+            std::vector<QWidget*> chain;
+            collectTabOrder(FWidget->form(), chain);
+            for (std::size_t i = 1; i < chain.size(); ++i)
+                QWidget::setTabOrder(chain[i - 1], chain[i]);
+        }
         FWidget->show();
     }
     void Hide() override { FWidget->hide(); }
     void UpdateRect(int Left, int Top, int Width, int Height) override { FWidget->update(Left, Top, Width, Height); }
     DecodedImage Grab() override
     {
+        // The same limit as the form's surface, checked before Qt allocates.
+        CheckPaintSize("Form window", FWidget->width(), FWidget->height());
         const QImage image = FWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         DecodedImage out;
         out.Width = image.width();
@@ -232,6 +270,12 @@ QWidget* WidgetOf(NativeControl* Native)
     return nullptr;
 }
 
+TCustomForm* FormOfWidget(const QWidget* Widget)
+{
+    auto* form = dynamic_cast<const FormWidget*>(Widget);
+    return form ? form->form() : nullptr;
+}
+
 std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form)
 {
     return std::make_unique<NativeFormImpl>(Form);
@@ -247,10 +291,11 @@ void EnsureApplication()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
-    // The application object lives as long as the process.
+    // The application object lives as long as the process. It takes the
+    // program's name, which names its windows' class and titles its message
+    // boxes.
     static int argc = 1;
-    static char name[] = "kvt";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     new QApplication(argc, argv);
 }
 

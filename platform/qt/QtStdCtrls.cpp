@@ -4,18 +4,20 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 
@@ -53,20 +55,70 @@ protected:
         }
         QScrollBar::keyPressEvent(e);
     }
+    // The style draws no focus for a scroll bar; a keyboard user needs to
+    // see where the arrow keys go.
+    void paintEvent(QPaintEvent* e) override
+    {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.state |= QStyle::State_KeyboardFocusChange; // also after a click
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
+
+// Qt's styles divide by Max - Min + PageStep in 32 bits, which wraps to 0 for
+// the widest framework ranges. A range of up to qtSpan positions is given to
+// Qt as it is; a wider one is scaled onto 0..qtSpan, positions mapped both
+// ways, rounded to the nearest.
+class ScrollRangeMap {
+public:
+    static constexpr long long qtSpan = 1LL << 30;
+
+    void setRange(int Min, int Max)
+    {
+        FMin = Min;
+        FSpan = std::max(static_cast<long long>(Max) - Min, 0LL);
+    }
+    bool scaled() const { return FSpan > qtSpan; }
+    int qtMin() const { return scaled() ? 0 : FMin; }
+    int qtMax() const { return scaled() ? static_cast<int>(qtSpan) : static_cast<int>(FMin + FSpan); }
+    int toQt(int Position) const
+    {
+        if (!scaled())
+            return Position;
+        const long long offset = std::clamp(static_cast<long long>(Position) - FMin, 0LL, FSpan);
+        return static_cast<int>((offset * qtSpan + FSpan / 2) / FSpan); // both below 2^32: no overflow
+    }
+    int fromQt(int Value) const
+    {
+        if (!scaled())
+            return Value;
+        const long long q = std::clamp(static_cast<long long>(Value), 0LL, qtSpan);
+        return static_cast<int>(FMin + (q * FSpan + qtSpan / 2) / qtSpan);
+    }
+
+private:
+    long long FMin = 0;
+    long long FSpan = 0;
 };
 
 class ScrollBarImpl final : public NativeWidget, public NativeScrollBar {
 public:
     ScrollBarImpl(TWinControl* Control, std::function<void(int)> OnUserScroll)
-        : NativeWidget(newWidget<ScrollBarWidget>()), FBar(static_cast<QScrollBar*>(Widget()))
+        : NativeWidget(newWidget<ScrollBarWidget>(), Control), FBar(static_cast<QScrollBar*>(Widget()))
     {
         FBar->setOrientation(Qt::Horizontal);
         FBar->setFocusPolicy(Qt::StrongFocus);
         // Tracking (Qt's default) reports the thumb at every step of a drag.
         FBar->setTracking(true);
         QObject::connect(FBar, &QScrollBar::valueChanged, FBar,
-                         [Control, OnUserScroll = std::move(OnUserScroll)](int Position) {
-                             guarded(Control, [&] { OnUserScroll(Position); });
+                         [this, Control, OnUserScroll = std::move(OnUserScroll)](int Value) {
+                             guarded(Control, [&] { OnUserScroll(FMap.fromQt(Value)); });
                          });
     }
 
@@ -78,7 +130,8 @@ public:
     void SetRange(int Min, int Max) override
     {
         const QSignalBlocker blocker(FBar);
-        FBar->setRange(Min, Max);
+        FMap.setRange(Min, Max);
+        FBar->setRange(FMap.qtMin(), FMap.qtMax());
     }
     void SetSteps(int SmallStep, int LargeStep) override
     {
@@ -89,11 +142,12 @@ public:
     void SetPosition(int Position) override
     {
         const QSignalBlocker blocker(FBar);
-        FBar->setValue(Position);
+        FBar->setValue(FMap.toQt(Position));
     }
 
 private:
     QScrollBar* FBar;
+    ScrollRangeMap FMap;
 };
 
 // ---------------------------------------------------------------- check box
@@ -136,7 +190,7 @@ Qt::CheckState qtState(int State)
 class CheckBoxImpl final : public NativeWidget, public NativeCheckBox {
 public:
     CheckBoxImpl(TWinControl* Control, std::function<void(int)> OnUserToggle)
-        : NativeWidget(newWidget<CheckBoxWidget>()), FBox(static_cast<CheckBoxWidget*>(Widget()))
+        : NativeWidget(newWidget<CheckBoxWidget>(), Control), FBox(static_cast<CheckBoxWidget*>(Widget()))
     {
         auto report = [Control, OnUserToggle = std::move(OnUserToggle)](auto QtState) {
             guarded(Control, [&] { OnUserToggle(frameworkState(static_cast<int>(QtState))); });
@@ -165,7 +219,7 @@ private:
 class ButtonImpl final : public NativeWidget, public NativeButton {
 public:
     ButtonImpl(TWinControl* Control, std::function<void()> OnUserClick)
-        : NativeWidget(newWidget<QPushButton>()), FButton(static_cast<QPushButton*>(Widget()))
+        : NativeWidget(newWidget<QPushButton>(), Control), FButton(static_cast<QPushButton*>(Widget()))
     {
         QObject::connect(FButton, &QPushButton::clicked, FButton,
                          [Control, OnUserClick = std::move(OnUserClick)] { guarded(Control, OnUserClick); });
@@ -195,12 +249,15 @@ public:
             auto* button = new QRadioButton(qtText(Items[i]), this);
             const int index = static_cast<int>(i);
             connect(button, &QRadioButton::toggled, this, [this, index](bool Checked) {
+                updateTabStop();
                 if (Checked)
                     userSelected(index);
             });
+            button->installEventFilter(this);
             button->show();
             FButtons.push_back(button);
         }
+        updateTabStop();
         arrange();
     }
 
@@ -218,6 +275,7 @@ public:
             blockers.emplace_back(button);
         if (Index >= 0 && Index < static_cast<int>(FButtons.size())) {
             FButtons[static_cast<std::size_t>(Index)]->setChecked(true); // unchecks the others
+            updateTabStop();
             return;
         }
         // An exclusive button refuses to be unchecked on its own.
@@ -227,9 +285,37 @@ public:
                 button->setChecked(false);
                 button->setAutoExclusive(true);
             }
+        updateTabStop();
     }
 
 protected:
+    // In one column every arrow key moves to the neighbouring item, round
+    // the ends, and selects it; more columns keep the style's own moves.
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || FColumns != 1)
+            return QGroupBox::eventFilter(Watched, e);
+        const auto* key = static_cast<QKeyEvent*>(e);
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: step = -1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: step = 1; break;
+        default: return QGroupBox::eventFilter(Watched, e);
+        }
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return QGroupBox::eventFilter(Watched, e);
+        const auto at = std::find(FButtons.begin(), FButtons.end(), Watched);
+        if (at == FButtons.end())
+            return QGroupBox::eventFilter(Watched, e);
+        const int count = static_cast<int>(FButtons.size());
+        const int next = (static_cast<int>(at - FButtons.begin()) + step + count) % count;
+        QRadioButton* target = FButtons[static_cast<std::size_t>(next)];
+        target->setFocus(Qt::OtherFocusReason);
+        target->setChecked(true);
+        return true;
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         QGroupBox::resizeEvent(e);
@@ -266,6 +352,18 @@ private:
         }
     }
 
+    // Tab reaches the group at its checked item (the first when none is):
+    // the other items take the focus only from a click or an arrow key.
+    void updateTabStop()
+    {
+        const bool noneChecked =
+            std::none_of(FButtons.begin(), FButtons.end(), [](const QRadioButton* b) { return b->isChecked(); });
+        for (std::size_t i = 0; i < FButtons.size(); ++i) {
+            const bool stop = FButtons[i]->isChecked() || (noneChecked && i == 0);
+            FButtons[i]->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+
     void userSelected(int Index)
     {
         ++FDispatching;
@@ -298,7 +396,7 @@ private:
 class RadioGroupImpl final : public NativeWidget, public NativeRadioGroup {
 public:
     RadioGroupImpl(TWinControl* Control, std::function<void(int)> OnUserSelect)
-        : NativeWidget((EnsureApplication(), new RadioGroupWidget(Control, std::move(OnUserSelect)))),
+        : NativeWidget((EnsureApplication(), new RadioGroupWidget(Control, std::move(OnUserSelect))), Control),
           FGroup(static_cast<RadioGroupWidget*>(Widget()))
     {
     }

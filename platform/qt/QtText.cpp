@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Backend.h"
+#include "backend/Backend.h"
 #include "MruList.h"
 #include "QtText.h"
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -310,6 +312,63 @@ TEST_F(MainForm, SelectorsAndPictureButtons)
     EXPECT_EQ(f->PBar1->BackGroundImg(), "");
     f->Update();
     EXPECT_EQ(bar1Pixel(380, 150), clBlack); // the background colour now
+}
+
+TEST_F(MainForm, LargeBarsValueTextEndsWithABlankAndPercentSign)
+{
+    std::string shown;
+    const auto handler = f->PBar1->OnShowValue();
+    ASSERT_TRUE(static_cast<bool>(handler));
+    f->PBar1->SetOnShowValue([&](TObject* Sender, std::string& Text) {
+        handler(Sender, Text);
+        shown = Text;
+    });
+    f->PBar1->SetValue(42);
+    EXPECT_EQ(shown, "42 %");
+    for (TProgBar* bar : {f->PBar2, f->PBar3, f->PBar4, f->PBar5})
+        EXPECT_FALSE(static_cast<bool>(bar->OnShowValue())) << bar->Name();
+}
+
+// Tab from the value scroll bar visits the window's 18 stops in TabOrder,
+// each radio group at its checked item, and back; each stop looks different
+// while it has the focus.
+TEST_F(MainForm, TabVisitsEveryStopInTabOrderAndEachShowsItsFocus)
+{
+    show();
+    QWidget* window = kvt::backend::WidgetOf(f->Native());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto nameOf = [&](QWidget* w) -> std::string {
+        for (int i = 0; i < f->ControlCount(); ++i)
+            if (auto* c = dynamic_cast<TWinControl*>(f->Controls(i))) {
+                if (kvt::backend::WidgetOf(c->Native()) == w)
+                    return c->Name();
+                if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
+                    const auto buttons = buttonsOf(group);
+                    for (std::size_t b = 0; b < buttons.size(); ++b)
+                        if (buttons[b] == w)
+                            return c->Name() + "." + std::to_string(b);
+                }
+            }
+        return "?";
+    };
+    widgetOf<QScrollBar>(f->ScrollBar1)->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> order;
+    for (int i = 0; i < 19; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        order.push_back(nameOf(w));
+        const QImage withFocus = w->grab().toImage();
+        QTest::keyClick(w, Qt::Key_Tab);
+        if (i < 18) {
+            EXPECT_NE(w->grab().toImage(), withFocus) << order.back() << " shows no focus";
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "ScrollBar1", "RGDirection.3", "CBoxGradient", "ColSelMin", "ColSelMax", "RGGradMode.1",
+                         "SBarTextAngle", "BButLoadImage", "BButSpecialCurtain1", "BButNoImage", "CSelBakgnd",
+                         "RGOutFrame.3", "RGInnerFrame.2", "BButSpecialCurtain2", "SBarMarginTop", "SBarMarginBottom",
+                         "SBarMarginLeft", "SBarMarginRight", "ScrollBar1"}));
 }
 
 TEST(Curtains, WorkedEntries)

@@ -2,9 +2,11 @@
 // item pixels, form loading order and a user's choice on the real widget.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,6 +349,110 @@ TEST_F(ColSelDrawTest, NameIsPlacedColouredAndClippedToTheTextRectangle)
     }
 }
 
+// The widest bar int allows runs off the item; at any item position the
+// edges saturate instead of overflowing.
+TEST_F(ColSelDrawTest, WidestColorBarRunsOffTheItem)
+{
+    sel->SetColorBarWidth(INT_MAX);
+    EXPECT_EQ(sel->ColorBarWidth(), INT_MAX);
+    for (bool enabled : {true, false}) {
+        sel->SetEnabled(enabled);
+        EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 12, 9), 12, 10)),
+                      "............",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? ".....KKKKKKK" : ".SSSSDDDDDDD", // the right edge lies at the end of int
+                      enabled ? ".....KGGGGGG" : ".SSSSDSSSSSS",
+                      enabled ? ".....KKKKKKK" : ".SSSSDDDDDDD",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS",
+                      enabled ? "............" : ".SSSSSSSSSSS");
+        (void)draw(10, Rect(INT_MAX - 4, INT_MIN, INT_MAX, INT_MAX), 4, 4);
+        (void)draw(10, Rect(INT_MIN, INT_MAX - 1, INT_MAX, INT_MAX), 4, 4);
+    }
+}
+
+// A selector as tall as a stored definition may make it: the native face is
+// refused with EOutOfResources instead of allocating an image of its height.
+TEST_F(ColSelTest, TallSelectorFailsToPaintCleanly)
+{
+    sel->SetNumColors(20);
+    sel->SetName("ColSel1");
+    form->Show();
+    for (int height : {4000000, INT_MAX}) {
+        sel->SetBounds(10, 10, 145, height);
+        std::vector<std::string> reported;
+        Application->SetOnException([&](TObject* Sender, const Exception& E) {
+            EXPECT_EQ(Sender, sel);
+            reported.push_back(std::string(E.ClassName()) + ": " + E.Message());
+        });
+        (void)kvt::backend::WidgetOf(form->Native())->grab();
+        Application->SetOnException(nullptr);
+        EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " +
+                                                     std::to_string(height) +
+                                                     " pixels is too large to paint"});
+    }
+}
+
+// The open list's selected item: the platform sets up white on the
+// highlight; the selector draws its name in black on its own Color, so the
+// name stays readable (it would vanish white on white otherwise).
+TEST_F(ColSelDrawTest, SelectedItemInTheOpenListKeepsItsOwnColours)
+{
+    sel->SetColorBarWidth(6);
+    const TRect item = Rect(0, 0, 60, 16);
+    for (TOwnerDrawState state : {TOwnerDrawState{}, TOwnerDrawState{odSelected}}) {
+        TBitmap bitmap;
+        bitmap.SetSize(60, 16);
+        sel->PaintItem({bitmap.PixelData(), 60, 16, {0, 0}, {0, 0, 60, 16}}, 10, item, state);
+        TCanvas* c = bitmap.Canvas();
+        EXPECT_EQ(c->Pixels(5, 8), clLime); // the swatch
+        EXPECT_EQ(c->Pixels(3, 8), clBlack); // its outline
+        int ink = 0, other = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 9; x < 60; ++x) {
+                const TColor p = c->Pixels(x, y);
+                const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+                if (r != g || g != b)
+                    ++other; // black text blended on white is grey
+                else if (r < 0x80)
+                    ++ink;
+            }
+        EXPECT_GT(ink, 10) << state.Contains(odSelected);
+        EXPECT_EQ(other, 0) << state.Contains(odSelected);
+    }
+}
+
+// Writing SelColor repaints the face at once, whether the colour was found
+// (a new item) or placed in the selected slot (same item, new swatch).
+TEST_F(ColSelTest, SelColorRepaintsTheFaceAtOnce)
+{
+    class TFaceCounter : public TColSel {
+    public:
+        using TColSel::TColSel;
+        void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override
+        {
+            if (State.Contains(odComboBoxEdit))
+                Faces.push_back(SlotColor(Index + 1));
+            TColSel::DrawItem(Index, Rect, State);
+        }
+        std::vector<TColor> Faces;
+    };
+    auto* counted = new TFaceCounter(form.get());
+    counted->SetParent(form.get());
+    counted->SetBounds(10, 40, 145, 22);
+    counted->SetNumColors(20);
+    form->Show();
+    QApplication::processEvents();
+    for (TColor c : {TColor(clRed), TColor(0x8F3F00), TColor(clBlue)}) {
+        counted->Faces.clear();
+        counted->SetSelColor(c); // no event processing in between
+        ASSERT_FALSE(counted->Faces.empty()) << ColorToString(c);
+        EXPECT_EQ(counted->Faces.back(), c);
+    }
+}
+
 // ---------------------------------------------------------------- loading
 
 class TColSelTestForm : public TForm {
@@ -408,6 +514,39 @@ end)",
 
     own->SetSelColor(0x123456); // the handler is bound, only later than SelColor
     EXPECT_EQ(root.Names, std::vector<std::string>{"$00123456"});
+}
+
+// The combo box's list order, style, items and index are the selector's
+// own business: a definition naming them is refused as for any unknown
+// property, while the item height and the text are still read.
+TEST_F(ColSelTest, DefinitionsCannotSetTheListsOrderStyleItemsOrIndex)
+{
+    struct Row {
+        const char* Line;
+        const char* Error; // empty: accepted
+    } rows[] = {
+        {"Sorted = True", "Line 4: Error reading ColSel1.Sorted: Property Sorted does not exist"},
+        {"Style = csDropDown", "Line 4: Error reading ColSel1.Style: Property Style does not exist"},
+        {"ItemIndex = 4", "Line 4: Error reading ColSel1.ItemIndex: Property ItemIndex does not exist"},
+        {"Items.Strings = ('clRed')", "Line 4: Error reading ColSel1.Items.Strings: Property Items does not exist"},
+        {"ItemHeight = 18", ""},
+        {"Text = 'clRed'", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Line);
+        TForm root(nullptr);
+        const std::string text = std::string("object F: TForm\n  object ColSel1: TColSel\n    NumColors = 20\n    ") +
+                                 row.Line + "\n  end\nend";
+        try {
+            ReadComponentText(text, &root);
+            EXPECT_STREQ(row.Error, "");
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), row.Error);
+        }
+    }
+    // A plain combo box still publishes them.
+    EXPECT_NE(FindPropInfo(TCustomComboBox::StaticClass(), "Sorted"), nullptr);
+    EXPECT_EQ(FindPropInfo(TColSel::StaticClass(), "sorted"), nullptr);
 }
 
 // ---------------------------------------------------------------- a user's choice

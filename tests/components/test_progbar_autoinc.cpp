@@ -264,12 +264,13 @@ TEST_F(ProgBarAutoInc, StepsAreAddedInExtendedPrecisionWithoutClamping)
     struct Case {
         const char* Name;
         double Start;
-        std::vector<double> StepWrites; // in order; 0 must be ignored
+        std::vector<double> StepWrites; // in order; 0 and NaN must be ignored
         std::vector<double> Expected;   // after each of the following steps
     };
     const std::vector<Case> cases = {
         {"CountsDown", 10, {-0.5}, {9.5, 9.0, 8.5}},
         {"ZeroStepIgnored", 10, {-0.5, 0.0, -0.0}, {9.5, 9.0}},
+        {"NaNStepIgnored", 10, {-0.5, std::nan(""), -std::nan("")}, {9.5, 9.0}},
         {"PastMaxWithoutClamping", 99.5, {1}, {100.5, 101.5, 102.5}},
         {"BelowMinWithoutClamping", 0.25, {-0.5}, {-0.25, -0.75}},
         {"RoundedOnceFromExtended", 1.0, {tinyStep}, {1.0, 1.0}},
@@ -284,6 +285,7 @@ TEST_F(ProgBarAutoInc, StepsAreAddedInExtendedPrecisionWithoutClamping)
         bar->SetRepeatInterval(100);
         bar->SetAutoInc(true);
         clock.Advance(1500 - 100); // the start delay is still 1500 ms
+        EXPECT_EQ(bar->AutoIncStep(), c.StepWrites.front());
         for (double expected : c.Expected) {
             clock.Advance(100);
             EXPECT_EQ(bar->Value(), expected);

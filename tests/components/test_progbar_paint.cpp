@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "BarFixture.h"
@@ -243,6 +245,23 @@ TEST_F(BarPaint, PictureIsStretchedOverTheInnerRectangle)
                   "########");
 }
 
+// Stretched pictures are kept between paints: a new file of the same size, or
+// the same file written anew, must still show its own pixels.
+TEST_F(BarPaint, ANewPictureOfTheSameSizeShowsItsOwnPixels)
+{
+    TempFile first("first.bmp", bmpBytes(2, 2, {clRed, clLime, clBlue, clWhite}));
+    TempFile second("second.bmp", bmpBytes(2, 2, {clYellow, clYellow, clYellow, clYellow}));
+    bar->SetBounds(3, 2, 6, 6);
+    setMargins(1);
+    bar->SetValue(0);
+    bar->SetBackGroundImg(first.Path());
+    EXPECT_EQ(pixel(2, 2), clRed);
+    bar->SetBackGroundImg(second.Path());
+    EXPECT_EQ(pixel(2, 2), clYellow);
+    bar->SetBackGroundImg(first.Path());
+    EXPECT_EQ(pixel(2, 2), clRed);
+}
+
 TEST_F(BarPaint, InvisibleBarLeavesTheSurfaceAloneUnlessDesigned)
 {
     bar->SetVisible(false);
@@ -303,33 +322,35 @@ TEST_F(BarPaint, WithoutMarginsTheOuterFrameIsDrawnLast)
                   "SSSSSSSS");
 }
 
-// Extreme settings must paint (or fail with a framework error) in time
-// bounded by the bitmap, on every path through the bar and grid.
-TEST_F(BarPaint, ExtremeSettingsPaintInBoundedTime)
+// Extreme settings paint (or fail with a framework error where the row says
+// so) without touching the form around the bar, on every path through the
+// bar and grid.
+TEST_F(BarPaint, ExtremeSettingsPaintWithinTheBarOrFailWithAMathError)
 {
     const double inf = std::numeric_limits<double>::infinity();
     struct Setting {
         const char* name;
         std::function<void(TProgBar&)> apply;
+        bool mathError; // an infinite range is not a number of pixels
     } settings[] = {
-        {"huge value", [](TProgBar& b) { b.SetValue(1e308); }},
-        {"huge negative value", [](TProgBar& b) { b.SetValue(-1e308); }},
-        {"infinite value", [inf](TProgBar& b) { b.SetValue(inf); }},
-        {"infinite range", [inf](TProgBar& b) { b.SetMin(-inf); }},
-        {"value a billion ranges", [](TProgBar& b) { b.SetValue(1e11); }},
-        {"wide range", [](TProgBar& b) { b.SetMin(-1e308), b.SetMax(1e308); }},
-        {"margins +1e9", [](TProgBar& b) { b.SetMarginLeft(1000000000), b.SetMarginRight(1000000000); }},
+        {"huge value", [](TProgBar& b) { b.SetValue(1e308); }, false},
+        {"huge negative value", [](TProgBar& b) { b.SetValue(-1e308); }, false},
+        {"infinite value", [inf](TProgBar& b) { b.SetValue(inf); }, false},
+        {"infinite range", [inf](TProgBar& b) { b.SetMin(-inf); }, true},
+        {"value a billion ranges", [](TProgBar& b) { b.SetValue(1e11); }, false},
+        {"wide range", [](TProgBar& b) { b.SetMin(-1e308), b.SetMax(1e308); }, false},
+        {"margins +1e9", [](TProgBar& b) { b.SetMarginLeft(1000000000), b.SetMarginRight(1000000000); }, false},
         {"margins -1e9", [](TProgBar& b) {
              b.SetMarginLeft(-1000000000), b.SetMarginRight(-1000000000);
              b.SetMarginTop(-1000000000), b.SetMarginBottom(-1000000000);
-         }},
+         }, false},
         {"margins at the int limits", [](TProgBar& b) {
              b.SetMarginLeft(std::numeric_limits<int>::max()), b.SetMarginRight(std::numeric_limits<int>::min());
              b.SetMarginTop(std::numeric_limits<int>::min()), b.SetMarginBottom(std::numeric_limits<int>::max());
-         }},
-        {"zero size", [](TProgBar& b) { b.SetBounds(0, 0, 0, 0); }},
-        {"negative size", [](TProgBar& b) { b.SetBounds(5, 5, -40, -9); }},
-        {"far off the form", [](TProgBar& b) { b.SetBounds(-2000000000, 2000000000, 300, 28); }},
+         }, false},
+        {"zero size", [](TProgBar& b) { b.SetBounds(0, 0, 0, 0); }, false},
+        {"negative size", [](TProgBar& b) { b.SetBounds(5, 5, -40, -9); }, false},
+        {"far off the form", [](TProgBar& b) { b.SetBounds(-2000000000, 2000000000, 300, 28); }, false},
     };
     const TDirection directions[] = {dirUpward, dirDownward, dirLeftward, dirRightward};
     const TColorMapping modes[] = {cgmCover, cgmStretch, cgmMove};
@@ -337,6 +358,8 @@ TEST_F(BarPaint, ExtremeSettingsPaintInBoundedTime)
         for (TDirection d : directions) {
             for (TColorMapping m : modes) {
                 for (bool gradient : {false, true}) {
+                    SCOPED_TRACE(std::string(s.name) + ", direction " + std::to_string(d) + ", mode " +
+                                 std::to_string(m) + (gradient ? ", gradient" : ""));
                     SetUp();
                     bar->SetGridDist(2);
                     bar->SetDirection(d);
@@ -344,13 +367,31 @@ TEST_F(BarPaint, ExtremeSettingsPaintInBoundedTime)
                     bar->SetShowColorGradient(gradient);
                     bar->SetFrameStyleOuter(fsRaised);
                     bar->SetFrameStyleInner(fsEngraved);
+                    bool failed = false;
                     try {
                         s.apply(*bar);
                         bar->Paint();
                     } catch (const EMathError&) {
-                        // an infinite range is not a number of pixels
+                        failed = true;
                     }
-                    SCOPED_TRACE(s.name);
+                    EXPECT_EQ(failed, s.mathError);
+                    try {
+                        form->Update(); // what moving the bar left behind
+                    } catch (const EMathError&) {
+                        EXPECT_TRUE(s.mathError);
+                    }
+                    // The ring of form pixels around where the bar stood at first, and
+                    // the bar's own corner when it lies on the form, keep their colours.
+                    TCanvas* surface = form->Surface()->Canvas();
+                    int touched = 0;
+                    for (int x = 2; x <= 303; ++x)
+                        touched += (surface->Pixels(x, 1) != sentinel) + (surface->Pixels(x, 30) != sentinel);
+                    for (int y = 1; y <= 30; ++y)
+                        touched += (surface->Pixels(2, y) != sentinel) + (surface->Pixels(303, y) != sentinel);
+                    for (int x = 304; x < form->ClientWidth(); ++x)
+                        for (int y = 0; y < form->ClientHeight(); y += 7)
+                            touched += surface->Pixels(x, y) != sentinel;
+                    EXPECT_EQ(touched, 0);
                 }
             }
         }

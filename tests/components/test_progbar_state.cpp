@@ -4,6 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <FormReader.h>
+#include <Forms.h>
 
 #include "BarFixture.h"
 #include "BmpFile.h"
@@ -287,6 +293,10 @@ TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
     source->SetTextAlignment(taRightJustify);
     source->SetBackGroundImg(picture.Path());
     source->SetAutoIncStep(5);
+    source->SetStartInterval(900);
+    source->SetRepeatInterval(70);
+    source->SetOnAutoInc([](TObject*) {});
+    source->SetAutoInc(true);
     source->SetOnShowValue([](TObject*, std::string& text) { text += "!"; });
 
     bar->SetAutoIncStep(2);
@@ -304,7 +314,13 @@ TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
     EXPECT_EQ(bar->TextAlignment(), taRightJustify);
     EXPECT_EQ(bar->BackGroundImg(), picture.Path());
     EXPECT_TRUE(static_cast<bool>(bar->OnShowValue()));
-    EXPECT_EQ(bar->AutoIncStep(), 2);      // not copied
+    // The automatic increment is not copied.
+    EXPECT_EQ(bar->AutoIncStep(), 2);
+    EXPECT_FALSE(bar->AutoInc());
+    EXPECT_EQ(bar->StartInterval(), TProgBar(nullptr).StartInterval());
+    EXPECT_EQ(bar->RepeatInterval(), TProgBar(nullptr).RepeatInterval());
+    EXPECT_FALSE(static_cast<bool>(bar->OnAutoInc()));
+    source->SetAutoInc(false);
     EXPECT_EQ(bar->Width(), 300);          // platform state stays
     EXPECT_EQ(bar->BackgroundBitmap()->Width(), 3);
 
@@ -333,19 +349,40 @@ TEST_F(BarOnFormState, AssignFromOrToOtherClassesIsAConversionError)
     }
 }
 
-TEST_F(BarOnFormState, AssignToGoesThroughTheDestinationForADescendant)
+// Bars of a class with class information of its own, and a plain bar whose
+// AssignTo a test may call.
+class TDerivedBar : public TProgBar {
+    KVT_CLASS(TDerivedBar, TProgBar)
+public:
+    using TProgBar::TProgBar;
+    using TProgBar::AssignTo;
+};
+class TPlainBar : public TProgBar {
+public:
+    using TProgBar::TProgBar;
+    using TProgBar::AssignTo;
+};
+
+TEST_F(BarOnFormState, AssignToCopiesOnlyIntoTheSourcesOwnClassOrAnAncestor)
 {
     // A descendant copies into a plain bar through AssignTo.
-    class TDerivedBar : public TProgBar {
-    public:
-        using TProgBar::TProgBar;
-        void copyInto(TPersistent* Dest) { AssignTo(Dest); }
-    };
     TDerivedBar derived(nullptr);
     derived.SetParent(form.get());
     derived.SetMarginTop(11);
-    derived.copyInto(bar);
+    derived.AssignTo(bar);
     EXPECT_EQ(bar->MarginTop(), 11);
+
+    // A plain bar does not copy into a descendant: the platform refuses.
+    TPlainBar plain(nullptr);
+    plain.SetParent(form.get());
+    plain.SetMarginTop(5);
+    try {
+        plain.AssignTo(&derived);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TProgBar to a TDerivedBar");
+    }
+    EXPECT_EQ(derived.MarginTop(), 11);
 }
 
 // ---------------------------------------------------------------- paint errors
@@ -367,6 +404,115 @@ TEST_F(BarOnFormState, EqualRangeFailsThePaintAfterTheValueIsStored)
         EXPECT_EQ(e.Message(), "Invalid floating point operation");
     }
     EXPECT_EQ(bar->Value(), 0);
+}
+
+// ---------------------------------------------------------------- loading
+
+// A form holding one bar, in the stored order: Max before Min.
+std::string storedBar(const std::string& Range)
+{
+    return "object LoadForm: TForm\n  ClientWidth = 320\n  ClientHeight = 40\n"
+           "  object Bar1: TProgBar\n    Left = 10\n    Top = 6\n    Width = 300\n    Height = 28\n"
+           "    ColorMargin = clLime\n" +
+           Range + "  end\nend\n";
+}
+
+struct LoadedForm {
+    explicit LoadedForm(const std::string& Text)
+        : form(dynamic_cast<TForm*>(CreateComponentFromText(Text, nullptr))),
+          bar(dynamic_cast<TProgBar*>(form->FindComponent("Bar1")))
+    {
+    }
+    std::unique_ptr<TForm> form;
+    TProgBar* bar;
+};
+
+TEST(ProgBarLoading, StoredRangeThroughAnUnpaintableStateLoadsAndPaintsOnce)
+{
+    // Max 0 is applied while Min is still 0: no paint could take that.
+    LoadedForm loaded(storedBar("    Max = 0\n    Min = -10\n    Value = -5\n"));
+    ASSERT_NE(loaded.bar, nullptr);
+    EXPECT_EQ(loaded.bar->Max(), 0);
+    EXPECT_EQ(loaded.bar->Min(), -10);
+    EXPECT_EQ(loaded.bar->Value(), -5);
+    EXPECT_FALSE(loaded.bar->ComponentState().Contains(csLoading));
+
+    // Loaded painted it: the same pixels as a bar given the range by code.
+    TForm form(nullptr);
+    form.SetClientWidth(320);
+    form.SetClientHeight(40);
+    auto* bar = new TProgBar(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(10, 6, 300, 28);
+    bar->SetColorMargin(clLime);
+    bar->SetMin(-10);
+    bar->SetMax(0);
+    bar->SetValue(-5);
+    TCanvas* got = loaded.form->Surface()->Canvas();
+    TCanvas* want = form.Surface()->Canvas();
+    int differing = 0;
+    for (int y = 6; y < 34; ++y)
+        for (int x = 10; x < 310; ++x)
+            differing += got->Pixels(x, y) != want->Pixels(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(got->Pixels(12, 20), clLime); // the margin: the loaded bar was painted
+}
+
+TEST(ProgBarLoading, RangeStillEmptyAfterLoadingIsReportedAndTheFormLoads)
+{
+    struct Report {
+        TObject* Sender;
+        std::string ClassName;
+    };
+    std::vector<Report> reports;
+    Application->SetOnException([&](TObject* Sender, const Exception& E) { reports.push_back({Sender, E.ClassName()}); });
+    LoadedForm loaded(storedBar("    Max = 5\n    Min = 5\n"));
+    Application->SetOnException({});
+    ASSERT_NE(loaded.bar, nullptr);
+    EXPECT_EQ(loaded.bar->Max(), 5);
+    EXPECT_EQ(loaded.bar->Min(), 5);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Sender, loaded.bar);
+    EXPECT_EQ(reports[0].ClassName, "EZeroDivide");
+}
+
+TEST(ProgBarLoading, BarReadWithoutParentLoadsUnpainted)
+{
+    int reports = 0;
+    Application->SetOnException([&](TObject*, const Exception&) { ++reports; });
+    std::unique_ptr<TComponent> root(CreateComponentFromText("object Bar1: TProgBar\n  Value = 5\nend\n", nullptr));
+    Application->SetOnException({});
+    auto* bar = dynamic_cast<TProgBar*>(root.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Value(), 5);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST_F(BarOnFormState, WritersWhileLoadingStoreAndClampButLeaveThePaintToLoaded)
+{
+    bar->BeginLoading();
+    bar->SetMax(0); // Min 0, Value 10: unpaintable
+    bar->SetMin(-10);
+    bar->SetColorMin(clBlack);
+    bar->SetColorMax(clWhite);
+    bar->SetTextPosX(500); // against the width at the write
+    bar->SetWidth(600);
+    bar->SetTextAngle(400);
+    bar->SetColorScheme(csSystem);
+    bar->SetBackGroundImg("");
+    bar->SetTextVisible(false);
+    EXPECT_EQ(bar->Paints, 0);
+    EXPECT_EQ(bar->Max(), 0);
+    EXPECT_EQ(bar->Min(), -10);
+    EXPECT_EQ(bar->ColorMapEntry(512), InterpolateColor(clBlack, clWhite, 512.0 / 1023));
+    EXPECT_EQ(bar->TextPosX(), 300);
+    EXPECT_EQ(bar->TextAngle(), 360);
+    EXPECT_EQ(bar->FrameShadowColor(), clBtnShadow);
+
+    bar->Loaded();
+    EXPECT_EQ(bar->Paints, 1);
+    bar->SetValue(-5);
+    EXPECT_EQ(bar->Paints, 2);
 }
 
 TEST(ProgBarPaint, BarWithoutParentFailsAtTheCopy)

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "BarFixture.h"
+#include "PixelMap.h"
 
 using namespace kvt::test;
 
@@ -85,6 +89,78 @@ TEST_F(BarText, AnchorMarksTheLeftEndCentreOrRightEnd)
         EXPECT_LT(b.bottom, 40 - hh + size.cy) << c.alignment;
         EXPECT_LE(b.left - c.cornerX, 3) << c.alignment; // and starting near it
     }
+}
+
+// The text drawn by the canvas alone, in the bar's font turned by Angle,
+// with its first cell's top-left corner at (X, Y) on silver.
+std::unique_ptr<TBitmap> referenceText(TProgBar* Bar, const std::string& Text, int Angle, int X, int Y)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(Bar->Width(), Bar->Height());
+    TCanvas* c = b->Canvas();
+    c->Brush()->SetColor(clSilver);
+    c->FillRect(Rect(0, 0, Bar->Width(), Bar->Height()));
+    c->SetFont(Bar->Font());
+    win32::LOGFONTA logFont;
+    std::memset(&logFont, 0, sizeof logFont);
+    win32::GetObjectA(c->Font()->Handle(), sizeof logFont, &logFont);
+    logFont.lfEscapement = logFont.lfOrientation = Angle * 10;
+    c->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(X, Y, Text);
+    return b;
+}
+
+// The whole bar against the text drawn at the corner its anchor gives: the
+// corner lies w back along the text and hh back across it, w being 0, hw or
+// 2 hw (halves dropping the remainder), so odd widths and heights matter.
+TEST_F(BarText, TextCornerIsExactForEachAlignmentAndAngle)
+{
+    bar->SetTextPosX(100);
+    bar->SetTextPosY(40);
+    bool oddWidth = false, oddHeight = false, evenWidth = false;
+    for (const char* text : {"7", "42", "350", "1.25"}) {
+        bar->SetOnShowValue([text](TObject*, std::string& Text) { Text = text; });
+        for (int angle : {0, 90, 180, 270, 45}) {
+            bar->SetTextAngle(angle);
+            TSize size;
+            {
+                const std::unique_ptr<TBitmap> m = referenceText(bar, "", angle, 0, 0);
+                size = m->Canvas()->TextExtent(text);
+            }
+            const long long hw = size.cx / 2, hh = size.cy / 2;
+            (size.cx % 2 ? oddWidth : evenWidth) = true;
+            oddHeight = oddHeight || size.cy % 2 != 0;
+            for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(angle) + ", alignment " +
+                             std::to_string(alignment));
+                const long long w = alignment == taLeftJustify ? 0 : alignment == taCenter ? hw : 2 * hw;
+                int x = 0, y = 0;
+                switch (angle) {
+                case 0: x = 100 - w, y = 40 - hh; break;
+                case 90: x = 100 - hh, y = 40 + w; break;
+                case 180: x = 100 + w, y = 40 + hh; break;
+                case 270: x = 100 + hh, y = 40 - w; break;
+                default: { // cos = sin = 0.7071...
+                    const double k = std::sqrt(0.5);
+                    x = 100 + static_cast<int>(std::rint(-(w * k) - hh * k));
+                    y = 40 + static_cast<int>(std::rint(w * k - hh * k));
+                }
+                }
+                bar->SetTextAlignment(alignment); // paints
+                const std::unique_ptr<TBitmap> expected = referenceText(bar, text, angle, x, y);
+                const std::map<TColor, char> legend{{clSilver, '.'}, {clRed, '#'}};
+                const auto drawn = pixelMap(form->Surface()->Canvas(), 0, 0, bar->Width(), bar->Height(), legend);
+                EXPECT_EQ(joined(drawn), joined(pixelMap(expected->Canvas(), 0, 0, bar->Width(), bar->Height(), legend)));
+                int differing = 0;
+                for (int py = 0; py < bar->Height(); ++py)
+                    for (int px = 0; px < bar->Width(); ++px)
+                        differing += pixel(px, py) != expected->Canvas()->Pixels(px, py);
+                EXPECT_EQ(differing, 0);
+            }
+        }
+    }
+    EXPECT_TRUE(oddWidth && evenWidth && oddHeight);
 }
 
 TEST_F(BarText, RightJustifiedAtNinetyDegreesReadsUpwardFromTheTurnedCorner)

@@ -7,20 +7,16 @@ app=$1 xclose=$2 picture=$3
 
 work=$(mktemp -d)
 cp "$picture" "$work/bakgnd.bmp"
-display=":$((200 + $$ % 500))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
+start_xvfb "$work/xvfb.log" || { cat "$work/xvfb.log"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work" && exec "$app") >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -36,6 +32,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 left=$X top=$Y
 echo "window $window at $left,$top size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 532 ] && [ "$HEIGHT" = 651 ] || { echo "client area is ${WIDTH}x$HEIGHT, not 532x651"; exit 1; }
+# The window's class is the program's name.
+if xdotool search --class '^rozeruvivi$' 2>/dev/null | grep -qx "$window" &&
+   xdotool search --classname '^rozeruvivi$' 2>/dev/null | grep -qx "$window"; then
+  echo "ok   window class rozeruvivi"
+else
+  echo "FAIL window class is not rozeruvivi"; early_fail=1
+fi
 
 shot() { sleep 0.7; import -window root "$work/$1.png"; }
 # The colour of form pixel (x, y) in a screenshot, as rrggbb.
@@ -74,7 +77,7 @@ expect_not() {
   echo "FAIL $5: pixel ($2,$3) is #$got"; failed=1
 }
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
-failed=0
+failed=${early_fail:-0}
 
 shot start
 # PBar1 (56, 64): its bar starts lime at the base; right of the leading edge the picture shows.
@@ -85,6 +88,24 @@ expect start $((8 + 250)) $((8 + 20)) 0000ff "PBar4 base (right end) is blue"
 expect start $((264 + 2)) $((8 + 20)) 0000ff "PBar5 base (left end) is blue"
 expect start $((264 + 5)) $((8 + 2)) c0c0c0 "PBar5 top margin is silver"
 
+# ColSelMin: open its list, move up one item (slot 10, red) and take it; the
+# bar's base turns red and the selector's face shows a red swatch.
+# The open list is a window of the program's own class: keys go in only once
+# it shows, so they cannot land before it opens and leave it open behind them.
+windows() { xdotool search --onlyvisible --class '^rozeruvivi$' 2>/dev/null | wc -l; }
+wait_windows() { # count what
+  local _
+  for _ in $(seq 100); do [ "$(windows)" -eq "$1" ] && return; sleep 0.1; done
+  echo "FAIL $2"; failed=1
+}
+click $((8 + 100)) $((456 + 11))
+wait_windows 2 "ColSelMin's list did not open"
+xdotool key Up Return
+wait_windows 1 "ColSelMin's list did not close"
+shot colsel
+expect colsel $((56 + 26)) $((64 + 150)) ff0000 "after picking clRed in ColSelMin the base is red"
+expect colsel $((8 + 15)) $((456 + 11)) ff0000 "ColSelMin's face shows a red swatch"
+
 click $((8 + 72)) $((592 + 12))   # Special Curtain 1
 shot curtain
 expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading edge is black"
@@ -92,6 +113,11 @@ expect curtain $((56 + 304)) $((64 + 150)) 000000 "after Curtain 1 the leading e
 click $((8 + 72)) $((618 + 12))   # Special Curtain 2
 shot curtain2
 expect curtain2 $((56 + 304)) $((64 + 150)) 0000ff "after Curtain 2 the leading edge is blue"
+
+click $((8 + 60)) $((438 + 8))    # Show Gradient off: the bar in entry 0's colour ($00FF80)
+shot nogradient
+expect nogradient $((56 + 304)) $((64 + 150)) 80ff00 "without the gradient the leading edge is entry 0"
+expect nogradient $((56 + 26)) $((64 + 150)) 80ff00 "without the gradient the base is entry 0"
 
 # Drag the value thumb to the far left: every bar empties.
 thumb_y=$((360 + 8))
@@ -105,8 +131,6 @@ done
 expect drag $((8 + 250)) $((8 + 20)) c0c0c0 "PBar4 empty after dragging to 0"
 expect drag $((496 + 12)) $((64 + 280)) c0c0c0 "PBar2 empty after dragging to 0"
 
-click $((8 + 60)) $((438 + 8))    # Show Gradient off
-shot nogradient
 click $((376 + 72)) $((514 + 12)) # No Bkgnd Image
 shot noimage
 expect noimage $((56 + 380)) $((64 + 150)) 800000 "No Bkgnd Image shows maroon"

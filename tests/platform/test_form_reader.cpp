@@ -462,6 +462,9 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
          "Line 2: Error reading Rec1: Field Rec1 of TTestForm cannot hold a TTestPanel"},
         {"object Form1: TTestForm\n  object A: TRecorder\n  end\n  object a: TRecorder\n  end\nend",
          "Line 4: Error reading Form1: A component named a already exists"},
+        // A long name is cut where messages name it, for each property after it
+        {"object " + std::string(300, 'N') + ": TRecorder\n  Colr = 1\nend",
+         "Line 2: Error reading " + std::string(255, 'N') + "....Colr: Property Colr does not exist"},
         // Properties and values
         {rec("  Colr = 1"), "Line 2: Error reading Rec1.Colr: Property Colr does not exist"},
         {rec("  Inner.Dept = 1"), "Line 2: Error reading Rec1.Inner.Dept: Property Dept does not exist"},
@@ -477,6 +480,10 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
         {rec("  Count = -2147483649"), "Line 2: Error reading Rec1.Count: Value -2147483649 out of range"},
         {rec("  Count = $1FFFFFFFF"), "Line 2: Error reading Rec1.Count: Value $1FFFFFFFF out of range"},
         {rec("  Count = 123456789012345678901234567890"), "Value 123456789012345678901234567890 out of range"},
+        // Past 2^64, where the digits would wrap to a small value
+        {rec("  Count = $10000000000000000140"), "Line 2: Error reading Rec1.Count: Value $10000000000000000140 out of range"},
+        {rec("  Count = -$10000000000000000001"), "Value -$10000000000000000001 out of range"},
+        {rec("  Ratio = $10000000000000000140"), "Line 2: Error reading Rec1.Ratio: Value $10000000000000000140 out of range"},
         {rec("  Count = 1.5"), "Line 2: Error reading Rec1.Count: Invalid property value 1.5"},
         {rec("  Count = clLime"), "Line 2: Error reading Rec1.Count: Invalid property value clLime"},
         {rec("  Colour = clLimey"), "Line 2: Error reading Rec1.Colour: Invalid property value clLimey"},

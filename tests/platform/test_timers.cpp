@@ -137,6 +137,33 @@ TEST_F(ManualClockTimers, LongAdvanceIsCappedAndTimersStayOnTheirGrid)
     EXPECT_EQ(log.front().Time, 1'000'000'013u);
 }
 
+TEST_F(ManualClockTimers, TimeAndDueTimesStopAtTheClocksEnd)
+{
+    constexpr std::uint64_t end = ManualClock::End;
+    const HWND early = window(), late = window();
+    clock.AdvanceTo(end - 25);
+    SetTimer(early, 1, 10, nullptr); // due at end - 15 and end - 5, then never
+
+    EXPECT_EQ(clock.Advance(end), 2); // held at the end, not wrapped into the past
+    EXPECT_EQ(clock.Now(), end);
+    EXPECT_EQ(log, (std::vector<Delivery>{{end - 15, early, 1}, {end - 5, early, 1}}));
+    EXPECT_EQ(clock.DueTime(early, 1), end);
+    SetTimer(late, 1, 10, nullptr); // would be due past the end
+    EXPECT_EQ(clock.DueTime(late, 1), end);
+    EXPECT_EQ(clock.Advance(10), 0);
+    EXPECT_EQ(clock.Now(), end);
+
+    // A capped advance that runs into the end leaves the timer there.
+    const HWND busy = window();
+    ManualClock other;
+    InstallTimerService(other);
+    other.AdvanceTo(end - 10 * ManualClock::MaxDeliveriesPerAdvance - 1000);
+    SetTimer(busy, 1, 10, nullptr);
+    EXPECT_EQ(other.AdvanceTo(end), ManualClock::MaxDeliveriesPerAdvance);
+    EXPECT_EQ(other.DueTime(busy, 1), end);
+    EXPECT_EQ(other.Advance(1), 0);
+}
+
 TEST_F(ManualClockTimers, FailedStartReturnsZeroAndLeavesTheRunningTimer)
 {
     const HWND w = window();

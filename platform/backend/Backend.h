@@ -1,6 +1,8 @@
 #pragma once
-// What the framework asks of its Qt backend. Qt-free, so the framework's own
-// sources can call it; implemented in this folder only.
+// What the framework asks of its backend. Qt-free, so the framework's own
+// sources can call it; platform/qt/ implements it. The framework names these
+// functions and the backend library defines them, so a program that links the
+// framework links its backend too (the package's KvtPack::platform does).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 namespace kvt::backend {
 
-// True while a Qt GUI application object exists.
+// True while the backend's GUI application object exists.
 bool ApplicationExists();
 
 // The running palette's value ($00BBGGRR) for a system colour index, or
@@ -25,8 +27,15 @@ struct DecodedImage {
 };
 
 // Decodes a Windows bitmap file held in memory. Other formats are refused.
-// Returns false with a reason when the data is no bitmap of at most MaxPixels.
-bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, DecodedImage& Out, std::string& Error);
+// Returns false with a reason when the data is no bitmap of at most MaxPixels
+// and MaxDimension a side; the declared size is checked before decoding.
+// Pixels the file does not write (run-length data that ends early) are black.
+bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, int MaxDimension, DecodedImage& Out,
+               std::string& Error);
+
+// Encodes Width x Height pixels (0xAARRGGBB rows, alpha ignored) as a PNG
+// file's bytes. Returns false when the toolkit cannot.
+bool EncodePng(const std::uint32_t* Pixels, int Width, int Height, std::vector<std::uint8_t>& Out);
 
 } // namespace kvt::backend
 
@@ -80,6 +89,9 @@ void EnsureApplication();
 void RunEventLoop();       // until QuitEventLoop
 void QuitEventLoop();
 void ProcessEvents();
+// Runs Routine first thing when the Qt application object is destroyed,
+// once however often it is asked; nothing while no application exists.
+void AtApplicationExit(void (*Routine)());
 // Shows a message to the user (a message box where there is a screen).
 void ShowMessage(const std::string& Text);
 

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Plants small faults in the core files, one at a time, and runs the whole
+# release test suite against each: a mutant is killed when some test fails.
+# Run on demand (not in CI), from a clean checkout of these files:
+#   bash scripts/mutate.sh            # every mutant
+#   bash scripts/mutate.sh 3 7        # mutants 3 and 7 only
+# Each mutant is a Perl substitution on one file; the file is put back
+# (and rebuilt) before the next, also when the script is interrupted.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=build/release
+jobs=6
+
+# file | substitution (perl -0, so it may span lines) | what a user would see
+mutants=(
+  'app/mainfrm.cpp|s/ValueText \+= " %"/ValueText += "%"/|the value text ends in "%" without a blank'
+  'components/KVT_Colsel.cpp|s/\n\s*canvas->Font\(\)->SetColor\(clBlack\);//|selected names in the open list white on white'
+  'components/KVT_Colsel.cpp|s/(FSlotNames\[FSelSlot\] = name;\n    \}\n)    Refresh\(\);\n/$1/|the face keeps the old colour after SelColor'
+  "app/mainfrm.dfm|s/(object PBar2.*?TextAlignment = )taRightJustify/\$1taCenter/s|PBar2's value text centred"
+  "app/mainfrm.dfm|s/'Embossed'\n(\s*)'Engraved'/'Engraved'\n\$1'Embossed'/|Embossed and Engraved swapped in the outer frame group"
+  'components/KVT_ProgBar_paint.cpp|s/TextOut\(toCanvas\(x\)/TextOut(toCanvas(x + 1)/|the value text one pixel right of its anchor'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(valueText\) \/ 2/(Canvas->TextHeight(valueText) + 1) \/ 2/|the value text half height rounded up'
+  'components/KVT_ProgBar.cpp|s/(FTextVisible = source->FTextVisible;\n)/$1    FStartInterval = source->FStartInterval;\n    FRepeatInterval = source->FRepeatInterval;\n    FOnAutoInc = source->FOnAutoInc;\n/|Assign copies the automatic increment'
+  'components/KVT_ProgBar.cpp|s/InheritsFrom\(dest->ClassType\(\)\)/dest->InheritsFrom(ClassType())/|AssignTo copies into a descendant'
+  'components/KVT_Colsel.cpp|s/canvas->Pen\(\)->SetColor\(clGray\);/canvas->Pen()->SetColor(clBlack);/|disabled swatch outlined black'
+  'app/mainfrm.cpp|s/65536 \* 143/65536 * 142/|Curtain 1 one step less blue'
+  'app/mainfrm.dfm|s/SelColor = clYellow/SelColor = clOlive/|ColSelMax starts on olive'
+  "app/mainfrm.dfm|s/'leftward'\n(\s*)'rightward'/'rightward'\n\$1'leftward'/|leftward and rightward swapped in the direction group"
+  'app/mainfrm.dfm|s/Caption = '"'"'Margins'"'"'/Caption = '"'"'Margin'"'"'/|the margins label loses its s'
+  'components/KVT_Colsel.cpp|s/canvas->TextRect\(textRect, textLeft \+ 3,/canvas->TextRect(textRect, textLeft + 4,/|colour names one pixel right'
+  'components/KVT_Colsel.cpp|s/Rectangle\(left \+ 3, top \+ 2, left \+ 3 \+ width, bottom - 2\);\n        return;/Rectangle(left + 2, top + 2, left + 3 + width, bottom - 2);\n        return;/|enabled swatch one pixel wider on the left'
+  'components/KVT_Colsel.cpp|s/(Rect.Bottom - Rect.Top - height)\) \/ 2/$1 + 1) \/ 2/|colour names half a pixel lower, rounded up'
+  'components/KVT_Colsel.cpp|s/FNumColors = Value;\n    FSelSlot = 1;\n/FNumColors = Value;\n/|NumColors keeps the old selection'
+  'components/KVT_Colsel.cpp|s/FSelSlot = index \+ 1;/FSelSlot = index;/|a user'"'"'s pick selects the slot above'
+  'app/mainfrm.cpp|s/PBar4->SetDirection\(dirLeftward\)/PBar4->SetDirection(dirRightward)/|the top bars do not grow from the middle'
+  'app/mainfrm.cpp|s/SetValue\(position \/ 5\)/SetValue(position \/ 4)/|the large bar overshoots the scroll bar'
+  'app/mainfrm.cpp|s/std::cos\(n \/ 81\)/std::cos(n \/ 80)/|Curtain 2 with a shorter green wave'
+  'components/KVT_ProgBar_paint.cpp|s/FTextDecPlaces == -1 \? -2 : FTextDecPlaces == -2 \? -1/FTextDecPlaces == -1 ? -1 : FTextDecPlaces == -2 ? -2/|decimals codes -1 and -2 not traded'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->SetPixels\(Left, Bottom - 1, FColorMargin\);/Canvas->SetPixels(Left, Bottom - 1, FColorGrid);/|a frame corner pixel in the grid colour'
+  'components/KVT_ProgBar_paint.cpp|s/if \(FGridDist > 1\)/if (FGridDist > 2)/|no grid at distance 2'
+  'components/KVT_Colsel.cpp|s/\n\s*\.Hide\("Sorted"\)//|a definition may sort the selector'"'"'s list'
+  'platform/qt/QtForm.cpp|s/QWidget::setTabOrder\(chain\[i - 1\], chain\[i\]\);/(void)chain;/|Tab in the order of creation'
+  'platform/qt/QtStdCtrls.cpp|s/stop \? Qt::StrongFocus : Qt::ClickFocus/Qt::StrongFocus/|Tab enters a radio group at its first item'
+  'platform/qt/QtStdCtrls.cpp|s/\n\s*case Qt::Key_Left: step = -1; break;/\n            step = -1;\n            break;/|Left does nothing in a one-column group'
+  'platform/qt/QtStdCtrls.cpp|s/if \(!hasFocus\(\)\)\n\s*return;\n\s*QPainter painter/return;\n        QPainter painter/|a focused scroll bar shows no frame'
+  'platform/qt/QtForm.cpp|s/\{program_invocation_short_name, nullptr\}/{const_cast<char*>("kvt"), nullptr}/|windows and message boxes named kvt'
+)
+
+selected=("$@")
+[ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
+
+current=
+restore() {
+  if [ -n "$current" ]; then
+    cp "$current.mutate-orig" "$current" && rm -f "$current.mutate-orig"
+    current=
+  fi
+}
+trap 'restore; exit 130' INT TERM
+trap restore EXIT
+
+cmake --preset release >/dev/null || exit 1
+cmake --build "$build" -j "$jobs" >/dev/null || { echo "the unmutated build fails"; exit 1; }
+
+killed=0 survived=0 results=()
+for n in "${selected[@]}"; do
+  IFS='|' read -r file subst what <<<"${mutants[$((n - 1))]}"
+  cp "$file" "$file.mutate-orig"
+  current=$file
+  perl -0pi -e "$subst" "$file"
+  if cmp -s "$file" "$file.mutate-orig"; then
+    results+=("$n  NOT APPLIED  $what ($file)")
+    restore
+    continue
+  fi
+  if ! cmake --build "$build" -j "$jobs" >"$build/mutant.log" 2>&1; then
+    results+=("$n  killed (build)  $what")
+    killed=$((killed + 1))
+  elif ctest --test-dir "$build" -j "$jobs" --timeout 300 >"$build/mutant.log" 2>&1; then
+    results+=("$n  SURVIVED  $what ($file)")
+    survived=$((survived + 1))
+  else
+    failing=$(grep -E '^\s+[0-9]+ - ' "$build/mutant.log" | sed -E 's/^\s+[0-9]+ - //; s/ \(.*//' | head -3 | paste -sd, -)
+    results+=("$n  killed  $what  [$failing]")
+    killed=$((killed + 1))
+  fi
+  restore
+  echo "${results[-1]}"
+done
+cmake --build "$build" -j "$jobs" >/dev/null
+echo "== $killed killed, $survived survived"
+printf '%s\n' "${results[@]}" | grep -E 'SURVIVED|NOT APPLIED' || true

@@ -1,0 +1,26 @@
+# Runs a command that must fail: exit code 1, one line on stderr matching
+# MESSAGE, and no output file OUTPUT left behind.
+#   cmake -DMESSAGE=regex -DOUTPUT=file -P expect_failure.cmake -- command args...
+set(command)
+set(found FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(found)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(found TRUE)
+  endif()
+endforeach()
+file(REMOVE "${OUTPUT}")
+execute_process(COMMAND ${command} RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_VARIABLE out)
+# Qt's own start-up notes are not the command's message.
+string(REGEX REPLACE "QStandardPaths:[^\n]*\n" "" err "${err}")
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "exit code ${code}, expected 1; stderr: ${err}")
+endif()
+if(NOT err MATCHES "^${MESSAGE}\n$")
+  message(FATAL_ERROR "stderr is \"${err}\", expected one line matching \"${MESSAGE}\"")
+endif()
+if(EXISTS "${OUTPUT}")
+  message(FATAL_ERROR "${OUTPUT} was written")
+endif()

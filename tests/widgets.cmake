@@ -1,0 +1,18 @@
+# The Qt widgets' suite: the Designer plugin must be built for QUiLoader to
+# find it, and two programs check the order of destruction at exit.
+add_dependencies(widget_tests kvt_designer)
+target_compile_definitions(widget_tests PRIVATE KVT_DESIGNER_PLUGIN_DIR="${KVT_PLUGIN_BUILD_DIR}/designer")
+
+add_executable(widgets_exit_order ${CMAKE_CURRENT_SOURCE_DIR}/widgets/exit/exit_order.cpp)
+target_link_libraries(widgets_exit_order PRIVATE kvt_widgets Qt6::Widgets)
+foreach(order widgets-first application-first)
+  add_test(NAME widgets.exit.${order} COMMAND widgets_exit_order ${order})
+  set_tests_properties(widgets.exit.${order} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                       PASS_REGULAR_EXPRESSION "clean exit")
+endforeach()
+
+# The example program starts, shows its window and saves it.
+if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
+  add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)
+  set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

@@ -1,0 +1,192 @@
+// KvtProgBarWidget in real Qt layouts: geometry, properties, signals, repaints
+// and the automatic increment on the Qt event loop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+#include <Forms.h>
+#include <KVT_ProgBar.h>
+#include <KvtProgBarWidget.h>
+
+namespace {
+
+// A window holding the widget in a layout, shown and exposed.
+struct BarWindow {
+    BarWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar = new KvtProgBarWidget;
+        layout->addWidget(bar);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    KvtProgBarWidget* bar;
+};
+
+// The child that shows the bar: the only widget inside the bar widget.
+QWidget* surfaceOf(KvtProgBarWidget* Bar)
+{
+    const auto children = Bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return children.size() == 1 ? children.front() : nullptr;
+}
+
+// Counts paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* W) { W->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+    int Paints = 0;
+};
+
+TEST(ProgBarWidget, SizesFollowTheLayout)
+{
+    KvtProgBarWidget lone;
+    EXPECT_EQ(lone.sizeHint(), QSize(300, 28));
+    const QSize minimum = lone.minimumSizeHint();
+    EXPECT_GT(minimum.width(), 8);
+    EXPECT_GT(minimum.height(), 8);
+    EXPECT_LT(minimum.width(), 300);
+    EXPECT_LE(minimum.height(), 28);
+
+    BarWindow w;
+    // The bar's host is no window of its own.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_TRUE(top == &w.window || !top->isVisible()) << top->metaObject()->className();
+    for (const QSize size : {QSize(500, 120), QSize(180, 60)}) {
+        w.window.resize(size);
+        QCoreApplication::processEvents();
+        const QSize shown = w.bar->size();
+        EXPECT_EQ(shown.width(), size.width());
+        EXPECT_EQ(w.bar->bar()->Width(), shown.width());
+        EXPECT_EQ(w.bar->bar()->Height(), shown.height());
+        QWidget* surface = surfaceOf(w.bar);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->geometry(), QRect(QPoint(0, 0), shown));
+        EXPECT_FALSE(surface->isWindow());
+        // The widget shows the bar's whole surface, corners included.
+        const QImage image = w.bar->grab().toImage();
+        TCanvas* canvas = w.bar->bar()->ParentForm()->Surface()->Canvas();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)}) {
+            const TColor pixel = canvas->Pixels(corner.x(), corner.y());
+            EXPECT_EQ(image.pixelColor(corner), QColor(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
+        }
+        // Up to the right margin the bar's own background, not the window's.
+        EXPECT_EQ(image.pixelColor(shown.width() - 8, shown.height() / 2), QColor(192, 192, 192));
+    }
+}
+
+TEST(ProgBarWidget, PropertiesReachTheBar)
+{
+    KvtProgBarWidget w;
+    TProgBar* bar = w.bar();
+    ASSERT_TRUE(w.setProperty("maximum", 200.0));
+    ASSERT_TRUE(w.setProperty("minimum", -50.0));
+    ASSERT_TRUE(w.setProperty("value", 75.5));
+    EXPECT_EQ(bar->Max(), 200.0);
+    EXPECT_EQ(bar->Min(), -50.0);
+    EXPECT_EQ(bar->Value(), 75.5);
+
+    ASSERT_TRUE(w.setProperty("textVisible", false));
+    EXPECT_FALSE(bar->TextVisible());
+    ASSERT_TRUE(w.setProperty("showGradient", true));
+    EXPECT_TRUE(bar->ShowColorGradient());
+    ASSERT_TRUE(w.setProperty("direction", "Upward"));
+    EXPECT_EQ(bar->Direction(), dirUpward);
+    EXPECT_EQ(w.property("direction").value<KvtProgBarWidget::Direction>(), KvtProgBarWidget::Upward);
+    ASSERT_TRUE(w.setProperty("frameStyleOuter", "Engraved"));
+    ASSERT_TRUE(w.setProperty("frameStyleInner", "NoFrame"));
+    EXPECT_EQ(bar->FrameStyleOuter(), fsEngraved);
+    EXPECT_EQ(bar->FrameStyleInner(), fsNone);
+
+    // Colours cross as $00BBGGRR; a system colour reads back resolved.
+    ASSERT_TRUE(w.setProperty("colorMin", QColor(0x12, 0x34, 0x56)));
+    ASSERT_TRUE(w.setProperty("colorMax", QColor(Qt::red)));
+    ASSERT_TRUE(w.setProperty("backgroundColor", QColor(0, 255, 0)));
+    EXPECT_EQ(bar->ColorMin(), 0x563412);
+    EXPECT_EQ(bar->ColorMax(), clRed);
+    EXPECT_EQ(bar->ColorBackGnd(), clLime);
+    EXPECT_EQ(w.colorMax(), QColor(Qt::red));
+    bar->SetColorBackGnd(clBtnFace);
+    const TColor face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(w.backgroundColor(), QColor(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF));
+
+    // An enumerator outside the bar's values changes nothing.
+    w.setDirection(static_cast<KvtProgBarWidget::Direction>(9));
+    EXPECT_EQ(bar->Direction(), dirUpward);
+}
+
+TEST(ProgBarWidget, ValueChangedOncePerRealChange)
+{
+    KvtProgBarWidget w;
+    QSignalSpy spy(&w, &KvtProgBarWidget::valueChanged);
+    w.setValue(50);
+    w.setValue(50);                                       // no change
+    w.setValue(std::numeric_limits<double>::quiet_NaN()); // never stored
+    w.bar()->SetValue(70);                                // through the bar
+    w.bar()->SetValue(70);
+    w.setProperty("value", 20.0);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0][0].toDouble(), 50.0);
+    EXPECT_EQ(spy[1][0].toDouble(), 70.0);
+    EXPECT_EQ(spy[2][0].toDouble(), 20.0);
+    EXPECT_EQ(w.value(), 20.0);
+
+    // Assign copies the value: one signal when it differs.
+    KvtProgBarWidget source;
+    TProgBar& other = *source.bar();
+    other.SetValue(33);
+    spy.clear();
+    w.bar()->Assign(&other);
+    w.bar()->Assign(&other);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toDouble(), 33.0);
+}
+
+TEST(ProgBarWidget, WriteThroughTheBarRepaints)
+{
+    BarWindow w;
+    QWidget* surface = surfaceOf(w.bar);
+    ASSERT_NE(surface, nullptr);
+    w.window.repaint(); // nothing left pending from showing
+    PaintCounter counter(surface);
+    w.bar->bar()->SetValue(90);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 5000));
+    // Where the bar grew, the widget's image shows the bar's colour.
+    const QImage image = w.bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(w.bar->width() * 85 / 100, w.bar->height() / 2), QColor(Qt::blue));
+}
+
+TEST(ProgBarWidget, AutoIncrementRunsOnTheEventLoop)
+{
+    KvtProgBarWidget w;
+    QSignalSpy spy(&w, &KvtProgBarWidget::valueChanged);
+    TProgBar* bar = w.bar();
+    bar->SetAutoIncStep(5);
+    bar->SetStartInterval(20);
+    bar->SetRepeatInterval(20);
+    bar->SetAutoInc(true);
+    // Nothing happens until the loop runs.
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(spy.wait(10000));
+    while (spy.count() < 3)
+        ASSERT_TRUE(spy.wait(10000));
+    bar->SetAutoInc(false);
+    EXPECT_EQ(spy[0][0].toDouble(), 15.0);
+    EXPECT_EQ(spy[1][0].toDouble(), 20.0);
+    EXPECT_EQ(spy[2][0].toDouble(), 25.0);
+}
+
+} // namespace

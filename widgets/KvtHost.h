@@ -1,0 +1,31 @@
+#pragma once
+// The one place the widgets reach into the framework's Qt backend: the
+// QWidget behind a windowed control. Private to this folder.
+
+#include <QWidget>
+
+#include <Controls.h>
+
+#include "QtWidgets.h"
+
+namespace kvt::widgets {
+
+// Takes Control's native widget into Parent: it becomes an ordinary child
+// that fills Parent, never a window of its own.
+inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
+{
+    QWidget* native = kvt::backend::WidgetOf(Control->Native());
+    native->setParent(Parent);
+    native->move(0, 0);
+    native->show();
+    return native;
+}
+
+// Colours cross as plain RGB; a system colour is resolved first.
+QColor toQColor(TColor Color);
+TColor toTColor(const QColor& Color);
+
+// Installs the widgets' accessible interfaces (once per process).
+void installAccessibility();
+
+} // namespace kvt::widgets

@@ -1,0 +1,111 @@
+#include "KvtProgBarWidget.h"
+
+#include <QAccessible>
+#include <QResizeEvent>
+
+#include <Forms.h>
+#include <KVT_ProgBar.h>
+
+#include "KvtHost.h"
+
+KvtProgBarWidget::KvtProgBarWidget(QWidget* parent) : QWidget(parent)
+{
+    kvt::widgets::installAccessibility();
+    FHost = std::make_unique<TForm>(nullptr);
+    FBar = new TProgBar(FHost.get());
+    FHost->SetBounds(0, 0, FBar->Width(), FBar->Height());
+    FBar->SetParent(FHost.get());
+    kvt::widgets::embedNative(FHost.get(), this);
+    // Shown as the child it now is, so that the bar's paints reach the screen.
+    FHost->Show();
+    FBar->SetOnValueChange([this](TObject*) {
+        const double now = FBar->Value();
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, now);
+            QAccessible::updateAccessibility(&event);
+        }
+        emit valueChanged(now);
+    });
+    resize(FBar->Width(), FBar->Height());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+KvtProgBarWidget::~KvtProgBarWidget()
+{
+    // The host's widget is our child: it goes with the host, before QWidget's
+    // destructor would delete it behind the host's back.
+    FBar->SetOnValueChange(nullptr);
+    FHost.reset();
+}
+
+double KvtProgBarWidget::value() const { return FBar->Value(); }
+double KvtProgBarWidget::minimum() const { return FBar->Min(); }
+double KvtProgBarWidget::maximum() const { return FBar->Max(); }
+bool KvtProgBarWidget::isTextVisible() const { return FBar->TextVisible(); }
+bool KvtProgBarWidget::showGradient() const { return FBar->ShowColorGradient(); }
+KvtProgBarWidget::Direction KvtProgBarWidget::direction() const { return static_cast<Direction>(FBar->Direction()); }
+QColor KvtProgBarWidget::colorMin() const { return kvt::widgets::toQColor(FBar->ColorMin()); }
+QColor KvtProgBarWidget::colorMax() const { return kvt::widgets::toQColor(FBar->ColorMax()); }
+QColor KvtProgBarWidget::backgroundColor() const { return kvt::widgets::toQColor(FBar->ColorBackGnd()); }
+KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleOuter() const
+{
+    return static_cast<FrameStyle>(FBar->FrameStyleOuter());
+}
+KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleInner() const
+{
+    return static_cast<FrameStyle>(FBar->FrameStyleInner());
+}
+bool KvtProgBarWidget::busy() const { return FBar->Busy(); }
+QString KvtProgBarWidget::textFormat() const { return QString::fromStdString(FBar->TextFormat()); }
+
+void KvtProgBarWidget::setValue(double Value) { FBar->SetValue(Value); }
+void KvtProgBarWidget::setMinimum(double Value) { FBar->SetMin(Value); }
+void KvtProgBarWidget::setMaximum(double Value) { FBar->SetMax(Value); }
+void KvtProgBarWidget::setTextVisible(bool Visible) { FBar->SetTextVisible(Visible); }
+void KvtProgBarWidget::setShowGradient(bool Show) { FBar->SetShowColorGradient(Show); }
+
+void KvtProgBarWidget::setDirection(Direction Value)
+{
+    if (Value >= Upward && Value <= Rightward)
+        FBar->SetDirection(static_cast<TDirection>(Value));
+}
+
+void KvtProgBarWidget::setColorMin(const QColor& Color) { FBar->SetColorMin(kvt::widgets::toTColor(Color)); }
+void KvtProgBarWidget::setColorMax(const QColor& Color) { FBar->SetColorMax(kvt::widgets::toTColor(Color)); }
+void KvtProgBarWidget::setBackgroundColor(const QColor& Color)
+{
+    FBar->SetColorBackGnd(kvt::widgets::toTColor(Color));
+}
+
+void KvtProgBarWidget::setFrameStyleOuter(FrameStyle Style)
+{
+    if (Style >= NoFrame && Style <= Engraved)
+        FBar->SetFrameStyleOuter(static_cast<TFrameStyle>(Style));
+}
+
+void KvtProgBarWidget::setFrameStyleInner(FrameStyle Style)
+{
+    if (Style >= NoFrame && Style <= Engraved)
+        FBar->SetFrameStyleInner(static_cast<TFrameStyle>(Style));
+}
+
+void KvtProgBarWidget::setBusy(bool Busy) { FBar->SetBusy(Busy); }
+void KvtProgBarWidget::setTextFormat(const QString& Format) { FBar->SetTextFormat(Format.toStdString()); }
+
+QSize KvtProgBarWidget::sizeHint() const
+{
+    return {300, 28};
+}
+
+// Room for the margins, two frames on each side and a few pixels of bar.
+QSize KvtProgBarWidget::minimumSizeHint() const
+{
+    return {FBar->MarginLeft() + FBar->MarginRight() + 16, FBar->MarginTop() + FBar->MarginBottom() + 8};
+}
+
+void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FHost->SetBounds(0, 0, width(), height());
+    FBar->SetBounds(0, 0, width(), height());
+}
