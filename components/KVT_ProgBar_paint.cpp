@@ -326,7 +326,7 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
         const long long count = stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0)
                                              : (p >= stop ? (p - stop) / dist + 1 : 0);
         Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
-                                    toCanvas(G.Y1), toCanvas(G.Y2));
+                                    toCanvas(G.barTop), toCanvas(G.barBottom));
         return;
     }
     for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist) {
