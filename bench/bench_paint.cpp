@@ -565,8 +565,11 @@ void printTable(const CollectingReporter& Report)
             const double perPixel = (o / (static_cast<double>(w) * h)) / (sweep / (433.0 * 289));
             worstPixel = std::max(worstPixel, perPixel);
         }
-        std::printf("  %-28s %8.2f ns/px, %6.2fx PBar1's per pixel\n", n.c_str(), o * 1e9 / (double(w) * h),
-                    (o / (double(w) * h)) / (sweep / (433.0 * 289)));
+        // The floor's own cost per pixel grows once the bitmaps leave the caches.
+        const double f = med(n + "/floor"), pbarFloor = med("PBar1 full Paint/floor");
+        std::printf("  %-28s %8.2f ns/px, %6.2fx PBar1's per pixel; floor %5.2f ns/px, %5.2fx PBar1's floor per pixel\n",
+                    n.c_str(), o * 1e9 / (double(w) * h), (o / (double(w) * h)) / (sweep / (433.0 * 289)),
+                    f * 1e9 / (double(w) * h), (f / (double(w) * h)) / (pbarFloor / (433.0 * 289)));
     }
     char worst[64];
     std::snprintf(worst, sizeof worst, "worst %.2f faster, worst %.2fx per pixel", worstPeer, worstPixel);

@@ -124,7 +124,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read reference %s\n", file.c_str());
         return 2;
     }
+    // A server that has just said it is ready may still refuse a moment.
     Display* display = XOpenDisplay(nullptr);
+    for (int attempt = 0; display == nullptr && attempt < 50; ++attempt) {
+        usleep(100000);
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr) {
         std::fprintf(stderr, "no X display\n");
         return 2;

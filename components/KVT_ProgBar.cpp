@@ -25,7 +25,9 @@ TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction)
     const auto channel = [Fraction](TColor c1, TColor c2, int shift) {
         const int a = (c1 >> shift) & 0xFF, b = (c2 >> shift) & 0xFF;
         const long double mixed = static_cast<long double>(b - a) * static_cast<long double>(Fraction) + a;
-        return static_cast<TColor>(std::trunc(mixed)) << shift;
+        // mixed lies between a and b, never below 0, so the conversion's
+        // truncation toward zero is std::trunc, without the library call.
+        return static_cast<TColor>(static_cast<int>(mixed)) << shift;
     };
     return channel(Color1, Color2, 0) | channel(Color1, Color2, 8) | channel(Color1, Color2, 16);
 }
@@ -47,8 +49,11 @@ TProgBar::TProgBar(TComponent* AOwner) : TGraphicControl(AOwner)
     SetWidth(300);
     SetHeight(28);
     FTimerWindow = win32::AllocateHWnd([this](win32::TMessage& Message) { handleTimerMessage(Message); });
-    for (int i = 0; i < ColorMapSize; ++i)
-        FColorMap[i] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(i));
+    FColorMap[0] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(0));
+    FColorMap[ColorMapSize - 1] = InterpolateColor(0xFF0000, 0x0000FF, mapFraction(ColorMapSize - 1));
+    FColorMapFrom = 0xFF0000;
+    FColorMapTo = 0x0000FF;
+    FColorMapStale = true;
     FBackgroundBitmap = std::make_unique<TBitmap>();
     FBackgroundBitmap->SetWidth(10);
     FBackgroundBitmap->SetHeight(10);
@@ -202,18 +207,30 @@ void TProgBar::SetColorMax(TColor Value)
 
 void TProgBar::rebuildColorMap()
 {
+    FColorMapFrom = FColorMap[0];
+    FColorMapTo = FColorMap[ColorMapSize - 1];
+    FColorMapStale = true;
+}
+
+void TProgBar::flushColorMap() const
+{
+    if (!FColorMapStale)
+        return;
     for (int i = 1; i < ColorMapSize - 1; ++i)
-        FColorMap[i] = InterpolateColor(FColorMap[0], FColorMap[ColorMapSize - 1], mapFraction(i));
+        FColorMap[i] = InterpolateColor(FColorMapFrom, FColorMapTo, mapFraction(i));
+    FColorMapStale = false;
 }
 
 void TProgBar::SetColorMap(int Index, TColor Color)
 {
+    flushColorMap();
     if (Index >= 0 && Index < ColorMapSize)
         FColorMap[Index] = Color;
 }
 
 TColor TProgBar::ColorMapEntry(int Index) const
 {
+    flushColorMap();
     return FColorMap[std::clamp(Index, 0, ColorMapSize - 1)];
 }
 
@@ -270,6 +287,8 @@ void TProgBar::Assign(TPersistent* Source)
     FMax = source->FMax;
     FMin = source->FMin;
     FDirection = source->FDirection;
+    source->flushColorMap();
+    flushColorMap(); // nothing stale may be left to overwrite the copy
     FColorMap = source->FColorMap;
     FBackgroundBitmap->Assign(source->FBackgroundBitmap.get());
     FColorBackGnd = source->FColorBackGnd;

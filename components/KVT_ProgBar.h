@@ -207,7 +207,13 @@ private:
     double FMax = 100.0;
     double FMin = 0.0;
     TDirection FDirection = dirRightward;
-    std::array<TColor, ColorMapSize> FColorMap{};
+    // The entries between the ends are worked out when first read after a
+    // change of an end: a stored layout sets both ends, and each would
+    // otherwise interpolate all 1022 of them again.
+    mutable std::array<TColor, ColorMapSize> FColorMap{};
+    mutable bool FColorMapStale = false;
+    TColor FColorMapFrom = 0, FColorMapTo = 0; // the ends the stale entries run between
+    void flushColorMap() const;
     std::unique_ptr<TBitmap> FBackgroundBitmap;
     TColor FColorMargin = clSilver;
     TColor FColorBackGnd = clSilver;

@@ -278,6 +278,7 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
 
     // The colour of every visible line, lowest position first, then all
     // lines in one go.
+    flushColorMap();
     std::vector<TColor> colors(static_cast<std::size_t>(last - first + 1));
     for (long long i = first; i <= last; ++i) {
         colors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
@@ -319,6 +320,15 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
         if (p > extent - 1)
             p -= (p - (extent - 1) + dist - 1) / dist * dist;
         stop = std::max(stop, 0LL);
+    }
+    if (!G.vertical) {
+        // Columns across the rows: stored row by row, a store a line and row,
+        // rather than a column of single stores a line.
+        const long long count = stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0)
+                                             : (p >= stop ? (p - stop) / dist + 1 : 0);
+        Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
+                                    toCanvas(G.barTop), toCanvas(G.barBottom));
+        return;
     }
     for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist) {
         const int at = toCanvas(p);

@@ -706,6 +706,43 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 
+void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
+{
+    if (Count <= 0 || Y1 == Y2 || FPen->Style() == psClear)
+        return;
+    const TDrawTarget t = Target();
+    // Lowest column first, the step made positive.
+    long long first = X, step = Step;
+    if (step < 0) {
+        first += step * (Count - 1LL);
+        step = -step;
+    }
+    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const long long left = first + t.Origin.X;
+    const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
+    // The lines that land inside the clip: k from kLo to kHi (half-open).
+    long long kLo = 0, kHi = Count;
+    if (step == 0) {
+        if (left < t.Clip.Left || left >= t.Clip.Right)
+            kHi = 0;
+        else
+            kHi = 1;
+    } else {
+        if (left < t.Clip.Left)
+            kLo = (t.Clip.Left - left + step - 1) / step;
+        kHi = std::min<long long>(kHi, left >= t.Clip.Right ? 0 : (t.Clip.Right - 1 - left) / step + 1);
+    }
+    if (kLo < kHi && ys.Lo < ys.Hi) {
+        const std::uint32_t pixel = ColorToPixel(FPen->Color());
+        for (long long y = ys.Lo; y < ys.Hi; ++y) {
+            std::uint32_t* row = t.Bits + y * t.Width + left;
+            for (long long k = kLo; k < kHi; ++k)
+                row[k * step] = pixel;
+        }
+    }
+    Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));
+}
+
 // ---------------------------------------------------------------- bitmap
 
 class TBitmapCanvas : public TCanvas {

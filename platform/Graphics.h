@@ -293,6 +293,11 @@ public:
     void VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count);
     // Horizontal: line i runs along row Y + i from column X1 towards column X2.
     void HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int Count);
+    // Count vertical lines in the pen's colour (unless the pen is clear) at
+    // columns X, X + Step, X + 2 * Step, ..., each from row Y1 towards row
+    // Y2, which it stops short of: the pixels of MoveTo(x, Y1), LineTo(x, Y2)
+    // for every such x, stored row by row. The pen position is not changed.
+    void SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2);
 
     // Text in the canvas font; (X, Y) is the top-left of the first character cell.
     void TextOut(int X, int Y, const std::string& Text);

@@ -102,6 +102,30 @@ TEST_F(BarOnFormState, EndColoursRebuildTheMapEvenWhenUnchanged)
     EXPECT_EQ(bar->Paints, 1);
 }
 
+// The entries between the ends are worked out when next read; an entry set,
+// or a map copied, in between must come out as if they had been at once.
+TEST_F(BarOnFormState, EntriesSetOrCopiedRightAfterAnEndChangeStay)
+{
+    auto* limeToBlue = new TProgBar(form.get());
+    limeToBlue->SetParent(form.get());
+    limeToBlue->SetColorMin(clLime);
+    const TColor expected682 = limeToBlue->ColorMapEntry(682);
+
+    bar->SetColorMin(clLime);
+    bar->SetColorMap(5, clRed);
+    expectMap(*bar, {{5, clRed}, {682, expected682}});
+
+    auto* source = new TProgBar(form.get());
+    source->SetParent(form.get());
+    source->SetColorMin(clLime);
+    source->SetColorMax(clYellow);
+    bar->SetColorMin(clNavy); // left to be worked out, then overwritten by the copy
+    bar->Assign(source);
+    for (int i : {0, 5, 341, 682, 1022, 1023})
+        EXPECT_EQ(bar->ColorMapEntry(i), source->ColorMapEntry(i)) << "entry " << i;
+    EXPECT_EQ(bar->ColorMapEntry(682), 0x00FFA9);
+}
+
 TEST_F(BarOnFormState, ColorMapIgnoresIndicesOutsideTheMap)
 {
     const TColor first = bar->ColorMapEntry(0), last = bar->ColorMapEntry(1023);

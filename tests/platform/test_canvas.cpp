@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include <Graphics.h>
 
@@ -113,6 +114,28 @@ TEST(Canvas, DrawCopiesAndStretchDrawScales)
     SmallBitmap m;
     m.c->StretchDraw({4, 5, 0, 3}, &picture); // reversed corners mirror the picture
     EXPECT_PIXELS(m.map(), "......", "......", "......", "GGKK..", "GGKK..");
+}
+
+// Spaced vertical lines cover the pixels the same MoveTo/LineTo pairs would,
+// in either direction of step and of rows, clipped at the edges.
+TEST(Canvas, SpacedVerticalLinesMatchOneLineToEach)
+{
+    struct Case {
+        int X, Step, Count, Y1, Y2;
+    } cases[] = {{0, 2, 3, 0, 5}, {5, -2, 3, 4, 1}, {-3, 3, 4, 1, 3}, {4, 0, 2, 0, 9}, {7, -3, 3, -2, 2}, {1, 1, 9, 2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.X) + " step " + std::to_string(k.Step));
+        SmallBitmap lines, plain;
+        lines.c->SpacedVerticalLines(k.X, k.Step, k.Count, k.Y1, k.Y2);
+        for (int i = 0; i < k.Count; ++i) {
+            plain.c->MoveTo(k.X + i * k.Step, k.Y1);
+            plain.c->LineTo(k.X + i * k.Step, k.Y2);
+        }
+        EXPECT_EQ(lines.map(), plain.map());
+    }
+    SmallBitmap b;
+    b.c->SpacedVerticalLines(5, -2, 3, 4, 1);
+    EXPECT_PIXELS(b.map(), "......", "......", ".K.K.K", ".K.K.K", ".K.K.K");
 }
 
 // A stretched picture is kept for the next StretchDraw of the same size; a
