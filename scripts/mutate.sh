@@ -44,6 +44,13 @@ mutants=(
   'platform/qt/QtStdCtrls.cpp|s/\n\s*case Qt::Key_Left: step = -1; break;/\n            step = -1;\n            break;/|Left does nothing in a one-column group'
   'platform/qt/QtStdCtrls.cpp|s/if \(!hasFocus\(\)\)\n\s*return;\n\s*QPainter painter/return;\n        QPainter painter/|a focused scroll bar shows no frame'
   'platform/qt/QtForm.cpp|s/\{program_invocation_short_name, nullptr\}/{const_cast<char*>("kvt"), nullptr}/|windows and message boxes named kvt'
+  'platform/Graphics.cpp|s/(decodeBitmap\(data.data\(\), data.size\(\), &FileName\);\n)    touched\(\);\n/$1/|a new picture file shows the old stretched picture'
+  'platform/qt/Backend.cpp|s/\(v \* 255 \+ m \/ 2\) \/ m/v * 256 \/ (m + 1)/|16-bit white shows as light grey'
+  'tools/formshot.cpp|s/\n\s*if \(!paintError.empty\(\)\)\n\s*return fail\(paintError\);//|formshot saves a picture whose paint failed'
+  'components/KVT_ProgBar_paint.cpp|s/\n\s*CheckPaintSize\(Name\(\)[^\n]*//|a bar too large to paint does not say which'
+  'components/KVT_ProgBar.cpp|s/if \(!Loading\(\)\)\n(\s*)Paint\(\);/$1Paint();/|a stored Max 0 before a negative Min makes the form unreadable'
+  "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
+  'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
 )
 
 selected=("$@")
