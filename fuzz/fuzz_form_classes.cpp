@@ -36,7 +36,6 @@
 #include "Forms.h"
 #include "KVT_Pack.h"
 #include "TypInfo.h"
-#include "qt/Backend.h"
 
 namespace {
 
@@ -461,8 +460,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     try {
         form->Show();
-        QApplication::processEvents();
-        static_cast<kvt::backend::NativeForm*>(form->Native())->Grab();
+        Application->ProcessMessages();
+        (void)form->GetFormImage();
     } catch (const Exception&) {
         // A form that cannot be shown or painted says so.
     }
