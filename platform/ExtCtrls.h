@@ -15,6 +15,9 @@ class TRadioGroup : public TWinControl {
     KVT_CLASS(TRadioGroup, TWinControl)
 public:
     static constexpr int MaxColumns = 16;
+    // Each item is a native button; beyond this many, a change of Items
+    // fails with EOutOfResources and the buttons stay as they were.
+    static constexpr int MaxButtons = 10000;
 
     explicit TRadioGroup(TComponent* AOwner);
     ~TRadioGroup() override;

@@ -375,6 +375,27 @@ TEST(RadioGroupEvents, ShorterItemListTakesTheSelectionSilently)
     EXPECT_TRUE(rec.Seen.empty());
 }
 
+// Every item is a native button: a list longer than a group can hold is
+// refused, from code and from a stored definition, and the buttons stay.
+TEST(RadioGroupEvents, MoreItemsThanButtonsAreRefused)
+{
+    Host host;
+    auto* group = fourItemGroup(host);
+    group->SetName("RG1");
+    group->SetItemIndex(2);
+    std::vector<std::string> many(TRadioGroup::MaxButtons + 1, "x");
+    try {
+        group->Items()->SetItems(many);
+        ADD_FAILURE() << "a list of " << many.size() << " items was taken";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), "RG1: 10001 items are more than the 10000 buttons a radio group can hold");
+    }
+    EXPECT_EQ(checkedButtons(group), std::vector<int>{2});
+    many.pop_back();
+    group->Items()->SetItems(many);
+    EXPECT_EQ(group->ItemIndex(), 2);
+}
+
 // ---------------------------------------------------------------- check box
 
 struct CheckAssignCase {
