@@ -217,14 +217,16 @@ int clampToInt(long long Value)
 kvt::backend::TextSurface surfaceOf(const TDrawTarget& T)
 {
     kvt::backend::TextSurface s;
+    // Device pixels: the buffer's limits keep these products in int.
     s.Bits = T.Bits;
-    s.Width = T.Width;
-    s.Height = T.Height;
+    s.Width = T.Width * T.Scale;
+    s.Height = T.Height * T.Scale;
+    s.Scale = T.Scale;
     // The clip never reaches outside the buffer, whatever the target says.
-    s.ClipLeft = std::max(T.Clip.Left, 0);
-    s.ClipTop = std::max(T.Clip.Top, 0);
-    s.ClipRight = std::min(T.Clip.Right, T.Width);
-    s.ClipBottom = std::min(T.Clip.Bottom, T.Height);
+    s.ClipLeft = std::max(T.Clip.Left, 0) * T.Scale;
+    s.ClipTop = std::max(T.Clip.Top, 0) * T.Scale;
+    s.ClipRight = std::min(T.Clip.Right, T.Width) * T.Scale;
+    s.ClipBottom = std::min(T.Clip.Bottom, T.Height) * T.Scale;
     return s;
 }
 
@@ -259,9 +261,10 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
         fillClipped(t, R.Left, R.Top, R.Right, R.Bottom, ColorToPixel(FBrush->Color()));
     if (!Text.empty()) {
         kvt::backend::TextSurface s = surfaceOf(t);
-        const long long left = static_cast<long long>(R.Left) + t.Origin.X, top = static_cast<long long>(R.Top) + t.Origin.Y;
-        const long long right = static_cast<long long>(R.Right) + t.Origin.X;
-        const long long bottom = static_cast<long long>(R.Bottom) + t.Origin.Y;
+        const long long left = (static_cast<long long>(R.Left) + t.Origin.X) * t.Scale;
+        const long long top = (static_cast<long long>(R.Top) + t.Origin.Y) * t.Scale;
+        const long long right = (static_cast<long long>(R.Right) + t.Origin.X) * t.Scale;
+        const long long bottom = (static_cast<long long>(R.Bottom) + t.Origin.Y) * t.Scale;
         s.ClipLeft = static_cast<int>(std::max<long long>(s.ClipLeft, left));
         s.ClipTop = static_cast<int>(std::max<long long>(s.ClipTop, top));
         s.ClipRight = static_cast<int>(std::min<long long>(s.ClipRight, right));
