@@ -885,6 +885,11 @@ void TBitmap::SetScale(int Value)
     Value = std::clamp(Value, 1, MaxScale);
     if (Value == FScale)
         return;
+    if (FPixels.empty()) { // nothing to keep (a bitmap made for one paint)
+        FScale = Value;
+        touched();
+        return;
+    }
     checkDeviceSize(FWidth, FHeight, Value);
     // Each new device pixel takes the old one at its place.
     const std::size_t width = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(Value);

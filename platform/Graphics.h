@@ -305,7 +305,8 @@ public:
 
     // Device pixels a side of each canvas pixel: lines and fills cover whole
     // blocks, text and stretched pictures are drawn at the device's resolution.
-    // A bitmap painted off-screen and then drawn here is best made at this scale.
+    // A bitmap painted off-screen and then drawn here is best made at this
+    // scale. Throws, as drawing does, when the canvas has no pixels.
     int Scale() const { return Target().Scale; }
 
 protected:
@@ -377,9 +378,9 @@ public:
     void SetScale(int Value);
     TCanvas* Canvas() const;
 
-    // Loads a Windows bitmap file. Fails with EFOpenError when the file cannot
-    // be read and EInvalidGraphic when it is no valid bitmap; the picture is
-    // unchanged then.
+    // Loads a Windows bitmap file, one file pixel a pixel at scale 1. Fails
+    // with EFOpenError when the file cannot be read and EInvalidGraphic when it
+    // is no valid bitmap; the picture is unchanged then.
     void LoadFromFile(const std::string& FileName) override;
     void LoadFromMemory(const std::uint8_t* Data, std::size_t Size);
     // Writes the picture as a Windows bitmap file (24 bits a pixel, rows bottom
