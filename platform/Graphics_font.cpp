@@ -265,10 +265,12 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
         const long long top = (static_cast<long long>(R.Top) + t.Origin.Y) * t.Scale;
         const long long right = (static_cast<long long>(R.Right) + t.Origin.X) * t.Scale;
         const long long bottom = (static_cast<long long>(R.Bottom) + t.Origin.Y) * t.Scale;
-        s.ClipLeft = static_cast<int>(std::max<long long>(s.ClipLeft, left));
-        s.ClipTop = static_cast<int>(std::max<long long>(s.ClipTop, top));
-        s.ClipRight = static_cast<int>(std::min<long long>(s.ClipRight, right));
-        s.ClipBottom = static_cast<int>(std::min<long long>(s.ClipBottom, bottom));
+        // Within the surface's clip, so that each fits in int.
+        const int clipLeft = s.ClipLeft, clipTop = s.ClipTop, clipRight = s.ClipRight, clipBottom = s.ClipBottom;
+        s.ClipLeft = static_cast<int>(std::clamp<long long>(left, clipLeft, clipRight));
+        s.ClipTop = static_cast<int>(std::clamp<long long>(top, clipTop, clipBottom));
+        s.ClipRight = static_cast<int>(std::clamp<long long>(right, clipLeft, clipRight));
+        s.ClipBottom = static_cast<int>(std::clamp<long long>(bottom, clipTop, clipBottom));
         if (s.ClipLeft < s.ClipRight && s.ClipTop < s.ClipBottom) {
             kvt::backend::TextRun run;
             run.X = static_cast<long long>(X) + t.Origin.X;
