@@ -472,7 +472,8 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     const DeviceRect d = deviceRect(t, X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh);
     // The graphic's top-left device pixel, and its device pixels a row.
     const long long ts = t.Scale, gs = Graphic->Scale(), stride = deviceStride(t);
-    const long long left = (static_cast<long long>(X) + t.Origin.X) * ts, top = (static_cast<long long>(Y) + t.Origin.Y) * ts;
+    const long long left = (static_cast<long long>(X) + t.Origin.X) * ts;
+    const long long top = (static_cast<long long>(Y) + t.Origin.Y) * ts;
     const long long srcStride = sw * gs;
     const std::uint32_t* src = Graphic->PixelData();
     if (gs != ts) {
