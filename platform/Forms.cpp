@@ -101,8 +101,11 @@ void TCustomForm::CaptionChanged()
 void TCustomForm::BoundsChanged()
 {
     TWinControl::BoundsChanged();
-    followDeviceScale();
+    // Sized at the scale that the new size allows, so that a change of scale never has to fail.
+    FSurface->SetScale(1);
     FSurface->SetSize(Width(), Height());
+    FDeviceScale = 1;
+    followDeviceScale();
     Invalidate();
 }
 
@@ -190,8 +193,15 @@ void TCustomForm::followDeviceScale()
     if (scale == FDeviceScale)
         return;
     FDeviceScale = scale;
-    if (scale != FSurface->Scale()) {
-        FSurface->SetScale(scale);
+    // A surface too large for the device's scale takes the largest that fits
+    // (Qt enlarges the rest); at scale 1 its size is checked as ever.
+    const long long w = FSurface->Width(), h = FSurface->Height();
+    int fits = scale;
+    while (fits > 1 && (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
+                        w * fits * h * fits > TBitmap::MaxPixels))
+        --fits;
+    if (fits != FSurface->Scale()) {
+        FSurface->SetScale(fits);
         FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
     }
 }

@@ -53,7 +53,8 @@ public:
 
     // What the client area shows: the form's colour and its graphic controls.
     // Its scale follows the window's device scale, taken when the form is
-    // sized and at each paint cycle, whenever that scale changed.
+    // sized and at each paint cycle when that scale changed; a surface too
+    // large for it takes the largest scale that fits the bitmap limits.
     TBitmap* Surface() const { return FSurface.get(); }
     // The client area as it is on screen: the surface with the windowed
     // controls drawn over it, one pixel per form pixel at the surface's scale

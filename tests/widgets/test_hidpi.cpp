@@ -101,3 +101,21 @@ TEST(HiDpi, TextIsSharperAndEverythingElseIsPixelDoubled)
         }
     EXPECT_GT(mixed, 10);
 }
+
+// The surface takes the window's scale where its device pixels fit the
+// bitmap limits, and the largest scale that fits where they do not.
+TEST(HiDpi, FormSurfaceTakesTheLargestScaleThatFits)
+{
+    if (!ratioTwo())
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    TForm form(nullptr);
+    const struct {
+        int Width, Height, Scale;
+    } cases[] = {{300, 200, 2}, {32767, 10, 2}, {32768, 10, 1}, {10, 40000, 1}, {20, 30, 2}};
+    for (const auto& c : cases) {
+        form.SetClientWidth(c.Width);
+        form.SetClientHeight(c.Height);
+        EXPECT_EQ(form.Surface()->Scale(), c.Scale) << c.Width << " x " << c.Height;
+        EXPECT_EQ(form.Surface()->Width(), c.Width);
+    }
+}
