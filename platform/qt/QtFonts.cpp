@@ -219,7 +219,7 @@ struct SimpleGlyphs {
     {
         Glyph& g = Glyphs[static_cast<std::size_t>(Index)];
         if (!g.Known) {
-            const QString one(QChar(Chars[Index]));
+            const QString one{QChar(Chars[Index])}; // braces: clang reads parentheses as a function declaration
             g = {true, Metrics.horizontalAdvance(one), Metrics.boundingRect(one), false};
             g.WholeBox = g.Box.left() == std::floor(g.Box.left()) && g.Box.width() == std::floor(g.Box.width());
         }
