@@ -171,6 +171,7 @@ void TProgBar::Paint()
     // The margin, the background (or picture) and the bar together paint
     // every pixel, so the bitmap need not start white.
     TBitmap bitmap;
+    bitmap.SetScale(Canvas()->Scale());
     bitmap.SetSizeUnfilled(Width(), Height());
     TCanvas* canvas = bitmap.Canvas();
 

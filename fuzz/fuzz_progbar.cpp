@@ -127,7 +127,7 @@ void guarded(F&& Operation)
 
 void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
 {
-    switch (In.Byte() % 26) {
+    switch (In.Byte() % 27) {
     case 0: guarded([&] { Bar->SetValue(In.Number()); }); break;
     case 1: guarded([&] { Bar->SetMin(In.Number()); }); break;
     case 2: guarded([&] { Bar->SetMax(In.Number()); }); break;
@@ -214,6 +214,13 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
         });
         break;
     case 25: guarded([&] { Bar->SetTextFormat(In.Text()); }); break;
+    // The form's surface at a device scale (as on a HiDPI screen).
+    case 26: {
+        const int scale = In.Byte() % 5; // 0 is brought to 1
+        if (TCustomForm* form = Bar->ParentForm())
+            guarded([&] { form->Surface()->SetScale(scale); });
+        break;
+    }
     default: {
         // A handler that changes the text, or writes the bar once (a nested paint).
         switch (In.Byte() % 3) {
@@ -234,17 +241,18 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
     }
 }
 
-// The form's pixels outside the bar hold the sentinel.
+// The form's device pixels outside the bar hold the sentinel.
 void requireOnlyTheBarPainted(TForm* Form, TProgBar* Bar)
 {
     const TBitmap* surface = Form->Surface();
+    const int s = surface->Scale(), w = surface->Width() * s, h = surface->Height() * s;
     const long long left = Bar->Left(), top = Bar->Top();
     const long long right = left + std::max(Bar->Width(), 0), bottom = top + std::max(Bar->Height(), 0);
-    for (int y = 0; y < surface->Height(); ++y)
-        for (int x = 0; x < surface->Width(); ++x) {
-            if (x >= left && x < right && y >= top && y < bottom)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x / s >= left && x / s < right && y / s >= top && y / s < bottom)
                 continue;
-            Require(surface->PixelData()[y * surface->Width() + x] == ColorToPixel(sentinel));
+            Require(surface->PixelData()[y * w + x] == ColorToPixel(sentinel));
         }
 }
 

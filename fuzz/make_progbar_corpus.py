@@ -12,7 +12,7 @@ import sys
 # Selectors, as fuzz_progbar.cpp numbers them.
 VALUE, MIN, MAX, MARGIN, BOUNDS, DIRECTION, MAPMODE, GRADIENT, GRID, COLOR, COLORMAP = range(11)
 INNER, OUTER, SCHEME, ANGLE, DECIMALS, POSX, POSY, ALIGN, TEXTVISIBLE, FONT, PICTURE, VISIBLE, HANDLER = range(11, 24)
-BUSY, TEXTFORMAT = range(24, 26)
+BUSY, TEXTFORMAT, SCALE = range(24, 27)
 
 LEFT, TOP, RIGHT, BOTTOM = range(4)
 COLOR_MIN, COLOR_MAX, COLOR_BACK, COLOR_MARGIN, COLOR_GRID = range(5)
@@ -138,6 +138,8 @@ def corpus():
         "nested_handler": nested_handler(),
         "invisible": op(VISIBLE, bytes((0,))) + op(VALUE, number(40)),
         "busy_and_formats": busy_and_formats(),
+        "demo_pbar1_at_scale_2": op(SCALE, bytes((2,))) + demo_pbar1(),
+        "too_large_at_scale_4": op(SCALE, bytes((4,))) + too_large() + bounds(0, 0, 20000, 10) + op(VALUE, number(9)),
     }
 
 

@@ -247,6 +247,7 @@ TDrawTarget TControlCanvas::Target() const
     t.Bits = surface->PixelData();
     t.Width = surface->Width();
     t.Height = surface->Height();
+    t.Scale = surface->Scale();
     const TRect area = clampedRect(x, y, x + FControl->Width(), y + FControl->Height());
     t.Origin = {area.Left, area.Top};
     t.Clip = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, t.Width),

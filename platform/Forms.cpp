@@ -73,8 +73,14 @@ std::unique_ptr<TBitmap> TCustomForm::GetFormImage()
 {
     const kvt::backend::DecodedImage shot = nativeForm(this)->Grab();
     auto image = std::make_unique<TBitmap>();
-    image->SetSize(shot.Width, shot.Height);
-    const std::size_t count = static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height());
+    // The shot is in device pixels: at a whole ratio each form pixel is a
+    // block of them, at a fractional one they are taken one for one.
+    int scale = Width() > 0 && Height() > 0 ? shot.Width / Width() : 1;
+    if (scale < 1 || scale > TBitmap::MaxScale || shot.Width != Width() * scale || shot.Height != Height() * scale)
+        scale = 1;
+    image->SetScale(scale);
+    image->SetSize(shot.Width / scale, shot.Height / scale);
+    const std::size_t count = static_cast<std::size_t>(shot.Width) * static_cast<std::size_t>(shot.Height);
     std::copy_n(shot.Pixels.begin(), std::min(count, shot.Pixels.size()), image->PixelData());
     return image;
 }
@@ -95,7 +101,11 @@ void TCustomForm::CaptionChanged()
 void TCustomForm::BoundsChanged()
 {
     TWinControl::BoundsChanged();
+    // Sized at the scale that the new size allows, so that a change of scale never has to fail.
+    FSurface->SetScale(1);
     FSurface->SetSize(Width(), Height());
+    FDeviceScale = 1;
+    followDeviceScale();
     Invalidate();
 }
 
@@ -155,6 +165,7 @@ void TCustomForm::Repaint()
 
 void TCustomForm::Update()
 {
+    followDeviceScale();
     const TRect area = FDirty;
     FDirty = {};
     if (area.IsEmpty())
@@ -171,6 +182,28 @@ void TCustomForm::Update()
             control->Paint();
     }
     SurfaceChanged(area);
+}
+
+void TCustomForm::followDeviceScale()
+{
+    auto* native = nativeForm(this);
+    const int scale = native != nullptr ? native->DeviceScale() : 1;
+    // Only a change of the window's scale is followed, so that the surface
+    // may be set to another scale in between (to paint off the screen's).
+    if (scale == FDeviceScale)
+        return;
+    FDeviceScale = scale;
+    // A surface too large for the device's scale takes the largest that fits
+    // (Qt enlarges the rest); at scale 1 its size is checked as ever.
+    const long long w = FSurface->Width(), h = FSurface->Height();
+    int fits = scale;
+    while (fits > 1 && (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
+                        w * fits * h * fits > TBitmap::MaxPixels))
+        --fits;
+    if (fits != FSurface->Scale()) {
+        FSurface->SetScale(fits);
+        FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
+    }
 }
 
 void TCustomForm::SurfaceChanged(const TRect& R)

@@ -52,10 +52,14 @@ public:
     bool Showing() const { return FShowing; }
 
     // What the client area shows: the form's colour and its graphic controls.
+    // Its scale follows the window's device scale, taken when the form is
+    // sized and at each paint cycle when that scale changed; a surface too
+    // large for it takes the largest scale that fits the bitmap limits.
     TBitmap* Surface() const { return FSurface.get(); }
     // The client area as it is on screen: the surface with the windowed
-    // controls drawn over it, one pixel per form pixel; the paint cycle runs
-    // for what is marked.
+    // controls drawn over it, one pixel per form pixel at the surface's scale
+    // (one per device pixel when that does not divide the screen's); the
+    // paint cycle runs for what is marked.
     std::unique_ptr<TBitmap> GetFormImage();
     // Marks part of the surface (client coordinates) for the next paint cycle.
     void InvalidateRect(const TRect& R);
@@ -76,7 +80,10 @@ protected:
     void CaptionChanged() override;
 
 private:
+    void followDeviceScale();
+
     std::unique_ptr<TBitmap> FSurface;
+    int FDeviceScale = 1; // the window's, when last looked at
     TRect FDirty;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;

@@ -301,6 +301,31 @@ Span clipSpan(long long Lo, long long Hi, int ClipLo, int ClipHi)
     return {std::max<long long>(Lo, ClipLo), std::min<long long>(Hi, ClipHi)};
 }
 
+// Buffer pixels, half-open, counted in device pixels.
+struct DeviceRect {
+    long long Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
+// The device pixels of canvas columns X1..X2 and rows Y1..Y2 that the clip
+// lets through: each canvas pixel is a Scale x Scale block. Empty when none.
+DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2)
+{
+    const Span xs = clipSpan(X1 + t.Origin.X, X2 + t.Origin.X, t.Clip.Left, t.Clip.Right);
+    const Span ys = clipSpan(Y1 + t.Origin.Y, Y2 + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
+    if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
+        return {};
+    // Clipped to the buffer, so the products stay far inside 64 bits.
+    const long long s = t.Scale;
+    return {xs.Lo * s, ys.Lo * s, xs.Hi * s, ys.Hi * s};
+}
+
+// Device pixels a buffer row holds.
+long long deviceStride(const TDrawTarget& t)
+{
+    return static_cast<long long>(t.Width) * t.Scale;
+}
+
 } // namespace
 
 TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>())
@@ -316,18 +341,17 @@ void TCanvas::Changed(const TRect&)
 void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
                           std::uint32_t Pixel)
 {
-    const Span xs = clipSpan(X1 + t.Origin.X, X2 + t.Origin.X, t.Clip.Left, t.Clip.Right);
-    const Span ys = clipSpan(Y1 + t.Origin.Y, Y2 + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
-    if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
+    const DeviceRect d = deviceRect(t, X1, Y1, X2, Y2);
+    if (d.Empty())
         return;
-    std::uint32_t* const bits = t.Bits + xs.Lo;
-    const long long width = xs.Hi - xs.Lo, stride = t.Width;
+    std::uint32_t* const bits = t.Bits + d.Left;
+    const long long width = d.Right - d.Left, stride = deviceStride(t);
     if (width == 1) { // a column (a frame's side): one store a row
-        for (long long y = ys.Lo; y < ys.Hi; ++y)
+        for (long long y = d.Top; y < d.Bottom; ++y)
             bits[y * stride] = Pixel;
         return;
     }
-    for (long long y = ys.Lo; y < ys.Hi; ++y)
+    for (long long y = d.Top; y < d.Bottom; ++y)
         std::fill_n(bits + y * stride, width, Pixel);
 }
 
@@ -417,9 +441,8 @@ void TCanvas::LineTo(int X, int Y)
             const auto minorOffset = static_cast<long long>((__int128{2} * i * minorLen + steps) / (__int128{2} * steps));
             const long long major = majorStart + majorSign * i;
             const long long minor = (xMajor ? y0 + t.Origin.Y : x0 + t.Origin.X) + minorSign * minorOffset;
-            const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
-            if (px >= t.Clip.Left && px < t.Clip.Right && py >= t.Clip.Top && py < t.Clip.Bottom)
-                t.Bits[py * t.Width + px] = pixel;
+            const long long px = (xMajor ? major : minor) - t.Origin.X, py = (xMajor ? minor : major) - t.Origin.Y;
+            fillClipped(t, px, py, px + 1, py + 1, pixel);
         }
     }
     Changed(changedRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1));
@@ -428,18 +451,15 @@ void TCanvas::LineTo(int X, int Y)
 TColor TCanvas::Pixels(int X, int Y) const
 {
     const TDrawTarget t = Target();
-    const long long px = static_cast<long long>(X) + t.Origin.X, py = static_cast<long long>(Y) + t.Origin.Y;
-    if (px < t.Clip.Left || px >= t.Clip.Right || py < t.Clip.Top || py >= t.Clip.Bottom)
+    const DeviceRect d = deviceRect(t, X, Y, X + 1LL, Y + 1LL);
+    if (d.Empty())
         return -1; // no such pixel
-    return PixelToColor(t.Bits[py * t.Width + px]);
+    return PixelToColor(t.Bits[d.Top * deviceStride(t) + d.Left]);
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Color)
 {
-    const TDrawTarget t = Target();
-    const long long px = static_cast<long long>(X) + t.Origin.X, py = static_cast<long long>(Y) + t.Origin.Y;
-    if (px >= t.Clip.Left && px < t.Clip.Right && py >= t.Clip.Top && py < t.Clip.Bottom)
-        t.Bits[py * t.Width + px] = ColorToPixel(Color);
+    fillClipped(Target(), X, Y, X + 1LL, Y + 1LL, ColorToPixel(Color));
     Changed(changedRect(X, Y, X + 1LL, Y + 1LL));
 }
 
@@ -449,20 +469,31 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
         return;
     const TDrawTarget t = Target();
     const int sw = Graphic->Width(), sh = Graphic->Height();
-    const long long left = static_cast<long long>(X) + t.Origin.X, top = static_cast<long long>(Y) + t.Origin.Y;
-    const Span xs = clipSpan(left, left + sw, t.Clip.Left, t.Clip.Right);
-    const Span ys = clipSpan(top, top + sh, t.Clip.Top, t.Clip.Bottom);
+    const DeviceRect d = deviceRect(t, X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh);
+    // The graphic's top-left device pixel, and its device pixels a row.
+    const long long ts = t.Scale, gs = Graphic->Scale(), stride = deviceStride(t);
+    const long long left = (static_cast<long long>(X) + t.Origin.X) * ts;
+    const long long top = (static_cast<long long>(Y) + t.Origin.Y) * ts;
+    const long long srcStride = sw * gs;
     const std::uint32_t* src = Graphic->PixelData();
-    if (xs.Lo == 0 && xs.Hi == t.Width && left == 0 && sw == t.Width && ys.Lo < ys.Hi) {
+    if (gs != ts) {
+        // Each device pixel takes the graphic's pixel at its place: a block
+        // each when the graphic is coarser, a sample when it is finer.
+        for (long long y = d.Top; y < d.Bottom; ++y) {
+            const std::uint32_t* srcRow = src + (y - top) * gs / ts * srcStride;
+            std::uint32_t* dst = t.Bits + y * stride;
+            for (long long x = d.Left; x < d.Right; ++x)
+                dst[x] = srcRow[(x - left) * gs / ts];
+        }
+    } else if (!d.Empty() && d.Left == 0 && d.Right == stride && left == 0 && srcStride == stride) {
         // Whole rows on both sides lie end to end: one copy, which for a
         // large bitmap the library makes without pulling the target into the cache.
-        std::copy(src + (ys.Lo - top) * sw, src + (ys.Hi - top) * sw, t.Bits + ys.Lo * t.Width);
-        Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
-        return;
-    }
-    for (long long y = ys.Lo; y < ys.Hi; ++y) {
-        const std::uint32_t* srcRow = src + (y - top) * sw + (xs.Lo - left);
-        std::copy(srcRow, srcRow + (xs.Hi - xs.Lo), t.Bits + y * t.Width + xs.Lo);
+        std::copy(src + (d.Top - top) * srcStride, src + (d.Bottom - top) * srcStride, t.Bits + d.Top * stride);
+    } else {
+        for (long long y = d.Top; y < d.Bottom; ++y) {
+            const std::uint32_t* srcRow = src + (y - top) * srcStride + (d.Left - left);
+            std::copy(srcRow, srcRow + (d.Right - d.Left), t.Bits + y * stride + d.Left);
+        }
     }
     Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
 }
@@ -540,7 +571,9 @@ private:
 void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic, long long Left, long long Top,
                   long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys)
 {
-    const long long sw = Graphic->Width(), sh = Graphic->Height();
+    // The source's device pixels, its rows end to end.
+    const long long sw = static_cast<long long>(Graphic->Width()) * Graphic->Scale();
+    const long long sh = static_cast<long long>(Graphic->Height()) * Graphic->Scale();
     // Nearest neighbour, sampling each destination pixel at its centre.
     std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(xs.Hi - xs.Lo));
     for (long long x = xs.Lo; x < xs.Hi; ++x) {
@@ -632,19 +665,20 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
 {
     const long long dw = static_cast<long long>(R.Right) - R.Left, dh = static_cast<long long>(R.Bottom) - R.Top;
     // A rectangle given right to left (or bottom to top) mirrors the picture.
-    const long long left = std::min<long long>(R.Left, R.Right) + t.Origin.X;
-    const long long top = std::min<long long>(R.Top, R.Bottom) + t.Origin.Y;
+    const long long left = std::min<long long>(R.Left, R.Right), top = std::min<long long>(R.Top, R.Bottom);
     const long long w = dw < 0 ? -dw : dw, h = dh < 0 ? -dh : dh;
-    Span xs = clipSpan(left, left + w, t.Clip.Left, t.Clip.Right);
-    Span ys = clipSpan(top, top + h, t.Clip.Top, t.Clip.Bottom);
-    if (AreaX != nullptr) {
-        xs = {std::max(xs.Lo, AreaX->Lo), std::min(xs.Hi, AreaX->Hi)};
-        ys = {std::max(ys.Lo, AreaY->Lo), std::min(ys.Hi, AreaY->Hi)};
-    }
-    if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
+    DeviceRect d = deviceRect(t, left, top, left + w, top + h);
+    if (AreaX != nullptr)
+        d = {std::max(d.Left, AreaX->Lo * t.Scale), std::max(d.Top, AreaY->Lo * t.Scale),
+             std::min(d.Right, AreaX->Hi * t.Scale), std::min(d.Bottom, AreaY->Hi * t.Scale)};
+    if (d.Empty())
         return false;
-    if (!stretchCache().Draw(t.Bits, t.Width, Graphic, left, top, w, h, dw < 0, dh < 0, xs, ys))
-        samplePixels(t.Bits, t.Width, Graphic, left, top, w, h, dw < 0, dh < 0, xs, ys);
+    // The picture is stretched over the device pixels, at their resolution.
+    const long long s = t.Scale, stride = deviceStride(t);
+    const long long dLeft = (left + t.Origin.X) * s, dTop = (top + t.Origin.Y) * s;
+    const Span xs{d.Left, d.Right}, ys{d.Top, d.Bottom};
+    if (!stretchCache().Draw(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys))
+        samplePixels(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys);
     return true;
 }
 
@@ -678,15 +712,15 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
     // LineTo includes the start and excludes the end, in either direction.
     const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
     const long long left = static_cast<long long>(X) + t.Origin.X;
-    const Span xs = clipSpan(left, left + Count, t.Clip.Left, t.Clip.Right);
-    const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
-    if (xs.Lo < xs.Hi && ys.Lo < ys.Hi) {
+    const DeviceRect d = deviceRect(t, X, top, static_cast<long long>(X) + Count, bottom);
+    if (!d.Empty()) {
         // The first row takes every line's pixel; the others are copies of it.
-        std::uint32_t* first = t.Bits + ys.Lo * t.Width;
-        for (long long x = xs.Lo; x < xs.Hi; ++x)
-            first[x] = ColorToPixel(Colors[x - left]);
-        for (long long y = ys.Lo + 1; y < ys.Hi; ++y)
-            std::copy(first + xs.Lo, first + xs.Hi, t.Bits + y * t.Width + xs.Lo);
+        const long long stride = deviceStride(t);
+        std::uint32_t* first = t.Bits + d.Top * stride;
+        for (long long x = d.Left; x < d.Right; ++x)
+            first[x] = ColorToPixel(Colors[x / t.Scale - left]);
+        for (long long y = d.Top + 1; y < d.Bottom; ++y)
+            std::copy(first + d.Left, first + d.Right, t.Bits + y * stride + d.Left);
     }
     Changed(changedRect(X, top, static_cast<long long>(X) + Count, bottom));
 }
@@ -698,11 +732,10 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const TDrawTarget t = Target();
     const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
     const long long top = static_cast<long long>(Y) + t.Origin.Y;
-    const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
-    const Span ys = clipSpan(top, top + Count, t.Clip.Top, t.Clip.Bottom);
-    if (xs.Lo < xs.Hi)
-        for (long long y = ys.Lo; y < ys.Hi; ++y)
-            std::fill(t.Bits + y * t.Width + xs.Lo, t.Bits + y * t.Width + xs.Hi, ColorToPixel(Colors[y - top]));
+    const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
+    const long long stride = deviceStride(t);
+    for (long long y = d.Top; y < d.Bottom; ++y)
+        std::fill(t.Bits + y * stride + d.Left, t.Bits + y * stride + d.Right, ColorToPixel(Colors[y / t.Scale - top]));
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 
@@ -758,6 +791,7 @@ protected:
         t.Width = FBitmap->Width();
         t.Height = FBitmap->Height();
         t.Clip = {0, 0, t.Width, t.Height};
+        t.Scale = FBitmap->Scale();
         return t;
     }
 
@@ -863,30 +897,75 @@ void TBitmap::SetSizeUnfilled(int Width, int Height)
     resize(Width, Height, !FPixels.empty());
 }
 
+namespace {
+
+// Fails with EOutOfResources when Width x Height pixels of Scale x Scale
+// device pixels each pass the limits, which count device pixels. At scale 1
+// a side beyond the limit is named alone: with SetWidth the other side is
+// still the old one, and naming it would mislead.
+void checkDeviceSize(int Width, int Height, int Scale)
+{
+    const int maxSide = TBitmap::MaxDimension / Scale;
+    const std::string at = Scale == 1 ? "" : " at device scale " + std::to_string(Scale);
+    if (Width > maxSide || Height > maxSide)
+        throw EOutOfResources("Bitmap " + std::string(Width > maxSide ? "width" : "height") + " of " +
+                              std::to_string(Width > maxSide ? Width : Height) + " pixels" + at +
+                              " is too large (at most " + std::to_string(maxSide) + ")");
+    // Both sides are within MaxDimension device pixels: the product fits.
+    if (static_cast<long long>(Width) * Scale * Height * Scale > TBitmap::MaxPixels)
+        throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}) + at);
+}
+
+} // namespace
+
+void TBitmap::SetScale(int Value)
+{
+    Value = std::clamp(Value, 1, MaxScale);
+    if (Value == FScale)
+        return;
+    if (FPixels.empty()) { // nothing to keep (a bitmap made for one paint)
+        FScale = Value;
+        touched();
+        return;
+    }
+    checkDeviceSize(FWidth, FHeight, Value);
+    // Each new device pixel takes the old one at its place.
+    const std::size_t width = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(Value);
+    const std::size_t height = static_cast<std::size_t>(FHeight) * static_cast<std::size_t>(Value);
+    const std::size_t oldWidth = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FScale);
+    const std::size_t from = static_cast<std::size_t>(FScale), to = static_cast<std::size_t>(Value);
+    std::vector<std::uint32_t> pixels = pixelPool().Take(width * height);
+    pixels.resize(width * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t* src = FPixels.data() + y * from / to * oldWidth;
+        for (std::size_t x = 0; x < width; ++x)
+            pixels[y * width + x] = src[x * from / to];
+    }
+    pixelPool().Give(std::exchange(FPixels, std::move(pixels)));
+    FScale = Value;
+    touched();
+}
+
 void TBitmap::resize(int Width, int Height, bool Fill)
 {
     Width = std::max(Width, 0);
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
         return;
-    // A side beyond the limit is named alone: with SetWidth the other side is
-    // still the old one, and naming it would mislead.
-    if (Width > MaxDimension || Height > MaxDimension)
-        throw EOutOfResources("Bitmap " + std::string(Width > MaxDimension ? "width" : "height") + " of " +
-                              std::to_string(Width > MaxDimension ? Width : Height) +
-                              " pixels is too large (at most " + std::to_string(MaxDimension) + ")");
-    if (static_cast<long long>(Width) * Height > MaxPixels)
-        throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}));
-    const std::size_t count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    checkDeviceSize(Width, Height, FScale);
+    // Device pixels from here on; the limits keep every product in range.
+    const std::size_t s = static_cast<std::size_t>(FScale);
+    const std::size_t width = static_cast<std::size_t>(Width) * s, oldWidth = static_cast<std::size_t>(FWidth) * s;
+    const std::size_t count = width * static_cast<std::size_t>(Height) * s;
     std::vector<std::uint32_t> pixels = pixelPool().Take(count);
     if (Fill)
         pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
     else
         pixels.resize(count); // a shorter kept buffer keeps its pixels; a longer one is filled
-    const int keepW = std::min(Width, FWidth), keepH = std::min(Height, FHeight);
-    for (int y = 0; y < keepH; ++y)
-        std::copy_n(FPixels.data() + static_cast<std::size_t>(y) * FWidth, keepW,
-                    pixels.data() + static_cast<std::size_t>(y) * Width);
+    const std::size_t keepW = std::min(width, oldWidth);
+    const std::size_t keepH = static_cast<std::size_t>(std::min(Height, FHeight)) * s;
+    for (std::size_t y = 0; y < keepH; ++y)
+        std::copy_n(FPixels.data() + y * oldWidth, keepW, pixels.data() + y * width);
     pixelPool().Give(std::exchange(FPixels, std::move(pixels)));
     FWidth = Width;
     FHeight = Height;
@@ -947,6 +1026,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
         cannotOpen(FileName, errno);
     kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
     touched();
+    FScale = 1; // one file pixel a pixel
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -956,6 +1036,7 @@ void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
 {
     kvt::backend::DecodedImage image = decodeBitmap(Data, Size, nullptr);
     touched();
+    FScale = 1; // one file pixel a pixel
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -974,6 +1055,7 @@ void TBitmap::Assign(TPersistent* Source)
             FPixels = other->FPixels;
             FWidth = other->FWidth;
             FHeight = other->FHeight;
+            FScale = other->FScale;
         }
         return;
     }

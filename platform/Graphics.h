@@ -241,12 +241,15 @@ private:
 
 // Where a canvas draws: a 32-bit pixel buffer (0xAARRGGBB), the offset of the
 // canvas's (0, 0) in it and the rectangle (in buffer coordinates) it may touch.
+// Width, Height, Origin and Clip count logical pixels; the buffer holds Scale
+// x Scale device pixels for each, in rows of Width * Scale.
 struct TDrawTarget {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
     int Height = 0;
     TPoint Origin;
     TRect Clip;
+    int Scale = 1;
 };
 
 // The pixel a colour draws as.
@@ -306,6 +309,12 @@ public:
     int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 
+    // Device pixels a side of each canvas pixel: lines and fills cover whole
+    // blocks, text and stretched pictures are drawn at the device's resolution.
+    // A bitmap painted off-screen and then drawn here is best made at this
+    // scale. Throws, as drawing does, when the canvas has no pixels.
+    int Scale() const { return Target().Scale; }
+
 protected:
     // The pixels to draw on; throws when the canvas has none.
     virtual TDrawTarget Target() const = 0;
@@ -330,7 +339,10 @@ public:
     virtual int Height() const = 0;
     virtual bool Empty() const { return Width() == 0 || Height() == 0; }
     virtual void LoadFromFile(const std::string& FileName) = 0;
-    // Source pixels (0xAARRGGBB, rows of Width pixels) for Draw and StretchDraw.
+    // Device pixels a side of each of the Width x Height pixels.
+    virtual int Scale() const { return 1; }
+    // Source pixels (0xAARRGGBB, Height * Scale rows of Width * Scale pixels)
+    // for Draw and StretchDraw.
     virtual const std::uint32_t* PixelData() const = 0;
     // Names the graphic's present pixels: a new id, never given before to any
     // graphic, whenever its size or pixels may have changed; 0 when unknown.
@@ -344,8 +356,10 @@ class TBitmap : public TGraphic {
     KVT_CLASS(TBitmap, TGraphic)
 public:
     // Largest bitmap that may be had: bigger sizes fail with EOutOfResources.
+    // Both count device pixels.
     static constexpr long long MaxPixels = 1LL << 26;
     static constexpr int MaxDimension = 65535;
+    static constexpr int MaxScale = 4;
 
     TBitmap();
     ~TBitmap() override;
@@ -361,11 +375,18 @@ public:
     // buffer keeps what it held), which spares filling them white. A bitmap
     // that is not empty is sized as SetSize does.
     void SetSizeUnfilled(int Width, int Height);
+    // Device pixels a side of each pixel, 1 to MaxScale (other values are
+    // brought into that range); Width and Height and every canvas coordinate
+    // stay as they are. A picture held is kept, each pixel taken from the one
+    // at its place before. Fails with EOutOfResources, changing nothing, when
+    // the device pixels would pass the size limits.
+    int Scale() const override { return FScale; }
+    void SetScale(int Value);
     TCanvas* Canvas() const;
 
-    // Loads a Windows bitmap file. Fails with EFOpenError when the file cannot
-    // be read and EInvalidGraphic when it is no valid bitmap; the picture is
-    // unchanged then.
+    // Loads a Windows bitmap file, one file pixel a pixel at scale 1. Fails
+    // with EFOpenError when the file cannot be read and EInvalidGraphic when it
+    // is no valid bitmap; the picture is unchanged then.
     void LoadFromFile(const std::string& FileName) override;
     void LoadFromMemory(const std::uint8_t* Data, std::size_t Size);
     // Writes the picture as a Windows bitmap file (24 bits a pixel, rows bottom
@@ -389,6 +410,7 @@ public:
 private:
     int FWidth = 0;
     int FHeight = 0;
+    int FScale = 1;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
 

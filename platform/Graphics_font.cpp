@@ -217,14 +217,16 @@ int clampToInt(long long Value)
 kvt::backend::TextSurface surfaceOf(const TDrawTarget& T)
 {
     kvt::backend::TextSurface s;
+    // Device pixels: the buffer's limits keep these products in int.
     s.Bits = T.Bits;
-    s.Width = T.Width;
-    s.Height = T.Height;
+    s.Width = T.Width * T.Scale;
+    s.Height = T.Height * T.Scale;
+    s.Scale = T.Scale;
     // The clip never reaches outside the buffer, whatever the target says.
-    s.ClipLeft = std::max(T.Clip.Left, 0);
-    s.ClipTop = std::max(T.Clip.Top, 0);
-    s.ClipRight = std::min(T.Clip.Right, T.Width);
-    s.ClipBottom = std::min(T.Clip.Bottom, T.Height);
+    s.ClipLeft = std::max(T.Clip.Left, 0) * T.Scale;
+    s.ClipTop = std::max(T.Clip.Top, 0) * T.Scale;
+    s.ClipRight = std::min(T.Clip.Right, T.Width) * T.Scale;
+    s.ClipBottom = std::min(T.Clip.Bottom, T.Height) * T.Scale;
     return s;
 }
 
@@ -259,13 +261,16 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
         fillClipped(t, R.Left, R.Top, R.Right, R.Bottom, ColorToPixel(FBrush->Color()));
     if (!Text.empty()) {
         kvt::backend::TextSurface s = surfaceOf(t);
-        const long long left = static_cast<long long>(R.Left) + t.Origin.X, top = static_cast<long long>(R.Top) + t.Origin.Y;
-        const long long right = static_cast<long long>(R.Right) + t.Origin.X;
-        const long long bottom = static_cast<long long>(R.Bottom) + t.Origin.Y;
-        s.ClipLeft = static_cast<int>(std::max<long long>(s.ClipLeft, left));
-        s.ClipTop = static_cast<int>(std::max<long long>(s.ClipTop, top));
-        s.ClipRight = static_cast<int>(std::min<long long>(s.ClipRight, right));
-        s.ClipBottom = static_cast<int>(std::min<long long>(s.ClipBottom, bottom));
+        const long long left = (static_cast<long long>(R.Left) + t.Origin.X) * t.Scale;
+        const long long top = (static_cast<long long>(R.Top) + t.Origin.Y) * t.Scale;
+        const long long right = (static_cast<long long>(R.Right) + t.Origin.X) * t.Scale;
+        const long long bottom = (static_cast<long long>(R.Bottom) + t.Origin.Y) * t.Scale;
+        // Within the surface's clip, so that each fits in int.
+        const int clipLeft = s.ClipLeft, clipTop = s.ClipTop, clipRight = s.ClipRight, clipBottom = s.ClipBottom;
+        s.ClipLeft = static_cast<int>(std::clamp<long long>(left, clipLeft, clipRight));
+        s.ClipTop = static_cast<int>(std::clamp<long long>(top, clipTop, clipBottom));
+        s.ClipRight = static_cast<int>(std::clamp<long long>(right, clipLeft, clipRight));
+        s.ClipBottom = static_cast<int>(std::clamp<long long>(bottom, clipTop, clipBottom));
         if (s.ClipLeft < s.ClipRight && s.ClipTop < s.ClipBottom) {
             kvt::backend::TextRun run;
             run.X = static_cast<long long>(X) + t.Origin.X;

@@ -31,10 +31,12 @@ void writeFile(const std::string& FileName, const std::vector<std::uint8_t>& Byt
 
 void TBitmap::SaveToFile(const std::string& FileName) const
 {
+    // Device pixels, one file pixel each; the size limits keep the products in int.
+    const int width = FWidth * FScale, height = FHeight * FScale;
     // Sizes stay far below 4 GiB: at most MaxPixels pixels of 3 bytes, rows padded to 4.
-    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(FWidth) * 3 + 3) / 4 * 4;
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
     const std::uint32_t headerBytes = 14 + 40;
-    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(FHeight);
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(height);
     std::vector<std::uint8_t> out;
     out.reserve(headerBytes + imageBytes);
     // File header.
@@ -45,8 +47,8 @@ void TBitmap::SaveToFile(const std::string& FileName) const
     putLittleEndian(out, headerBytes, 4);
     // Info header: positive height, so rows go bottom up.
     putLittleEndian(out, 40, 4);
-    putLittleEndian(out, static_cast<std::uint32_t>(FWidth), 4);
-    putLittleEndian(out, static_cast<std::uint32_t>(FHeight), 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(width), 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(height), 4);
     putLittleEndian(out, 1, 2);  // planes
     putLittleEndian(out, 24, 2); // bits a pixel
     putLittleEndian(out, 0, 4);  // no compression
@@ -55,14 +57,14 @@ void TBitmap::SaveToFile(const std::string& FileName) const
     putLittleEndian(out, 2835, 4);
     putLittleEndian(out, 0, 4);
     putLittleEndian(out, 0, 4);
-    for (int y = FHeight - 1; y >= 0; --y) {
-        const std::uint32_t* row = FPixels.data() + static_cast<std::size_t>(y) * FWidth;
-        for (int x = 0; x < FWidth; ++x) {
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint32_t* row = FPixels.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
             out.push_back(static_cast<std::uint8_t>(row[x]));       // blue
             out.push_back(static_cast<std::uint8_t>(row[x] >> 8));  // green
             out.push_back(static_cast<std::uint8_t>(row[x] >> 16)); // red
         }
-        out.resize(out.size() + (rowBytes - static_cast<std::uint32_t>(FWidth) * 3), 0);
+        out.resize(out.size() + (rowBytes - static_cast<std::uint32_t>(width) * 3), 0);
     }
     writeFile(FileName, out);
 }
@@ -72,7 +74,7 @@ void TBitmap::SaveToPngFile(const std::string& FileName) const
     if (Empty())
         throw EInvalidGraphic(Format(msg::EmptyBitmapSave, {FileName}));
     std::vector<std::uint8_t> bytes;
-    if (!kvt::backend::EncodePng(FPixels.data(), FWidth, FHeight, bytes))
+    if (!kvt::backend::EncodePng(FPixels.data(), FWidth * FScale, FHeight * FScale, bytes))
         throw EInvalidGraphic(std::string(msg::InvalidBitmap));
     writeFile(FileName, bytes);
 }

@@ -66,8 +66,13 @@ void drawFocusRect(const TDrawTarget& T, const TRect& R)
         if (((X - R.Left) + (Y - R.Top)) % 2 != 0)
             return;
         const long long px = X + T.Origin.X, py = Y + T.Origin.Y;
-        if (px >= T.Clip.Left && px < T.Clip.Right && py >= T.Clip.Top && py < T.Clip.Bottom)
-            T.Bits[py * T.Width + px] ^= 0x00FFFFFFu;
+        if (px < T.Clip.Left || px >= T.Clip.Right || py < T.Clip.Top || py >= T.Clip.Bottom)
+            return;
+        // The pixel's block of device pixels.
+        const long long s = T.Scale, stride = static_cast<long long>(T.Width) * s;
+        for (long long y = py * s; y < (py + 1) * s; ++y)
+            for (long long x = px * s; x < (px + 1) * s; ++x)
+                T.Bits[y * stride + x] ^= 0x00FFFFFFu;
     };
     const long long left = R.Left, top = R.Top, right = R.Right, bottom = R.Bottom;
     const long long firstX = std::max(left, static_cast<long long>(T.Clip.Left) - T.Origin.X);

@@ -11,6 +11,11 @@ foreach(order widgets-first application-first)
                        PASS_REGULAR_EXPRESSION "clean exit")
 endforeach()
 
+# The widgets on a screen of device pixel ratio 2.
+add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
+set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
+                     FAIL_REGULAR_EXPRESSION "SKIPPED")
+
 # The example program starts, shows its window and saves it.
 if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)

@@ -1,8 +1,9 @@
-// formshot FORM.dfm OUT.png [--set Component.Property=Value]...
+// formshot FORM.dfm OUT.png [--scale N] [--set Component.Property=Value]...
 //
 // Builds a stored form definition headlessly, applies the --set writes in
 // order through the property writers, shows the form and saves its client
-// area as a PNG, one image pixel per form pixel.
+// area as a PNG, N x N image pixels per form pixel (1 unless --scale says
+// otherwise, at most 4), as a screen of that device pixel ratio shows it.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -71,9 +72,17 @@ std::string setError(const std::string& Path, const std::string& Value, const st
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: formshot FORM.dfm OUT.png [--set Component.Property=Value]...\n");
+        std::fprintf(stderr, "usage: formshot FORM.dfm OUT.png [--scale N] [--set Component.Property=Value]...\n");
         return 2;
     }
+    // The device pixel ratio is the screen's, fixed when the application starts.
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--scale") == 0) {
+            const std::string scale = argv[i + 1];
+            if (scale.size() != 1 || scale[0] < '1' || scale[0] > '4')
+                return fail("--scale needs a whole number from 1 to 4, got '" + scale + "'");
+            setenv("QT_SCALE_FACTOR", scale.c_str(), 1);
+        }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application->Initialize();
     RegisterKvtPack();
@@ -94,8 +103,12 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> writes;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--scale" && i + 1 < argc) {
+            ++i; // taken above
+            continue;
+        }
         if (arg != "--set" || i + 1 >= argc)
-            return fail("unexpected argument '" + arg + "' (expected --set Component.Property=Value)");
+            return fail("unexpected argument '" + arg + "' (expected --set Component.Property=Value or --scale N)");
         const std::string assignment = argv[++i];
         const auto eq = assignment.find('=');
         if (eq == std::string::npos || eq == 0)

@@ -76,8 +76,12 @@ public:
     virtual void Show(bool CenterOnScreen) = 0;
     virtual void Hide() = 0;
     virtual void UpdateRect(int Left, int Top, int Width, int Height) = 0;
-    // The client area as it is on screen: the surface with the native widgets drawn over it.
+    // The client area as it is on screen: the surface with the native widgets
+    // drawn over it, in device pixels.
     virtual DecodedImage Grab() = 0;
+    // Device pixels a side of each form pixel on the window's screen: the
+    // device pixel ratio's whole part, 1 to TBitmap::MaxScale.
+    virtual int DeviceScale() const = 0;
 };
 
 std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form);
@@ -113,12 +117,15 @@ struct TextCell {
 };
 TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text);
 
-// A 32-bit buffer (0xAARRGGBB rows of Width pixels) and the part of it that may be touched.
+// A 32-bit buffer (0xAARRGGBB rows of Width pixels) and the part of it that
+// may be touched, both in device pixels. Text is laid out in surface
+// coordinates, Scale device pixels a unit, and drawn at device resolution.
 struct TextSurface {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
     int Height = 0;
     int ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
+    int Scale = 1;
 };
 
 struct TextRun {
@@ -134,8 +141,8 @@ struct TextBox {
 };
 
 // Draws Text laid along the font's escapement, the cell turned about the
-// centre of the (X, Y) pixel. Returns the box that may have changed, before
-// clipping.
+// centre of the (X, Y) pixel. Returns the box (surface coordinates) that may
+// have changed, before clipping.
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run);
 
 } // namespace kvt::backend

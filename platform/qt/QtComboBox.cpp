@@ -34,19 +34,24 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const QRect part = Rect & Visible;
     if (part.isEmpty())
         return;
-    if (!FitsPaintLimit(part.width(), part.height())) {
+    // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
+    const qreal ratio = Painter->device()->devicePixelRatioF();
+    const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
+    const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
+    if (!FitsPaintLimit(deviceW, deviceH)) {
         guarded(Control, [&] {
-            CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), part.width(),
-                           part.height());
+            CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), deviceW, deviceH);
         });
         return;
     }
-    QImage image(part.size(), QImage::Format_RGB32);
+    QImage image(part.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(QtColor(Control->Color()));
     TDrawTarget target;
-    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width pixels
-    target.Width = image.width();
-    target.Height = image.height();
+    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width * Scale pixels
+    target.Width = part.width();
+    target.Height = part.height();
+    target.Scale = scale;
     target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -25,9 +26,14 @@ namespace {
 
 QImage surfaceImage(TBitmap* Surface)
 {
-    // A view on the surface's pixels, no copy.
-    return QImage(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width(), Surface->Height(),
-                  Surface->Width() * 4, QImage::Format_RGB32);
+    // A view on the surface's device pixels, no copy; Qt is told their ratio
+    // so that it draws them one for one instead of scaling them again.
+    const int scale = Surface->Scale();
+    QImage image(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width() * scale,
+                 Surface->Height() * scale, static_cast<qsizetype>(Surface->Width()) * scale * 4,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    return image;
 }
 
 TShiftState shiftOf(const QMouseEvent* e)
@@ -77,7 +83,10 @@ protected:
         if (QAccessible::isActive())
             NameByLabels(FForm);
         QPainter p(this);
-        p.drawImage(e->rect().topLeft(), surfaceImage(FForm->Surface()), e->rect());
+        const int scale = FForm->Surface()->Scale();
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), surfaceImage(FForm->Surface()),
+                    QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -237,8 +246,11 @@ public:
     void UpdateRect(int Left, int Top, int Width, int Height) override { FWidget->update(Left, Top, Width, Height); }
     DecodedImage Grab() override
     {
-        // The same limit as the form's surface, checked before Qt allocates.
-        CheckPaintSize("Form window", FWidget->width(), FWidget->height());
+        // The same limit as the form's surface, checked before Qt allocates
+        // the shot's device pixels.
+        const qreal ratio = FWidget->devicePixelRatioF();
+        CheckPaintSize("Form window", kvt::SatInt(static_cast<long long>(std::ceil(FWidget->width() * ratio))),
+                       kvt::SatInt(static_cast<long long>(std::ceil(FWidget->height() * ratio))));
         const QImage image = FWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         DecodedImage out;
         out.Width = image.width();
@@ -248,6 +260,13 @@ public:
             std::memcpy(out.Pixels.data() + static_cast<std::size_t>(y) * out.Width, image.constScanLine(y),
                         static_cast<std::size_t>(out.Width) * 4);
         return out;
+    }
+
+    int DeviceScale() const override
+    {
+        // Fractional ratios round down; Qt scales what is left over.
+        const qreal ratio = FWidget->devicePixelRatioF();
+        return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
     }
 
     QWidget* Widget() const { return FWidget; }

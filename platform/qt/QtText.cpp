@@ -165,10 +165,12 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     const TextBox box{Run.X + floorToLong(reach.left()), Run.Y + floorToLong(reach.top()),
                       Run.X + ceilToLong(reach.right()), Run.Y + ceilToLong(reach.bottom())};
 
-    const long long left = std::max<long long>(box.Left, Surface.ClipLeft);
-    const long long top = std::max<long long>(box.Top, Surface.ClipTop);
-    const long long right = std::min<long long>(box.Right, Surface.ClipRight);
-    const long long bottom = std::min<long long>(box.Bottom, Surface.ClipBottom);
+    // The clip is in device pixels, the box in surface coordinates.
+    const long long scale = Surface.Scale;
+    const long long left = std::max<long long>(box.Left * scale, Surface.ClipLeft);
+    const long long top = std::max<long long>(box.Top * scale, Surface.ClipTop);
+    const long long right = std::min<long long>(box.Right * scale, Surface.ClipRight);
+    const long long bottom = std::min<long long>(box.Bottom * scale, Surface.ClipBottom);
     if (Surface.Bits == nullptr || left >= right || top >= bottom)
         return box;
     // Past this point the anchor lies within one run's reach of the clip, so
@@ -178,7 +180,9 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     QPainter painter(&surfaceImage(Surface));
     painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)));
-    painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)));
+    // Glyphs are rasterised through the scale, so at the device's resolution.
+    painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
+                         QTransform::fromScale(static_cast<qreal>(scale), static_cast<qreal>(scale)));
     if (Run.Opaque) {
         // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -26,3 +26,8 @@ execute_process(COMMAND ${WORK}/build/widgets_consumer ${plugins} RESULT_VARIABL
 if(rc)
   message(FATAL_ERROR "the widgets consumer failed")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_SCALE_FACTOR=2 ${WORK}/build/widgets_consumer ${plugins}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(rc OR NOT out MATCHES "ratio 2: ")
+  message(FATAL_ERROR "the widgets consumer failed at device pixel ratio 2: ${out}")
+endif()

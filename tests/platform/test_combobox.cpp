@@ -271,4 +271,19 @@ TEST_F(ComboBoxTest, PaintItemSetsUpTheCanvasAndDrawsTheFocusRectangle)
     EXPECT_THROW(combo->Canvas()->FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
 }
 
+// On a target of device scale 2 the item and its focus rectangle cover 2 x 2 blocks.
+TEST_F(ComboBoxTest, PaintItemAtDeviceScaleTwoDrawsBlocks)
+{
+    TBitmap one, two;
+    two.SetScale(2);
+    for (TBitmap* b : {&one, &two}) {
+        b->SetSize(8, 5);
+        TDrawTarget target{b->PixelData(), 8, 5, {0, 0}, {0, 0, 8, 5}, b->Scale()};
+        combo->PaintItem(target, 1, Rect(1, 1, 7, 4), {odSelected, odFocused});
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(two.PixelData()[y * 16 + x], one.PixelData()[y / 2 * 8 + x / 2]) << x << "," << y;
+}
+
 } // namespace

@@ -4,10 +4,12 @@
 
 #include <QFontInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -752,6 +754,21 @@ TEST(TextOut, HonoursOriginAndClipAndReportsTheCell)
     const TRect r = c.changed[0];
     EXPECT_TRUE(r.Left <= 2 && r.Top <= 3 && r.Right >= 2 + size.cx && r.Bottom >= 3 + size.cy);
     EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 4 + size.cx && r.Bottom <= 5 + size.cy);
+}
+
+// A rectangle at the end of int, on a canvas whose origin lies inside the
+// buffer, clips everything away: its edges never wrap round to the buffer.
+TEST(TextRect, RectangleAtTheEndOfIntDrawsNothing)
+{
+    const int w = 60, h = 40;
+    const std::uint32_t sentinel = 0xFF00FF00u;
+    std::vector<std::uint32_t> pixels(w * h, sentinel);
+    WindowCanvas c(pixels, w, h, {20, 10}, Rect(20, 10, 40, 30));
+    c.Brush()->SetStyle(bsClear);
+    c.Font()->SetHeight(-16);
+    const int end = std::numeric_limits<int>::max();
+    c.TextRect(Rect(end - 1, 0, end, 10), 0, 0, "8888");
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), sentinel), w * h);
 }
 
 TEST(TextRect, FillsTheRectangleAndClipsTheTextToIt)

@@ -5,6 +5,7 @@
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
@@ -84,6 +85,22 @@ int main(int argc, char** argv)
               "the bar's accessible value");
         check(hasRole(QAccessible::queryAccessibleInterface(colors), QAccessible::ComboBox),
               "the selector is a combo box");
+
+        // At device pixel ratio 2 every pixel rule is a 2 x 2 block; only
+        // the value text, drawn at device resolution, splits blocks.
+        if (window.devicePixelRatio() == 2) {
+            bar->setTextVisible(true);
+            const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            check(image.size() == bar->size() * 2, "the bar's image has device pixels");
+            int split = 0;
+            for (int y = 0; y + 1 < image.height(); y += 2)
+                for (int x = 0; x + 1 < image.width(); x += 2) {
+                    const QRgb p = image.pixel(x, y);
+                    split += p != image.pixel(x + 1, y) || p != image.pixel(x, y + 1) || p != image.pixel(x + 1, y + 1);
+                }
+            check(split > 10, "sharp text at device pixel ratio 2");
+            std::printf("ratio 2: %d split blocks\n", split);
+        }
     }
     {
         QUiLoader loader;
