@@ -766,11 +766,15 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
         kHi = std::min<long long>(kHi, left >= t.Clip.Right ? 0 : (t.Clip.Right - 1 - left) / step + 1);
     }
     if (kLo < kHi && ys.Lo < ys.Hi) {
+        // Each canvas pixel is a Scale x Scale block of device pixels.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
-        for (long long y = ys.Lo; y < ys.Hi; ++y) {
-            std::uint32_t* row = t.Bits + y * t.Width + left;
-            for (long long k = kLo; k < kHi; ++k)
-                row[k * step] = pixel;
+        const long long scale = t.Scale, stride = deviceStride(t);
+        for (long long y = ys.Lo * scale; y < ys.Hi * scale; ++y) {
+            std::uint32_t* row = t.Bits + y * stride;
+            for (long long k = kLo; k < kHi; ++k) {
+                std::uint32_t* block = row + (left + k * step) * scale;
+                std::fill(block, block + scale, pixel);
+            }
         }
     }
     Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));

@@ -103,6 +103,7 @@ TEST(DeviceScale, PixelRulesAreTheScaleOnePixelsDoubled)
         {"steep diagonal", [](TCanvas* c) { c->MoveTo(1, 0); c->LineTo(3, 5); }},
         {"vertical lines", [&](TCanvas* c) { c->VerticalLines(3, 4, -1, colors, 4); }},
         {"horizontal lines", [&](TCanvas* c) { c->HorizontalLines(-1, 1, 5, colors, 4); }},
+        {"spaced vertical lines", [](TCanvas* c) { c->SpacedVerticalLines(7, -3, 4, 1, 6); }},
         {"draw clipped", [&](TCanvas* c) { c->Draw(5, 3, &picture); c->Draw(-1, -1, &picture); }},
         {"far outside", [](TCanvas* c) {
              c->MoveTo(std::numeric_limits<int>::min(), 3);
