@@ -287,3 +287,42 @@ TSize TCanvas::TextExtent(const std::string& Text)
     const kvt::backend::TextCell cell = kvt::backend::MeasureText(FFont->LogFont(), Text);
     return {cell.Width, cell.Height};
 }
+
+const TIdentMap& CharsetIdents()
+{
+    static const TIdentMap idents{"TFontCharset",
+                                  {{"ANSI_CHARSET", 0},
+                                   {"DEFAULT_CHARSET", 1},
+                                   {"SYMBOL_CHARSET", 2},
+                                   {"MAC_CHARSET", 77},
+                                   {"SHIFTJIS_CHARSET", 128},
+                                   {"HANGEUL_CHARSET", 129},
+                                   {"JOHAB_CHARSET", 130},
+                                   {"GB2312_CHARSET", 134},
+                                   {"CHINESEBIG5_CHARSET", 136},
+                                   {"GREEK_CHARSET", 161},
+                                   {"TURKISH_CHARSET", 162},
+                                   {"VIETNAMESE_CHARSET", 163},
+                                   {"HEBREW_CHARSET", 177},
+                                   {"ARABIC_CHARSET", 178},
+                                   {"BALTIC_CHARSET", 186},
+                                   {"RUSSIAN_CHARSET", 204},
+                                   {"THAI_CHARSET", 222},
+                                   {"EASTEUROPE_CHARSET", 238},
+                                   {"OEM_CHARSET", 255}}};
+    return idents;
+}
+
+
+const TEnumInfo& EnumInfo(TFontStyle)
+{
+    static const TEnumInfo info{"TFontStyle", "Graphics", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+    return info;
+}
+
+const TEnumInfo& EnumInfo(TFontPitch)
+{
+    static const TEnumInfo info{"TFontPitch", "Graphics", {"fpDefault", "fpVariable", "fpFixed"}};
+    return info;
+}
+

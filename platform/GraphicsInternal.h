@@ -1,0 +1,69 @@
+#pragma once
+// What the graphics sources share: spans and device rectangles of the
+// canvas, the stretch behind StretchDraw and the pool of pixel buffers.
+// Private to the framework.
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Graphics.h"
+
+namespace kvt::graphics {
+
+// Canvas coordinates may be anywhere in the 32-bit range; they are mapped to
+// the buffer in 64 bits so that no offset overflows.
+struct Span {
+    long long Lo, Hi; // half-open
+};
+
+// A changed area in canvas coordinates, held inside int.
+inline TRect changedRect(long long Left, long long Top, long long Right, long long Bottom)
+{
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp(Left), clamp(Top), clamp(Right), clamp(Bottom)};
+}
+
+inline Span clipSpan(long long Lo, long long Hi, int ClipLo, int ClipHi)
+{
+    return {std::max<long long>(Lo, ClipLo), std::min<long long>(Hi, ClipHi)};
+}
+
+// Buffer pixels, half-open, counted in device pixels.
+struct DeviceRect {
+    long long Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
+// The device pixels of canvas columns X1..X2 and rows Y1..Y2 that the clip
+// lets through: each canvas pixel is a Scale x Scale block. Empty when none.
+inline DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2)
+{
+    const Span xs = clipSpan(X1 + t.Origin.X, X2 + t.Origin.X, t.Clip.Left, t.Clip.Right);
+    const Span ys = clipSpan(Y1 + t.Origin.Y, Y2 + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
+    if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
+        return {};
+    // Clipped to the buffer, so the products stay far inside 64 bits.
+    const long long s = t.Scale;
+    return {xs.Lo * s, ys.Lo * s, xs.Hi * s, ys.Hi * s};
+}
+
+// Device pixels a buffer row holds.
+inline long long deviceStride(const TDrawTarget& t)
+{
+    return static_cast<long long>(t.Width) * t.Scale;
+}
+
+// StretchDraw's pixels of Graphic over R, limited to AreaX x AreaY (buffer
+// coordinates) when they are given. Returns whether anything could be drawn.
+bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY);
+
+// A pixel buffer of at least Pixels pixels, kept from a bitmap that went, with
+// whatever it held; empty when none fits.
+std::vector<std::uint32_t> takePixels(std::size_t Pixels);
+// Gives a bitmap's buffer back for the next one.
+void givePixels(std::vector<std::uint32_t>&& Buffer);
+
+} // namespace kvt::graphics

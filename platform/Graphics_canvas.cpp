@@ -1,0 +1,275 @@
+// The canvas primitives, written on the pixel buffer with the framework's
+// pixel rules.
+#include "GraphicsInternal.h"
+
+#include <cstring>
+
+using namespace kvt::graphics;
+
+TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>())
+{
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Changed(const TRect&)
+{
+}
+
+void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
+                          std::uint32_t Pixel)
+{
+    const DeviceRect d = deviceRect(t, X1, Y1, X2, Y2);
+    if (d.Empty())
+        return;
+    std::uint32_t* const bits = t.Bits + d.Left;
+    const long long width = d.Right - d.Left, stride = deviceStride(t);
+    if (width == 1) { // a column (a frame's side): one store a row
+        for (long long y = d.Top; y < d.Bottom; ++y)
+            bits[y * stride] = Pixel;
+        return;
+    }
+    for (long long y = d.Top; y < d.Bottom; ++y)
+        std::fill_n(bits + y * stride, width, Pixel);
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    if (X1 > X2)
+        std::swap(X1, X2);
+    if (Y1 > Y2)
+        std::swap(Y1, Y2);
+    if (X1 == X2 || Y1 == Y2)
+        return;
+    const TDrawTarget t = Target();
+    const bool outline = FPen->Style() != psClear;
+    const long long x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (FBrush->Style() != bsClear) {
+        const std::uint32_t fill = ColorToPixel(FBrush->Color());
+        if (outline)
+            fillClipped(t, x1 + 1, y1 + 1, x2 - 1, y2 - 1, fill);
+        else
+            fillClipped(t, x1, y1, x2 - 1, y2 - 1, fill); // without a pen the fill stops one short
+    }
+    if (outline) {
+        const std::uint32_t pen = ColorToPixel(FPen->Color());
+        fillClipped(t, x1, y1, x2, y1 + 1, pen);
+        fillClipped(t, x1, y2 - 1, x2, y2, pen);
+        fillClipped(t, x1, y1, x1 + 1, y2, pen);
+        fillClipped(t, x2 - 1, y1, x2, y2, pen);
+    }
+    Changed({X1, Y1, X2, Y2});
+}
+
+void TCanvas::FillRect(const TRect& R)
+{
+    if (R.IsEmpty())
+        return;
+    const TDrawTarget t = Target();
+    if (FBrush->Style() != bsClear)
+        fillClipped(t, R.Left, R.Top, R.Right, R.Bottom, ColorToPixel(FBrush->Color()));
+    Changed(R);
+}
+
+void TCanvas::MoveTo(int X, int Y)
+{
+    FPenPos = {X, Y};
+}
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const TPoint from = FPenPos;
+    FPenPos = {X, Y};
+    if (FPen->Style() == psClear || from == FPenPos)
+        return;
+    const TDrawTarget t = Target();
+    const std::uint32_t pixel = ColorToPixel(FPen->Color());
+    const long long x0 = from.X, y0 = from.Y, x1 = X, y1 = Y;
+
+    if (y0 == y1) { // rows and columns are the common case: fill them as spans
+        if (x1 > x0)
+            fillClipped(t, x0, y0, x1, y0 + 1, pixel);
+        else
+            fillClipped(t, x1 + 1, y0, x0 + 1, y0 + 1, pixel);
+    } else if (x0 == x1) {
+        if (y1 > y0)
+            fillClipped(t, x0, y0, x0 + 1, y1, pixel);
+        else
+            fillClipped(t, x0, y1 + 1, x0 + 1, y0 + 1, pixel);
+    } else {
+        // Steps along the major axis; the minor coordinate of step i is found
+        // directly, so only the steps that can land in the clip are visited.
+        const long long dx = x1 - x0, dy = y1 - y0;
+        const long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const long long steps = xMajor ? adx : ady, minorLen = xMajor ? ady : adx;
+        const long long majorStart = xMajor ? x0 + t.Origin.X : y0 + t.Origin.Y;
+        const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const int clipLo = xMajor ? t.Clip.Left : t.Clip.Top, clipHi = xMajor ? t.Clip.Right : t.Clip.Bottom;
+        long long iLo = 0, iHi = steps; // half-open range of steps
+        if (majorSign > 0) {
+            iLo = std::max(iLo, clipLo - majorStart);
+            iHi = std::min(iHi, clipHi - majorStart);
+        } else {
+            iLo = std::max(iLo, majorStart - (clipHi - 1));
+            iHi = std::min(iHi, majorStart - clipLo + 1);
+        }
+        const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        for (long long i = iLo; i < iHi; ++i) {
+            const auto minorOffset = static_cast<long long>((__int128{2} * i * minorLen + steps) / (__int128{2} * steps));
+            const long long major = majorStart + majorSign * i;
+            const long long minor = (xMajor ? y0 + t.Origin.Y : x0 + t.Origin.X) + minorSign * minorOffset;
+            const long long px = (xMajor ? major : minor) - t.Origin.X, py = (xMajor ? minor : major) - t.Origin.Y;
+            fillClipped(t, px, py, px + 1, py + 1, pixel);
+        }
+    }
+    Changed(changedRect(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1));
+}
+
+TColor TCanvas::Pixels(int X, int Y) const
+{
+    const TDrawTarget t = Target();
+    const DeviceRect d = deviceRect(t, X, Y, X + 1LL, Y + 1LL);
+    if (d.Empty())
+        return -1; // no such pixel
+    return PixelToColor(t.Bits[d.Top * deviceStride(t) + d.Left]);
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor Color)
+{
+    fillClipped(Target(), X, Y, X + 1LL, Y + 1LL, ColorToPixel(Color));
+    Changed(changedRect(X, Y, X + 1LL, Y + 1LL));
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
+{
+    if (Graphic == nullptr || Graphic->Empty())
+        return;
+    const TDrawTarget t = Target();
+    const int sw = Graphic->Width(), sh = Graphic->Height();
+    const DeviceRect d = deviceRect(t, X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh);
+    // The graphic's top-left device pixel, and its device pixels a row.
+    const long long ts = t.Scale, gs = Graphic->Scale(), stride = deviceStride(t);
+    const long long left = (static_cast<long long>(X) + t.Origin.X) * ts;
+    const long long top = (static_cast<long long>(Y) + t.Origin.Y) * ts;
+    const long long srcStride = sw * gs;
+    const std::uint32_t* src = Graphic->PixelData();
+    if (gs != ts) {
+        // Each device pixel takes the graphic's pixel at its place: a block
+        // each when the graphic is coarser, a sample when it is finer.
+        for (long long y = d.Top; y < d.Bottom; ++y) {
+            const std::uint32_t* srcRow = src + (y - top) * gs / ts * srcStride;
+            std::uint32_t* dst = t.Bits + y * stride;
+            for (long long x = d.Left; x < d.Right; ++x)
+                dst[x] = srcRow[(x - left) * gs / ts];
+        }
+    } else if (!d.Empty() && d.Left == 0 && d.Right == stride && left == 0 && srcStride == stride) {
+        // Whole rows on both sides lie end to end: one copy, which for a
+        // large bitmap the library makes without pulling the target into the cache.
+        std::copy(src + (d.Top - top) * srcStride, src + (d.Bottom - top) * srcStride, t.Bits + d.Top * stride);
+    } else {
+        for (long long y = d.Top; y < d.Bottom; ++y) {
+            const std::uint32_t* srcRow = src + (y - top) * srcStride + (d.Left - left);
+            std::copy(srcRow, srcRow + (d.Right - d.Left), t.Bits + y * stride + d.Left);
+        }
+    }
+    Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
+}
+
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
+{
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top)
+        return;
+    if (stretchPixels(Target(), R, Graphic, nullptr, nullptr))
+        Changed(R);
+}
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area)
+{
+    if (Graphic == nullptr || Graphic->Empty() || R.Right == R.Left || R.Bottom == R.Top || Area.IsEmpty())
+        return;
+    const TDrawTarget t = Target();
+    const Span areaX{static_cast<long long>(Area.Left) + t.Origin.X, static_cast<long long>(Area.Right) + t.Origin.X};
+    const Span areaY{static_cast<long long>(Area.Top) + t.Origin.Y, static_cast<long long>(Area.Bottom) + t.Origin.Y};
+    if (stretchPixels(t, R, Graphic, &areaX, &areaY))
+        Changed({std::max(std::min(R.Left, R.Right), Area.Left), std::max(std::min(R.Top, R.Bottom), Area.Top),
+                 std::min(std::max(R.Left, R.Right), Area.Right), std::min(std::max(R.Top, R.Bottom), Area.Bottom)});
+}
+
+void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count)
+{
+    if (Count <= 0 || Y1 == Y2)
+        return;
+    const TDrawTarget t = Target();
+    // LineTo includes the start and excludes the end, in either direction.
+    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const long long left = static_cast<long long>(X) + t.Origin.X;
+    const DeviceRect d = deviceRect(t, X, top, static_cast<long long>(X) + Count, bottom);
+    if (!d.Empty()) {
+        // The first row takes every line's pixel; the others are copies of it.
+        const long long stride = deviceStride(t);
+        std::uint32_t* first = t.Bits + d.Top * stride;
+        for (long long x = d.Left; x < d.Right; ++x)
+            first[x] = ColorToPixel(Colors[x / t.Scale - left]);
+        for (long long y = d.Top + 1; y < d.Bottom; ++y)
+            std::copy(first + d.Left, first + d.Right, t.Bits + y * stride + d.Left);
+    }
+    Changed(changedRect(X, top, static_cast<long long>(X) + Count, bottom));
+}
+
+void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int Count)
+{
+    if (Count <= 0 || X1 == X2)
+        return;
+    const TDrawTarget t = Target();
+    const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
+    const long long top = static_cast<long long>(Y) + t.Origin.Y;
+    const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
+    const long long stride = deviceStride(t);
+    for (long long y = d.Top; y < d.Bottom; ++y)
+        std::fill(t.Bits + y * stride + d.Left, t.Bits + y * stride + d.Right, ColorToPixel(Colors[y / t.Scale - top]));
+    Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
+}
+
+void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
+{
+    if (Count <= 0 || Y1 == Y2 || FPen->Style() == psClear)
+        return;
+    const TDrawTarget t = Target();
+    // Lowest column first, the step made positive.
+    long long first = X, step = Step;
+    if (step < 0) {
+        first += step * (Count - 1LL);
+        step = -step;
+    }
+    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const long long left = first + t.Origin.X;
+    const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
+    // The lines that land inside the clip: k from kLo to kHi (half-open).
+    long long kLo = 0, kHi = Count;
+    if (step == 0) {
+        if (left < t.Clip.Left || left >= t.Clip.Right)
+            kHi = 0;
+        else
+            kHi = 1;
+    } else {
+        if (left < t.Clip.Left)
+            kLo = (t.Clip.Left - left + step - 1) / step;
+        kHi = std::min<long long>(kHi, left >= t.Clip.Right ? 0 : (t.Clip.Right - 1 - left) / step + 1);
+    }
+    if (kLo < kHi && ys.Lo < ys.Hi) {
+        // Each canvas pixel is a Scale x Scale block of device pixels.
+        const std::uint32_t pixel = ColorToPixel(FPen->Color());
+        const long long scale = t.Scale, stride = deviceStride(t);
+        for (long long y = ys.Lo * scale; y < ys.Hi * scale; ++y) {
+            std::uint32_t* row = t.Bits + y * stride;
+            for (long long k = kLo; k < kHi; ++k) {
+                std::uint32_t* block = row + (left + k * step) * scale;
+                std::fill(block, block + scale, pixel);
+            }
+        }
+    }
+    Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));
+}
+
