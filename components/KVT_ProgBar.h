@@ -170,6 +170,7 @@ private:
     void drawSolidBar(TCanvas* Canvas, const Geometry& G);
     void drawGradientBar(TCanvas* Canvas, const Geometry& G);
     void drawGrid(TCanvas* Canvas, const Geometry& G);
+    void drawGridLine(TCanvas* Canvas, const Geometry& G, long long p);
     void drawFramesAndText(TCanvas* Canvas, const Geometry& G);
     void drawValueText(TCanvas* Canvas);
     void drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);

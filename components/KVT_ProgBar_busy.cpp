@@ -4,12 +4,6 @@
 // with both on, the value keeps counting unseen and shows once Busy is off.
 #include "KVT_ProgBar.h"
 
-namespace {
-
-bool designing(const TComponent* Component) { return Component->ComponentState().Contains(csDesigning); }
-
-} // namespace
-
 // Each switch starts the block again at the base. A designed bar shows the
 // block standing there and runs no timer. A failed start leaves Busy on with
 // the block at the base, painted, before the error goes to the caller;
@@ -21,7 +15,7 @@ void TProgBar::SetBusy(bool Value)
     FBusy = Value;
     FBusyStep = 0;
     bool timerStarted = true;
-    if (!designing(this)) {
+    if (!Designing()) {
         if (FBusy)
             timerStarted = startBusyTimer();
         else

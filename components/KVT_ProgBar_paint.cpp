@@ -164,7 +164,7 @@ void TProgBar::placeBar(Geometry& G) const
 
 void TProgBar::Paint()
 {
-    if (!Visible() && !ComponentState().Contains(csDesigning))
+    if (!Visible() && !Designing())
         return;
     CheckPaintSize(Name().empty() ? ClassName() : Name(), Width(), Height());
     // Lives for this call only; with it go the canvas and the font made for the text.
@@ -292,6 +292,19 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
         Canvas->VerticalLines(lowest, toCanvas(G.barTop), toCanvas(G.barBottom), colors.data(), count);
 }
 
+// One grid line across the bar at position p along its axis.
+void TProgBar::drawGridLine(TCanvas* Canvas, const Geometry& G, long long p)
+{
+    const int at = toCanvas(p);
+    if (G.vertical) {
+        Canvas->MoveTo(toCanvas(G.barLeft), at);
+        Canvas->LineTo(toCanvas(G.barRight), at);
+    } else {
+        Canvas->MoveTo(at, toCanvas(G.barTop));
+        Canvas->LineTo(at, toCanvas(G.barBottom));
+    }
+}
+
 void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
 {
     Canvas->Pen()->SetColor(FColorGrid);
@@ -331,16 +344,8 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
                                     toCanvas(G.barTop), toCanvas(G.barBottom));
         return;
     }
-    for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist) {
-        const int at = toCanvas(p);
-        if (G.vertical) {
-            Canvas->MoveTo(toCanvas(G.barLeft), at);
-            Canvas->LineTo(toCanvas(G.barRight), at);
-        } else {
-            Canvas->MoveTo(at, toCanvas(G.barTop));
-            Canvas->LineTo(at, toCanvas(G.barBottom));
-        }
-    }
+    for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist)
+        drawGridLine(Canvas, G, p);
 }
 
 void TProgBar::drawFramesAndText(TCanvas* Canvas, const Geometry& G)
@@ -514,16 +519,7 @@ void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
     high = std::min(high, extent);
     if (low >= high)
         return;
-    const auto line = [&](long long p) {
-        const int at = toCanvas(p);
-        if (G.vertical) {
-            Canvas->MoveTo(toCanvas(G.barLeft), at);
-            Canvas->LineTo(toCanvas(G.barRight), at);
-        } else {
-            Canvas->MoveTo(at, toCanvas(G.barTop));
-            Canvas->LineTo(at, toCanvas(G.barBottom));
-        }
-    };
+    const auto line = [&](long long p) { drawGridLine(Canvas, G, p); };
     if (stepSign > 0) {
         for (long long p = first + (std::max(low - first, 0LL) + dist - 1) / dist * dist; p < high; p += dist)
             line(p);

@@ -13,8 +13,6 @@ namespace {
 // Shorter intervals are taken as this many milliseconds.
 constexpr int minimumInterval = 10;
 
-bool designing(const TComponent* Component) { return Component->ComponentState().Contains(csDesigning); }
-
 } // namespace
 
 // ---------------------------------------------------------------- writers
@@ -25,7 +23,7 @@ void TProgBar::SetAutoInc(bool Value)
     if (FAutoInc == Value)
         return;
     FAutoInc = Value;
-    if (designing(this))
+    if (Designing())
         return;
     if (FAutoInc)
         beginStartDelay();
@@ -47,7 +45,7 @@ void TProgBar::SetRepeatInterval(int Value)
     if (Value == FRepeatInterval)
         return;
     FRepeatInterval = Value;
-    if (!designing(this))
+    if (!Designing())
         beginRepeating();
 }
 
@@ -57,7 +55,7 @@ void TProgBar::SetStartInterval(int Value)
     if (Value == FStartInterval)
         return;
     FStartInterval = Value;
-    if (!designing(this))
+    if (!Designing())
         beginStartDelay();
 }
 
@@ -65,7 +63,7 @@ void TProgBar::SetStartInterval(int Value)
 void TProgBar::SetOnAutoInc(TNotifyEvent Handler)
 {
     FOnAutoInc = std::move(Handler);
-    if (!designing(this))
+    if (!Designing())
         beginRepeating();
 }
 

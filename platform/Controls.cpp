@@ -276,7 +276,7 @@ TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::Invalidate()
 {
-    if (!Visible() && !ComponentState().Contains(csDesigning))
+    if (!Visible() && !Designing())
         return;
     TCustomForm* form = nullptr;
     long long x = 0, y = 0;

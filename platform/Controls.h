@@ -147,6 +147,8 @@ protected:
     virtual void CaptionChanged() {}
     // True while a stored definition is being read into the control.
     bool Loading() const { return ComponentState().Contains(csLoading); }
+    // True while a form designer holds the control.
+    bool Designing() const { return ComponentState().Contains(csDesigning); }
 
 private:
     friend class TWinControl;
