@@ -18,40 +18,19 @@ void TForm1::ScrollBar1Change(TObject*)
     PBar5->SetValue(position);
 }
 
-void TForm1::RGDirectionClick(TObject*)
-{
-    PBar1->SetDirection(static_cast<TDirection>(RGDirection->ItemIndex()));
-}
+void TForm1::RGDirectionClick(TObject*) { PBar1->SetDirection(static_cast<TDirection>(RGDirection->ItemIndex())); }
 
-void TForm1::CBoxGradientClick(TObject*)
-{
-    PBar1->SetShowColorGradient(CBoxGradient->Checked());
-}
+void TForm1::CBoxGradientClick(TObject*) { PBar1->SetShowColorGradient(CBoxGradient->Checked()); }
 
-void TForm1::ColSelMaxChange(TObject*)
-{
-    PBar1->SetColorMax(ColSelMax->SelColor());
-}
+void TForm1::ColSelMaxChange(TObject*) { PBar1->SetColorMax(ColSelMax->SelColor()); }
 
-void TForm1::ColSelMinChange(TObject*)
-{
-    PBar1->SetColorMin(ColSelMin->SelColor());
-}
+void TForm1::ColSelMinChange(TObject*) { PBar1->SetColorMin(ColSelMin->SelColor()); }
 
-void TForm1::RGGradModeClick(TObject*)
-{
-    PBar1->SetColorMapMode(static_cast<TColorMapping>(RGGradMode->ItemIndex()));
-}
+void TForm1::RGGradModeClick(TObject*) { PBar1->SetColorMapMode(static_cast<TColorMapping>(RGGradMode->ItemIndex())); }
 
-void TForm1::PBar1ShowValue(TObject*, std::string& ValueText)
-{
-    ValueText += " %";
-}
+void TForm1::PBar1ShowValue(TObject*, std::string& ValueText) { ValueText += " %"; }
 
-void TForm1::SBarTextAngleChange(TObject*)
-{
-    PBar1->SetTextAngle(SBarTextAngle->Position());
-}
+void TForm1::SBarTextAngleChange(TObject*) { PBar1->SetTextAngle(SBarTextAngle->Position()); }
 
 void TForm1::BButLoadImageClick(TObject*)
 {
@@ -59,58 +38,31 @@ void TForm1::BButLoadImageClick(TObject*)
         PBar1->SetBackGroundImg(OpenDialog1->FileName());
 }
 
-void TForm1::BButNoImageClick(TObject*)
-{
-    PBar1->SetBackGroundImg("");
-}
+void TForm1::BButNoImageClick(TObject*) { PBar1->SetBackGroundImg(""); }
 
-void TForm1::CSelBakgndChange(TObject*)
-{
-    PBar1->SetColorBackGnd(CSelBakgnd->SelColor());
-}
+void TForm1::CSelBakgndChange(TObject*) { PBar1->SetColorBackGnd(CSelBakgnd->SelColor()); }
 
-void TForm1::RGOutFrameClick(TObject*)
-{
-    PBar1->SetFrameStyleOuter(static_cast<TFrameStyle>(RGOutFrame->ItemIndex()));
-}
+void TForm1::RGOutFrameClick(TObject*) { PBar1->SetFrameStyleOuter(static_cast<TFrameStyle>(RGOutFrame->ItemIndex())); }
 
 void TForm1::RGInnerFrameClick(TObject*)
 {
     PBar1->SetFrameStyleInner(static_cast<TFrameStyle>(RGInnerFrame->ItemIndex()));
 }
 
-void TForm1::SBarMarginRightChange(TObject*)
-{
-    PBar1->SetMarginRight(SBarMarginRight->Position());
-}
+void TForm1::SBarMarginRightChange(TObject*) { PBar1->SetMarginRight(SBarMarginRight->Position()); }
 
-void TForm1::SBarMarginLeftChange(TObject*)
-{
-    PBar1->SetMarginLeft(SBarMarginLeft->Position());
-}
+void TForm1::SBarMarginLeftChange(TObject*) { PBar1->SetMarginLeft(SBarMarginLeft->Position()); }
 
-void TForm1::SBarMarginBottomChange(TObject*)
-{
-    PBar1->SetMarginBottom(SBarMarginBottom->Position());
-}
+void TForm1::SBarMarginBottomChange(TObject*) { PBar1->SetMarginBottom(SBarMarginBottom->Position()); }
 
-void TForm1::SBarMarginTopChange(TObject*)
-{
-    PBar1->SetMarginTop(SBarMarginTop->Position());
-}
+void TForm1::SBarMarginTopChange(TObject*) { PBar1->SetMarginTop(SBarMarginTop->Position()); }
 
-void TForm1::FormShow(TObject*)
-{
-    PBar4->SetDirection(dirLeftward);
-}
+void TForm1::FormShow(TObject*) { PBar4->SetDirection(dirLeftward); }
 
 // ---------------------------------------------------------------- curtains
 
 // A red ramp every 256 entries and a green one every 128, over blue $8F.
-TColor Curtain1Entry(int N)
-{
-    return (N % 256) + 256 * (63 + (N % 128)) + 65536 * 143;
-}
+TColor Curtain1Entry(int N) { return (N % 256) + 256 * (63 + (N % 128)) + 65536 * 143; }
 
 // A sine wave in red and a cosine wave in green, rounded halves to even.
 TColor Curtain2Entry(int N)
@@ -134,15 +86,9 @@ void TForm1::showCurtain(TColor LastEntry, TColor (*Entry)(int N))
     ColSelMax->SetSelColor(PBar1->ColorMax());
 }
 
-void TForm1::Button1Click(TObject*)
-{
-    showCurtain(0x000000, Curtain1Entry);
-}
+void TForm1::Button1Click(TObject*) { showCurtain(0x000000, Curtain1Entry); }
 
-void TForm1::BButSpecialCurtain2Click(TObject*)
-{
-    showCurtain(0xFF0000, Curtain2Entry);
-}
+void TForm1::BButSpecialCurtain2Click(TObject*) { showCurtain(0xFF0000, Curtain2Entry); }
 
 // ---------------------------------------------------------------- registration
 

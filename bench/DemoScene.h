@@ -60,8 +60,7 @@ inline void writePictureFile(const std::filesystem::path& Path)
 // to the screen.
 class DemoScene {
 public:
-    DemoScene()
-        : FDir(std::filesystem::temp_directory_path() / ("kvt_bench_" + std::to_string(::getpid())))
+    DemoScene() : FDir(std::filesystem::temp_directory_path() / ("kvt_bench_" + std::to_string(::getpid())))
     {
         // The demo window itself, made from a folder holding its picture.
         RegisterKvtPack();

@@ -98,15 +98,9 @@ private:
     int FLow, FRange;
 };
 
-long long area(const TProgBar* Bar)
-{
-    return static_cast<long long>(Bar->Width()) * Bar->Height();
-}
+long long area(const TProgBar* Bar) { return static_cast<long long>(Bar->Width()) * Bar->Height(); }
 
-std::string sizeText(long long W, long long H)
-{
-    return std::to_string(W) + "x" + std::to_string(H);
-}
+std::string sizeText(long long W, long long H) { return std::to_string(W) + "x" + std::to_string(H); }
 
 // ---------------------------------------------------------------- cases
 
@@ -114,9 +108,9 @@ std::string sizeText(long long W, long long H)
 struct Case {
     std::string Name;
     std::string Size;
-    std::string Floor;    // benchmark name of its floor
-    std::string Peer;     // benchmark name of its peer, empty when there is none
-    std::string Compare;  // another case's benchmark this one is held against
+    std::string Floor;   // benchmark name of its floor
+    std::string Peer;    // benchmark name of its peer, empty when there is none
+    std::string Compare; // another case's benchmark this one is held against
 };
 std::vector<Case> cases;
 
@@ -124,8 +118,9 @@ std::unique_ptr<DemoScene> scene;
 
 void addBenchmark(const std::string& Name, std::function<void(benchmark::State&)> Body)
 {
-    benchmark::RegisterBenchmark(Name.c_str(), [Body](benchmark::State& State) { Body(State); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name.c_str(), [Body](benchmark::State& State) {
+        Body(State);
+    })->Unit(benchmark::kMicrosecond);
 }
 
 void addFloor(const std::string& Name, long long Pixels)
@@ -225,8 +220,7 @@ void registerPBar1Variants()
         "Long bar (PBar1, Value = 1e9 x range)/ours",
         [sameText](TProgBar* B) { sameText(B), B->SetValue(B->Min() + 1e9 * (B->Max() - B->Min())); },
         [demoText](TProgBar* B) { demoText(B), B->SetValue(70); });
-    cases.push_back({"Long bar (PBar1, Value = 1e9 x range)", size, floor, peer,
-                     "Full bar (PBar1, Value = Max)/ours"});
+    cases.push_back({"Long bar (PBar1, Value = 1e9 x range)", size, floor, peer, "Full bar (PBar1, Value = Max)/ours"});
 }
 
 // ---------------------------------------------------------------- sweeps
@@ -532,8 +526,7 @@ void printTable(const CollectingReporter& Report)
         if (ours < 0)
             continue; // filtered out
         std::printf("%-40s %-16s %10s %10s %10s %11s %10s", c.Name.c_str(), c.Size.c_str(), micros(ours).c_str(),
-                    micros(floor).c_str(), micros(peer).c_str(), ratio(ours, floor).c_str(),
-                    ratio(peer, ours).c_str());
+                    micros(floor).c_str(), micros(peer).c_str(), ratio(ours, floor).c_str(), ratio(peer, ours).c_str());
         if (!c.Compare.empty())
             std::printf("   %s of %s", ratio(ours, Report.Median(c.Compare)).c_str(), c.Compare.c_str());
         std::printf("\n");
@@ -567,9 +560,10 @@ void printTable(const CollectingReporter& Report)
         }
         // The floor's own cost per pixel grows once the bitmaps leave the caches.
         const double f = med(n + "/floor"), pbarFloor = med("PBar1 full Paint/floor");
-        std::printf("  %-28s %8.2f ns/px, %6.2fx PBar1's per pixel; floor %5.2f ns/px, %5.2fx PBar1's floor per pixel\n",
-                    n.c_str(), o * 1e9 / (double(w) * h), (o / (double(w) * h)) / (sweep / (433.0 * 289)),
-                    f * 1e9 / (double(w) * h), (f / (double(w) * h)) / (pbarFloor / (433.0 * 289)));
+        std::printf(
+            "  %-28s %8.2f ns/px, %6.2fx PBar1's per pixel; floor %5.2f ns/px, %5.2fx PBar1's floor per pixel\n",
+            n.c_str(), o * 1e9 / (double(w) * h), (o / (double(w) * h)) / (sweep / (433.0 * 289)),
+            f * 1e9 / (double(w) * h), (f / (double(w) * h)) / (pbarFloor / (433.0 * 289)));
     }
     char worst[64];
     std::snprintf(worst, sizeof worst, "worst %.2f faster, worst %.2fx per pixel", worstPeer, worstPixel);
@@ -578,7 +572,8 @@ void printTable(const CollectingReporter& Report)
     std::printf("  PBar1 new value <= 2.2x floor:          %s (%s)\n",
                 verdict(sweep > 0 && p1Floor > 0, sweep <= 2.2 * p1Floor), ratio(sweep, p1Floor).c_str());
     std::printf("  ScrollBar1 sweep <= 2.8x floor:         %s (%s)\n",
-                verdict(sweep5 > 0 && changeFloor > 0, sweep5 <= 2.8 * changeFloor), ratio(sweep5, changeFloor).c_str());
+                verdict(sweep5 > 0 && changeFloor > 0, sweep5 <= 2.8 * changeFloor),
+                ratio(sweep5, changeFloor).c_str());
     std::printf("  every size >= 5x faster than peer, per pixel <= 1.5x PBar1's: %s (%s)\n",
                 verdict(sizesKnown, worstPeer >= 5 && worstPixel <= 1.5), worst);
     std::printf("  16-char text <= 1.3x 1-char text:       %s (%s)\n",

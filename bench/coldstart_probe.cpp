@@ -71,8 +71,8 @@ bool grab(Display* D, Shot& Out)
     XWindowAttributes a;
     if (!XGetWindowAttributes(D, w, &a) || a.width < 20 || a.height < 20)
         return false;
-    XImage* image = XGetImage(D, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(D, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
     Out.W = a.width;
@@ -89,8 +89,7 @@ bool save(const std::string& File, const Shot& S)
     out.write(reinterpret_cast<const char*>(&S.H), sizeof S.H);
     const std::uint64_t size = S.Pixels.size();
     out.write(reinterpret_cast<const char*>(&size), sizeof size);
-    out.write(reinterpret_cast<const char*>(S.Pixels.data()),
-              static_cast<std::streamsize>(S.Pixels.size()));
+    out.write(reinterpret_cast<const char*>(S.Pixels.data()), static_cast<std::streamsize>(S.Pixels.size()));
     return static_cast<bool>(out);
 }
 

@@ -67,10 +67,7 @@ void TColSel::SetNumColors(int Value)
     fillItems();
 }
 
-TColor TColSel::GetSelColor() const
-{
-    return FSlotColors[FSelSlot];
-}
+TColor TColSel::GetSelColor() const { return FSlotColors[FSelSlot]; }
 
 void TColSel::SetSelColor(TColor Value)
 {

@@ -251,15 +251,9 @@ void TProgBar::SetBackGroundImg(const std::string& Value)
 
 void TProgBar::SetTextFormat(const std::string& Value) { storeAndPaint(FTextFormat, Value); }
 
-void TProgBar::SetOnShowValue(TBeforeShowValueEvent Handler)
-{
-    FOnShowValue = std::move(Handler);
-}
+void TProgBar::SetOnShowValue(TBeforeShowValueEvent Handler) { FOnShowValue = std::move(Handler); }
 
-void TProgBar::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TGraphicControl::MouseMove(Shift, X, Y);
-}
+void TProgBar::MouseMove(TShiftState Shift, int X, int Y) { TGraphicControl::MouseMove(Shift, X, Y); }
 
 // ---------------------------------------------------------------- copying
 

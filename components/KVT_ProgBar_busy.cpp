@@ -26,10 +26,7 @@ void TProgBar::SetBusy(bool Value)
         throw EROZEruvIvi("Component \"" + Name() + "\": no timer available for the busy block");
 }
 
-bool TProgBar::startBusyTimer()
-{
-    return win32::SetTimer(FTimerWindow, BusyTimerId, BusyInterval, nullptr) != 0;
-}
+bool TProgBar::startBusyTimer() { return win32::SetTimer(FTimerWindow, BusyTimerId, BusyInterval, nullptr) != 0; }
 
 // Steps 0 to 50 lead out to the leading edge, 51 to 99 back towards the base,
 // and step 100 is step 0 again.

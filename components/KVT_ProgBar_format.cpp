@@ -24,8 +24,8 @@ namespace {
 
 constexpr long long maxWidth = 255;
 constexpr int maxDecimals = 216;
-constexpr int digitCount = 18;      // digits taken from mantissa x 10^17
-constexpr int minMantissa = 2;      // exponent form: significant digits
+constexpr int digitCount = 18; // digits taken from mantissa x 10^17
+constexpr int minMantissa = 2; // exponent form: significant digits
 constexpr int maxMantissa = 18;
 constexpr int exponentOverhead = 8; // sign, '.', 'E', exponent sign, 4 digits
 constexpr int exponentDigits = 4;
@@ -48,10 +48,7 @@ long double powerOfTen(int exponent)
 }
 
 // floor(x / 65536), also for negative x (C++ division truncates).
-int floorDiv65536(int x)
-{
-    return x >= 0 ? x / 65536 : -((-x + 65535) / 65536);
-}
+int floorDiv65536(int x) { return x >= 0 ? x / 65536 : -((-x + 65535) / 65536); }
 
 // The integer b with 2^b <= q < 2^(b+1), for positive finite q (subnormals too).
 int binaryExponent(long double q)
@@ -229,8 +226,7 @@ std::string convertNumber(long double x, long long width, int decimals)
         return padLeft(fixedText(makeDigitString(mantissa, exponent), negative, decimals), width);
     }
 
-    const int significant = static_cast<int>(
-        std::clamp<long long>(width - exponentOverhead, minMantissa, maxMantissa));
+    const int significant = static_cast<int>(std::clamp<long long>(width - exponentOverhead, minMantissa, maxMantissa));
     const long double mantissa = scaleToUnitDecade(magnitude, exponent);
     return padLeft(exponentText(makeDigitString(mantissa, exponent), negative, significant), width);
 }

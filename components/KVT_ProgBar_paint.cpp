@@ -15,19 +15,13 @@ namespace {
 // inside int; clamping there changes no visible pixel.
 constexpr long long drawLimit = 1LL << 30;
 
-int toCanvas(long long v)
-{
-    return static_cast<int>(std::clamp(v, -drawLimit, drawLimit));
-}
+int toCanvas(long long v) { return static_cast<int>(std::clamp(v, -drawLimit, drawLimit)); }
 
 // Ties go to the even neighbour (the default rounding mode). rint rounds
 // exactly as nearbyint does and may also raise the inexact flag, which
 // nothing here reads; unlike nearbyint it needs no save and restore of the
 // floating-point environment on every call, and a gradient calls it per line.
-long double rounded(long double v)
-{
-    return std::rint(v);
-}
+long double rounded(long double v) { return std::rint(v); }
 
 // A rounded length or position that does not fit 32 bits is held at the limit.
 long long toInt32(long double v)
@@ -210,8 +204,7 @@ void TProgBar::fillMargin(TCanvas* Canvas, const Geometry& G)
 
 void TProgBar::drawBackground(TCanvas* Canvas, const Geometry& G)
 {
-    const TRect innerRect{toCanvas(G.innerLeft), toCanvas(G.innerTop), toCanvas(G.innerRight),
-                          toCanvas(G.innerBottom)};
+    const TRect innerRect{toCanvas(G.innerLeft), toCanvas(G.innerTop), toCanvas(G.innerRight), toCanvas(G.innerBottom)};
     Canvas->Pen()->SetColor(FColorBackGnd);
     Canvas->Brush()->SetColor(FColorBackGnd);
     // Only what the bar leaves showing; the picture, when there is one,
@@ -245,13 +238,11 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
     const auto index = [&](long long i) -> long double {
         const long double step = 1023.0L * static_cast<long double>(i); // exact
         switch (FColorMapMode) {
-        case cgmCover:
-            return rounded(step / innerLength);
-        case cgmStretch:
-            return rounded(step / barLength);
+        case cgmCover: return rounded(step / innerLength);
+        case cgmStretch: return rounded(step / barLength);
         case cgmMove:
             return rounded(step / innerLength) + 1023 -
-                   rounded(1023.0L * static_cast<long double>(G.barLength - 1) / innerLength);
+                rounded(1023.0L * static_cast<long double>(G.barLength - 1) / innerLength);
         }
         return 0;
     };
@@ -316,15 +307,9 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
     case dirUpward:
         p = G.bitmapHeight - FMarginBottom - 1, stop = G.barTop, stepSign = -1, extent = G.bitmapHeight;
         break;
-    case dirDownward:
-        p = FMarginTop, stop = G.barBottom, stepSign = 1, extent = G.bitmapHeight;
-        break;
-    case dirLeftward:
-        p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1, extent = G.bitmapWidth;
-        break;
-    case dirRightward:
-        p = FMarginLeft, stop = G.barRight, stepSign = 1, extent = G.bitmapWidth;
-        break;
+    case dirDownward: p = FMarginTop, stop = G.barBottom, stepSign = 1, extent = G.bitmapHeight; break;
+    case dirLeftward: p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1, extent = G.bitmapWidth; break;
+    case dirRightward: p = FMarginLeft, stop = G.barRight, stepSign = 1, extent = G.bitmapWidth; break;
     }
     if (stepSign > 0) {
         if (p < 0)
@@ -338,8 +323,8 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
     if (!G.vertical) {
         // Columns across the rows: stored row by row, a store a line and row,
         // rather than a column of single stores a line.
-        const long long count = stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0)
-                                             : (p >= stop ? (p - stop) / dist + 1 : 0);
+        const long long count =
+            stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0) : (p >= stop ? (p - stop) / dist + 1 : 0);
         Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
                                     toCanvas(G.barTop), toCanvas(G.barBottom));
         return;
@@ -448,8 +433,9 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     const long long halfWidth = Canvas->TextWidth(text) / 2;
     const long long halfHeight = Canvas->TextHeight(text) / 2;
     const long double angle = (static_cast<long double>(FTextAngle) / 180) * std::numbers::pi_v<long double>;
-    const long long along =
-        FTextAlignment == taLeftJustify ? 0 : FTextAlignment == taCenter ? halfWidth : 2 * halfWidth;
+    const long long along = FTextAlignment == taLeftJustify ? 0
+        : FTextAlignment == taCenter                        ? halfWidth
+                                                            : 2 * halfWidth;
     const long double cosine = std::cos(angle), sine = std::sin(angle);
     const long double alongText = static_cast<long double>(along), acrossText = static_cast<long double>(halfHeight);
     const long long x = FTextPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));

@@ -1,6 +1,7 @@
 #include "KVT_kvtcolors.h"
 
 // The sixteen basic names, three extras, then the rest sorted without regard to case.
+// clang-format off
 const std::array<std::string_view, 466> ColorNameTable{
     "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red", "Lime", "Yellow",
     "Blue", "Fuchsia", "Aqua", "White", "MoneyGreen", "Cream", "MedGray", "AliceBlue", "AntiqueWhite",
@@ -66,3 +67,4 @@ const std::array<std::string_view, 466> ColorNameTable{
     "Wheat1", "Wheat2", "Wheat3", "Wheat4", "WhiteSmoke", "Yellow1", "Yellow2", "Yellow3", "Yellow4",
     "YellowGreen",
 };
+// clang-format on

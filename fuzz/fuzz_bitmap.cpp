@@ -51,7 +51,7 @@ void setSentinel(TBitmap& Bitmap)
 bool isSentinel(const TBitmap& Bitmap)
 {
     return Bitmap.Width() == 2 && Bitmap.Height() == 1 && Bitmap.PixelData()[0] == ColorToPixel(clRed) &&
-           Bitmap.PixelData()[1] == ColorToPixel(clBlue);
+        Bitmap.PixelData()[1] == ColorToPixel(clBlue);
 }
 
 enum class Outcome { Loaded, Invalid, Unreadable };
@@ -92,10 +92,10 @@ void checkPicture(TBitmap& Picture)
     TBitmap target;
     target.SetSize(size, size);
     const TRect areas[] = {
-        {border, border, size - border, size - border},     // shrunk or enlarged
-        {size - border, size - border, border, border},     // mirrored both ways
-        {border, border, border + 1, border + 1},           // one pixel
-        {-1000, border, size - border, size - border + 1},  // mostly off the target
+        {border, border, size - border, size - border},    // shrunk or enlarged
+        {size - border, size - border, border, border},    // mirrored both ways
+        {border, border, border + 1, border + 1},          // one pixel
+        {-1000, border, size - border, size - border + 1}, // mostly off the target
     };
     for (const TRect& area : areas) {
         TCanvas* c = target.Canvas();
@@ -106,9 +106,8 @@ void checkPicture(TBitmap& Picture)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const bool inside = x >= std::max(std::min(area.Left, area.Right), 0) &&
-                                    x < std::max(area.Left, area.Right) &&
-                                    y >= std::max(std::min(area.Top, area.Bottom), 0) &&
-                                    y < std::max(area.Top, area.Bottom);
+                    x < std::max(area.Left, area.Right) && y >= std::max(std::min(area.Top, area.Bottom), 0) &&
+                    y < std::max(area.Top, area.Bottom);
                 if (!inside)
                     Require(c->Pixels(x, y) == clLime);
             }

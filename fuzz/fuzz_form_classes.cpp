@@ -146,9 +146,10 @@ ClassEntry describeClass(const TClassReg& Reg)
 void writeBitmap(const std::string& Path)
 {
     // A 2 x 2 24-bit bottom-up bitmap, rows padded to four bytes.
-    const std::uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
-                                2,   0,   0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0,   0,   0,  0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0};
+    const std::uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0,   0, 0, 0, 0, 54,  0,   0,   0,   40,  0, 0,
+                                0,   2,   0,  0, 0, 2,   0, 0, 0, 1, 0,   24,  0,   0,   0,   0, 0,
+                                16,  0,   0,  0, 0, 0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0, 0,
+                                0,   255, 0,  0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0};
     std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
@@ -189,19 +190,19 @@ std::string integerText(long long V, bool Hex)
     if (!Hex)
         return std::to_string(V);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%s$%llX", V < 0 ? "-" : "", V < 0 ? 0ULL - static_cast<unsigned long long>(V)
-                                                                        : static_cast<unsigned long long>(V));
+    std::snprintf(buf, sizeof buf, "%s$%llX", V < 0 ? "-" : "",
+                  V < 0 ? 0ULL - static_cast<unsigned long long>(V) : static_cast<unsigned long long>(V));
     return buf;
 }
 
 std::string integerValue(Input& In, const Property& Prop)
 {
     const TPropInfo& P = *Prop.Info;
-    static const long long limits[] = {INT_MIN,         INT_MAX, 0,           -1,          1,
-                                       INT_MIN + 1,     INT_MAX - 1, 2,       -2,          255,
-                                       256,             32767,   32768,       -32768,      65535,
-                                       65536,           1 << 24, 0x3FFFFFFF,  0x40000000,  -0x40000000,
-                                       2147483648LL,    4294967295LL, 1000000, -1000000,   100};
+    static const long long limits[] = {INT_MIN,      INT_MAX,      0,          -1,         1,
+                                       INT_MIN + 1,  INT_MAX - 1,  2,          -2,         255,
+                                       256,          32767,        32768,      -32768,     65535,
+                                       65536,        1 << 24,      0x3FFFFFFF, 0x40000000, -0x40000000,
+                                       2147483648LL, 4294967295LL, 1000000,    -1000000,   100};
     const std::uint8_t how = In.Byte();
     const bool hex = (how & 0x80) != 0;
     const bool named = P.Idents != nullptr && !P.Idents->Entries.empty();
@@ -209,9 +210,16 @@ std::string integerValue(Input& In, const Property& Prop)
         return named && how % 2 ? P.Idents->Entries[In.Byte() % P.Idents->Entries.size()].first
                                 : integerText(In.Byte(), hex);
     switch (how % 16) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        return integerText(limits[In.Byte() % std::size(limits)], hex);
-    case 7: case 8: case 9: return integerText(In.Word() % 1200, false);
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: return integerText(limits[In.Byte() % std::size(limits)], hex);
+    case 7:
+    case 8:
+    case 9: return integerText(In.Word() % 1200, false);
     case 10: return integerText(static_cast<std::int8_t>(In.Byte()), hex);
     case 11: return integerText(static_cast<std::int16_t>(In.Word()), hex);
     case 12: return integerText(static_cast<std::int32_t>(In.Dword()), hex);
@@ -224,21 +232,53 @@ std::string integerValue(Input& In, const Property& Prop)
         static const long long beyond[] = {4294967296LL, -2147483649LL, 1LL << 62};
         return integerText(beyond[In.Byte() % std::size(beyond)], hex);
     }
-    default:
-        return integerText(In.Word() % 1200, false);
+    default: return integerText(In.Word() % 1200, false);
     }
 }
 
 std::string floatValue(Input& In)
 {
-    static const char* const limits[] = {
-        "0", "-0.0", "1", "-1", "0.5", "100", "1E308", "-1E308", "1.7976931348623157E308", "-1.7976931348623157E308",
-        "4.9406564584124654E-324", "2.2250738585072014E-308", "-1E-320", "1E-4950", "2147483647", "-2147483648",
-        "2147483648", "-2147483649", "4294967296", "9.2233720368547758E18", "-9.2233720368547758E18", "1.8446744073709552E19",
-        "1E11", "1E15", "1E16", "1E17", "1E100", "$7FFFFFFF", "-$80000000", "$FFFFFFFFFFFF", "0.1", "99.999999999999999",
-        "1.0000000000000002", "65535.5", "-65536.5", "3.4028234663852886E38"};
+    static const char* const limits[] = {"0",
+                                         "-0.0",
+                                         "1",
+                                         "-1",
+                                         "0.5",
+                                         "100",
+                                         "1E308",
+                                         "-1E308",
+                                         "1.7976931348623157E308",
+                                         "-1.7976931348623157E308",
+                                         "4.9406564584124654E-324",
+                                         "2.2250738585072014E-308",
+                                         "-1E-320",
+                                         "1E-4950",
+                                         "2147483647",
+                                         "-2147483648",
+                                         "2147483648",
+                                         "-2147483649",
+                                         "4294967296",
+                                         "9.2233720368547758E18",
+                                         "-9.2233720368547758E18",
+                                         "1.8446744073709552E19",
+                                         "1E11",
+                                         "1E15",
+                                         "1E16",
+                                         "1E17",
+                                         "1E100",
+                                         "$7FFFFFFF",
+                                         "-$80000000",
+                                         "$FFFFFFFFFFFF",
+                                         "0.1",
+                                         "99.999999999999999",
+                                         "1.0000000000000002",
+                                         "65535.5",
+                                         "-65536.5",
+                                         "3.4028234663852886E38"};
     switch (In.Byte() % 8) {
-    case 0: case 1: case 2: case 3: return limits[In.Byte() % std::size(limits)];
+    case 0:
+    case 1:
+    case 2:
+    case 3: return limits[In.Byte() % std::size(limits)];
     case 4: return std::to_string(static_cast<std::int8_t>(In.Byte()));
     case 5: {
         // Any double, printed exactly; NaN and infinities print as names the
@@ -252,7 +292,8 @@ std::string floatValue(Input& In)
     }
     case 6: {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%dE%d", static_cast<std::int16_t>(In.Word()), static_cast<std::int16_t>(In.Word()) % 400);
+        std::snprintf(buf, sizeof buf, "%dE%d", static_cast<std::int16_t>(In.Word()),
+                      static_cast<std::int16_t>(In.Word()) % 400);
         return buf;
     }
     default: {

@@ -76,8 +76,7 @@ long long EffectiveWidth(const Input& in)
 // zeros with the minus moved to the front for a negative one. The exponent
 // form has a sign column, a space for a positive value, which the zero fill
 // also turns into '0'.
-void CheckPrefix(const std::string& text, std::size_t end, bool zeroFill, bool negative,
-                 bool signColumn)
+void CheckPrefix(const std::string& text, std::size_t end, bool zeroFill, bool negative, bool signColumn)
 {
     if (!zeroFill) {
         std::size_t spaces = 0;
@@ -154,8 +153,7 @@ void CheckFixed(const Input& in, const std::string& text)
     const long double parsed = std::strtold(text.c_str(), nullptr);
     const long double a = std::fabs(in.value);
     const long double tolerance =
-        0.5L * std::pow(10.0L, -static_cast<long double>(decimals)) * (1 + 1e-12L) +
-        std::max(a, 1.0L) * 2e-17L;
+        0.5L * std::pow(10.0L, -static_cast<long double>(decimals)) * (1 + 1e-12L) + std::max(a, 1.0L) * 2e-17L;
     Require(std::fabs(parsed - in.value) <= tolerance);
 }
 

@@ -71,7 +71,13 @@ public:
             static const double edges[] = {std::numeric_limits<double>::infinity(),
                                            -std::numeric_limits<double>::infinity(),
                                            std::numeric_limits<double>::quiet_NaN(),
-                                           1e308, -1e308, -0.0, 1e11, 5e-324, 100, 0.5};
+                                           1e308,
+                                           -1e308,
+                                           -0.0,
+                                           1e11,
+                                           5e-324,
+                                           100,
+                                           0.5};
             return edges[Byte() % std::size(edges)];
         }
         }
@@ -107,10 +113,10 @@ Files files;
 void writePicture(const std::string& Path)
 {
     // A 3 x 2 24-bit bottom-up bitmap, rows padded to four bytes.
-    const std::uint8_t bmp[] = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0,
-                                0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0,
-                                128, 128, 128, 0, 0, 0};
+    const std::uint8_t bmp[] = {'B', 'M', 78,  0, 0, 0, 0,   0,   0,   0, 54, 0, 0,   0,   40,  0, 0, 0, 3,   0,
+                                0,   0,   2,   0, 0, 0, 1,   0,   24,  0, 0,  0, 0,   0,   24,  0, 0, 0, 0,   0,
+                                0,   0,   0,   0, 0, 0, 0,   0,   0,   0, 0,  0, 0,   0,   255, 0, 0, 0, 255, 0,
+                                0,   0,   255, 0, 0, 0, 255, 255, 255, 0, 0,  0, 128, 128, 128, 0, 0, 0};
     std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
@@ -176,14 +182,17 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
     case 12: guarded([&] { Bar->SetFrameStyleOuter(static_cast<TFrameStyle>(In.Byte() % 6)); }); break;
     case 13: guarded([&] { Bar->SetColorScheme(static_cast<TColorScheme>(In.Byte() % 2)); }); break;
     case 14: guarded([&] { Bar->SetTextAngle(In.Byte() % 2 ? In.Int32() : In.Int16()); }); break;
-    case 15: guarded([&] { Bar->SetTextDecPlaces(In.Byte() % 2 ? In.Int32() : static_cast<std::int8_t>(In.Byte())); }); break;
+    case 15:
+        guarded([&] { Bar->SetTextDecPlaces(In.Byte() % 2 ? In.Int32() : static_cast<std::int8_t>(In.Byte())); });
+        break;
     case 16: guarded([&] { Bar->SetTextPosX(In.Int16()); }); break;
     case 17: guarded([&] { Bar->SetTextPosY(In.Int16()); }); break;
     case 18: guarded([&] { Bar->SetTextAlignment(static_cast<TAlignment>(In.Byte() % 3)); }); break;
     case 19: guarded([&] { Bar->SetTextVisible(In.Byte() & 1); }); break;
     case 20: {
         // The bar's font: a change shows at the next paint.
-        static const char* const faces[] = {"Times New Roman", "Arial", "MS Sans Serif", "Courier New", "", "NoSuchFace"};
+        static const char* const faces[] = {"Times New Roman", "Arial", "MS Sans Serif",
+                                            "Courier New",     "",      "NoSuchFace"};
         const int which = In.Byte() % 4;
         const int height = In.Int16() % 400;
         const TFontStyles style = TFontStyles::FromBits(In.Byte() & 0x0F);

@@ -2,7 +2,4 @@
 
 #include "Registration.h"
 
-void registerButtonsClasses()
-{
-    RegisterClassInfo(TClassTable<TBitBtn>().Creatable().Done());
-}
+void registerButtonsClasses() { RegisterClassInfo(TClassTable<TBitBtn>().Creatable().Done()); }

@@ -23,10 +23,7 @@ void TPersistent::Assign(TPersistent* Source)
     Source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* Dest)
-{
-    Dest->AssignError(this);
-}
+void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
 void TPersistent::AssignError(const TPersistent* Source) const
 {
@@ -53,10 +50,7 @@ TComponent::~TComponent()
         FOwner->removeComponent(this);
 }
 
-void TComponent::Destroying()
-{
-    FComponentState.Include(csDestroying);
-}
+void TComponent::Destroying() { FComponentState.Include(csDestroying); }
 
 void TComponent::DestroyComponents()
 {
@@ -90,10 +84,7 @@ TComponent* TComponent::FindComponent(const std::string& AName) const
     return nullptr;
 }
 
-void TComponent::SetName(const std::string& NewName)
-{
-    FName = NewName;
-}
+void TComponent::SetName(const std::string& NewName) { FName = NewName; }
 
 void TComponent::SetDesigning(bool Value)
 {

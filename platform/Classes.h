@@ -56,15 +56,15 @@ using TClass = const TClassInfo*;
 bool ClassInheritsFrom(TClass Cls, TClass Ancestor);
 
 // Gives a class its run-time class information. Put it first in the class body.
-#define KVT_CLASS(Name, Base)                                                    \
-public:                                                                          \
-    static TClass StaticClass()                                                  \
-    {                                                                            \
-        static const TClassInfo info{#Name, Base::StaticClass()};                \
-        return &info;                                                            \
-    }                                                                            \
-    TClass ClassType() const override { return StaticClass(); }                 \
-                                                                                 \
+#define KVT_CLASS(Name, Base)                                                                                          \
+public:                                                                                                                \
+    static TClass StaticClass()                                                                                        \
+    {                                                                                                                  \
+        static const TClassInfo info{#Name, Base::StaticClass()};                                                      \
+        return &info;                                                                                                  \
+    }                                                                                                                  \
+    TClass ClassType() const override { return StaticClass(); }                                                        \
+                                                                                                                       \
 private:
 
 class TObject {

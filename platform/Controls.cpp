@@ -47,8 +47,8 @@ void TSizeConstraints::Assign(TPersistent* Source)
 
 const TEnumInfo& EnumInfo(TAlign)
 {
-    static const TEnumInfo info{"TAlign", "Controls",
-                                {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
+    static const TEnumInfo info{
+        "TAlign", "Controls", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
     return info;
 }
 
@@ -226,13 +226,9 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y)
         FOnMouseMove(this, Shift, X, Y);
 }
 
-void TControl::Invalidate()
-{
-}
+void TControl::Invalidate() {}
 
-void TControl::Repaint()
-{
-}
+void TControl::Repaint() {}
 
 // ---------------------------------------------------------------- TControlCanvas
 
@@ -267,8 +263,7 @@ void TControlCanvas::Changed(const TRect& R)
 
 // ---------------------------------------------------------------- TGraphicControl
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
 {
 }
 
@@ -293,9 +288,7 @@ void TGraphicControl::Repaint()
 
 // ---------------------------------------------------------------- TWinControl
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
-{
-}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl()
 {

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "TypInfo.h"
 #include "Registration.h"
+#include "TypInfo.h"
 #include "backend/Backend.h"
 
 namespace {

@@ -15,10 +15,7 @@ TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner), FItems(std::
 
 TRadioGroup::~TRadioGroup() = default;
 
-int TRadioGroup::clampedIndex(int Value) const
-{
-    return std::clamp(Value, -1, FItems->Count() - 1);
-}
+int TRadioGroup::clampedIndex(int Value) const { return std::clamp(Value, -1, FItems->Count() - 1); }
 
 void TRadioGroup::SetItemIndex(int Value)
 {
@@ -47,9 +44,9 @@ void TRadioGroup::SetColumns(int Value)
 void TRadioGroup::itemsChanged()
 {
     if (FItems->Count() > MaxButtons)
-        throw EOutOfResources(Format("%s: %s items are more than the %s buttons a radio group can hold",
-                                     {Name().empty() ? ClassName() : Name(), std::to_string(FItems->Count()),
-                                      std::to_string(MaxButtons)}));
+        throw EOutOfResources(Format(
+            "%s: %s items are more than the %s buttons a radio group can hold",
+            {Name().empty() ? ClassName() : Name(), std::to_string(FItems->Count()), std::to_string(MaxButtons)}));
     // A shorter list takes the selection with it, without OnClick.
     if (!Loading())
         FItemIndex = clampedIndex(FItemIndex);
@@ -73,10 +70,7 @@ void TRadioGroup::userSelected(int Index)
     Click();
 }
 
-void TRadioGroup::CaptionChanged()
-{
-    FWidget->SetCaption(Caption());
-}
+void TRadioGroup::CaptionChanged() { FWidget->SetCaption(Caption()); }
 
 void registerExtCtrlsClasses()
 {

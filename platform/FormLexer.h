@@ -24,7 +24,7 @@ enum class TokenKind { EndOfText, Identifier, Integer, Float, String, Symbol };
 struct Token {
     TokenKind kind = TokenKind::EndOfText;
     int line = 1;
-    std::string text;        // identifier (dots included), number as written, or the decoded string
+    std::string text; // identifier (dots included), number as written, or the decoded string
     char symbol = 0;
     std::int64_t integer = 0; // Integer: the value, meaningful unless overflow
     bool overflow = false;    // Integer: too large for any property

@@ -86,10 +86,8 @@ std::string describe(const Value& v)
         text += ']';
         return text;
     }
-    case ValueKind::List:
-        return "(...)";
-    default:
-        return clipped(v.text, maxQuotedValue);
+    case ValueKind::List: return "(...)";
+    default: return clipped(v.text, maxQuotedValue);
     }
 }
 
@@ -263,8 +261,8 @@ private:
     {
         const Token& t = FLex.token();
         return t.kind == TokenKind::Identifier &&
-               (SameText(t.text, "object") || SameText(t.text, "inherited") || SameText(t.text, "inline")) &&
-               !FLex.followedBy('=');
+            (SameText(t.text, "object") || SameText(t.text, "inherited") || SameText(t.text, "inline")) &&
+            !FLex.followedBy('=');
     }
 
     std::string expectIdentifier(std::string_view What)
@@ -389,8 +387,7 @@ private:
             v.kind = ValueKind::String;
             v.text = readString();
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -436,12 +433,9 @@ private:
             }
             FLex.advance();
             return v;
-        case '{':
-            FLex.fail("Binary data is not supported");
-        case '<':
-            FLex.fail("Collections are not supported");
-        default:
-            FLex.fail("Property value expected");
+        case '{': FLex.fail("Binary data is not supported");
+        case '<': FLex.fail("Collections are not supported");
+        default: FLex.fail("Property value expected");
         }
     }
 
@@ -516,9 +510,7 @@ private:
             out.Int = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
             break;
         }
-        case TTypeKind::Float:
-            out.Float = toFloat(value, fail, invalid);
-            break;
+        case TTypeKind::Float: out.Float = toFloat(value, fail, invalid); break;
         case TTypeKind::String:
             if (value.kind != ValueKind::String)
                 invalid(value);
@@ -540,8 +532,8 @@ private:
         case TTypeKind::Enumeration: {
             // Names resolve within the property's own type only.
             const int ordinal = (value.kind == ValueKind::Identifier && prop.EnumType != nullptr)
-                                    ? prop.EnumType->ValueOf(value.text)
-                                    : -1;
+                ? prop.EnumType->ValueOf(value.text)
+                : -1;
             if (ordinal < 0)
                 invalid(value);
             out.Int = ordinal;
@@ -572,8 +564,7 @@ private:
             }
             break;
         case TTypeKind::Class:
-        case TTypeKind::Method:
-            break; // handled above
+        case TTypeKind::Method: break; // handled above
         }
         guarded(Line, Context, [&] { prop.Write(target, out); });
     }

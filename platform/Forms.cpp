@@ -10,14 +10,15 @@
 
 const TEnumInfo& EnumInfo(TFormBorderStyle)
 {
-    static const TEnumInfo info{"TFormBorderStyle", "Forms",
-                                {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+    static const TEnumInfo info{
+        "TFormBorderStyle", "Forms", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
     return info;
 }
 
 const TEnumInfo& EnumInfo(TPosition)
 {
-    static const TEnumInfo info{"TPosition", "Forms",
+    static const TEnumInfo info{"TPosition",
+                                "Forms",
                                 {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                                  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
     return info;
@@ -31,14 +32,12 @@ TRect unite(const TRect& A, const TRect& B)
         return B;
     if (B.IsEmpty())
         return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-            std::max(A.Bottom, B.Bottom)};
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
 TRect intersect(const TRect& A, const TRect& B)
 {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
+    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
     return r.IsEmpty() ? TRect{} : r;
 }
 
@@ -152,10 +151,7 @@ void TCustomForm::InvalidateRect(const TRect& R)
         native->UpdateRect(area.Left, area.Top, area.Width(), area.Height());
 }
 
-void TCustomForm::Invalidate()
-{
-    InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
-}
+void TCustomForm::Invalidate() { InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()}); }
 
 void TCustomForm::Repaint()
 {
@@ -197,8 +193,9 @@ void TCustomForm::followDeviceScale()
     // (Qt enlarges the rest); at scale 1 its size is checked as ever.
     const long long w = FSurface->Width(), h = FSurface->Height();
     int fits = scale;
-    while (fits > 1 && (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
-                        w * fits * h * fits > TBitmap::MaxPixels))
+    while (fits > 1 &&
+           (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
+            w * fits * h * fits > TBitmap::MaxPixels))
         --fits;
     if (fits != FSurface->Scale()) {
         FSurface->SetScale(fits);
@@ -231,9 +228,7 @@ TApplication& applicationInstance()
 
 TApplication* Application = &applicationInstance();
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
-{
-}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication()
 {
@@ -268,10 +263,7 @@ void TApplication::armExitRelease()
     kvt::backend::AtApplicationExit(&TApplication::releaseAtExit);
 }
 
-void TApplication::releaseAtExit()
-{
-    Application->releaseComponents();
-}
+void TApplication::releaseAtExit() { Application->releaseComponents(); }
 
 void TApplication::releaseComponents()
 {
@@ -312,15 +304,9 @@ void TApplication::Run()
     releaseComponents();
 }
 
-void TApplication::ProcessMessages()
-{
-    kvt::backend::ProcessEvents();
-}
+void TApplication::ProcessMessages() { kvt::backend::ProcessEvents(); }
 
-void TApplication::Terminate()
-{
-    kvt::backend::QuitEventLoop();
-}
+void TApplication::Terminate() { kvt::backend::QuitEventLoop(); }
 
 void TApplication::HandleException(TObject* Sender)
 {

@@ -51,10 +51,7 @@ inline DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, l
 }
 
 // Device pixels a buffer row holds.
-inline long long deviceStride(const TDrawTarget& t)
-{
-    return static_cast<long long>(t.Width) * t.Scale;
-}
+inline long long deviceStride(const TDrawTarget& t) { return static_cast<long long>(t.Width) * t.Scale; }
 
 // StretchDraw's pixels of Graphic over R, limited to AreaX x AreaY (buffer
 // coordinates) when they are given. Returns whether anything could be drawn.

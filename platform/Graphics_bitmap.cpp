@@ -33,7 +33,6 @@ private:
     TBitmap* FBitmap;
 };
 
-
 TBitmap::TBitmap() = default;
 
 void TBitmap::touched()
@@ -42,10 +41,7 @@ void TBitmap::touched()
     FContentId = lastId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-TBitmap::~TBitmap()
-{
-    givePixels(std::move(FPixels));
-}
+TBitmap::~TBitmap() { givePixels(std::move(FPixels)); }
 
 TCanvas* TBitmap::Canvas() const
 {
@@ -54,15 +50,9 @@ TCanvas* TBitmap::Canvas() const
     return FCanvas.get();
 }
 
-void TBitmap::SetSize(int Width, int Height)
-{
-    resize(Width, Height, true);
-}
+void TBitmap::SetSize(int Width, int Height) { resize(Width, Height, true); }
 
-void TBitmap::SetSizeUnfilled(int Width, int Height)
-{
-    resize(Width, Height, !FPixels.empty());
-}
+void TBitmap::SetSizeUnfilled(int Width, int Height) { resize(Width, Height, !FPixels.empty()); }
 
 namespace {
 
@@ -148,9 +138,8 @@ kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Si
     kvt::backend::DecodedImage image;
     std::string error;
     if (!kvt::backend::DecodeBmp(Data, Size, TBitmap::MaxPixels, TBitmap::MaxDimension, image, error))
-        throw EInvalidGraphic(FileName == nullptr
-                                  ? std::string(msg::InvalidBitmap) + ": " + error
-                                  : "Bitmap image \"" + *FileName + "\" is not valid: " + error);
+        throw EInvalidGraphic(FileName == nullptr ? std::string(msg::InvalidBitmap) + ": " + error
+                                                  : "Bitmap image \"" + *FileName + "\" is not valid: " + error);
     return image;
 }
 
@@ -228,4 +217,3 @@ void TBitmap::Assign(TPersistent* Source)
     }
     TGraphic::Assign(Source);
 }
-

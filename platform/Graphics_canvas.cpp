@@ -6,15 +6,14 @@
 
 using namespace kvt::graphics;
 
-TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>())
+TCanvas::TCanvas()
+    : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>())
 {
 }
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::Changed(const TRect&)
-{
-}
+void TCanvas::Changed(const TRect&) {}
 
 void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
                           std::uint32_t Pixel)
@@ -71,10 +70,7 @@ void TCanvas::FillRect(const TRect& R)
     Changed(R);
 }
 
-void TCanvas::MoveTo(int X, int Y)
-{
-    FPenPos = {X, Y};
-}
+void TCanvas::MoveTo(int X, int Y) { FPenPos = {X, Y}; }
 
 void TCanvas::LineTo(int X, int Y)
 {
@@ -116,7 +112,8 @@ void TCanvas::LineTo(int X, int Y)
         }
         const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
         for (long long i = iLo; i < iHi; ++i) {
-            const auto minorOffset = static_cast<long long>((__int128{2} * i * minorLen + steps) / (__int128{2} * steps));
+            const auto minorOffset =
+                static_cast<long long>((__int128{2} * i * minorLen + steps) / (__int128{2} * steps));
             const long long major = majorStart + majorSign * i;
             const long long minor = (xMajor ? y0 + t.Origin.Y : x0 + t.Origin.X) + minorSign * minorOffset;
             const long long px = (xMajor ? major : minor) - t.Origin.X, py = (xMajor ? minor : major) - t.Origin.Y;
@@ -175,7 +172,6 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
     }
     Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
 }
-
 
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
 {
@@ -272,4 +268,3 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
     }
     Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));
 }
-

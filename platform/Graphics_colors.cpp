@@ -89,10 +89,7 @@ TColor ClassicSysColor(int Index)
     return classicSysColors[static_cast<std::size_t>(Index)];
 }
 
-void SetSysColorProvider(TSysColorProvider Provider)
-{
-    sysColorProvider() = std::move(Provider);
-}
+void SetSysColorProvider(TSysColorProvider Provider) { sysColorProvider() = std::move(Provider); }
 
 TColor GetSysColor(int Index)
 {
@@ -103,10 +100,7 @@ TColor GetSysColor(int Index)
     return ClassicSysColor(Index);
 }
 
-TColor ColorToRGB(TColor Color)
-{
-    return Color < 0 ? GetSysColor(Color & 0xFF) : Color;
-}
+TColor ColorToRGB(TColor Color) { return Color < 0 ? GetSysColor(Color & 0xFF) : Color; }
 
 std::string ColorToString(TColor Color)
 {
@@ -142,4 +136,3 @@ TColor PixelToColor(std::uint32_t Pixel)
     const std::uint32_t r = (Pixel >> 16) & 0xFF, g = (Pixel >> 8) & 0xFF, b = Pixel & 0xFF;
     return static_cast<TColor>(r | (g << 8) | (b << 16));
 }
-

@@ -14,17 +14,16 @@ namespace {
 bool sameDescription(const win32::LOGFONTA& A, const win32::LOGFONTA& B)
 {
     return A.lfHeight == B.lfHeight && A.lfWidth == B.lfWidth && A.lfEscapement == B.lfEscapement &&
-           A.lfOrientation == B.lfOrientation && A.lfWeight == B.lfWeight && A.lfItalic == B.lfItalic &&
-           A.lfUnderline == B.lfUnderline && A.lfStrikeOut == B.lfStrikeOut && A.lfCharSet == B.lfCharSet &&
-           A.lfOutPrecision == B.lfOutPrecision && A.lfClipPrecision == B.lfClipPrecision &&
-           A.lfQuality == B.lfQuality && A.lfPitchAndFamily == B.lfPitchAndFamily &&
-           std::strncmp(A.lfFaceName, B.lfFaceName, win32::LF_FACESIZE) == 0;
+        A.lfOrientation == B.lfOrientation && A.lfWeight == B.lfWeight && A.lfItalic == B.lfItalic &&
+        A.lfUnderline == B.lfUnderline && A.lfStrikeOut == B.lfStrikeOut && A.lfCharSet == B.lfCharSet &&
+        A.lfOutPrecision == B.lfOutPrecision && A.lfClipPrecision == B.lfClipPrecision && A.lfQuality == B.lfQuality &&
+        A.lfPitchAndFamily == B.lfPitchAndFamily && std::strncmp(A.lfFaceName, B.lfFaceName, win32::LF_FACESIZE) == 0;
 }
 
 bool describes(win32::HFONT Handle, win32::LOGFONTA& Out)
 {
     return Handle != win32::HFONT::Null &&
-           win32::GetObjectA(Handle, sizeof(win32::LOGFONTA), &Out) == static_cast<int>(sizeof(win32::LOGFONTA));
+        win32::GetObjectA(Handle, sizeof(win32::LOGFONTA), &Out) == static_cast<int>(sizeof(win32::LOGFONTA));
 }
 
 int clampToInt(double Value)
@@ -132,9 +131,9 @@ win32::LOGFONTA TFont::LogFont() const
     lf.lfOutPrecision = win32::OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = win32::CLIP_DEFAULT_PRECIS;
     lf.lfQuality = win32::DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = FPitch == fpFixed      ? win32::FIXED_PITCH
-                          : FPitch == fpVariable ? win32::VARIABLE_PITCH
-                                                 : win32::DEFAULT_PITCH;
+    lf.lfPitchAndFamily = FPitch == fpFixed ? win32::FIXED_PITCH
+        : FPitch == fpVariable              ? win32::VARIABLE_PITCH
+                                            : win32::DEFAULT_PITCH;
     std::strncpy(lf.lfFaceName, FName.c_str(), win32::LF_FACESIZE - 1);
     return lf;
 }
@@ -209,10 +208,7 @@ void TFont::Assign(TPersistent* Source)
 
 namespace {
 
-int clampToInt(long long Value)
-{
-    return static_cast<int>(std::clamp<long long>(Value, INT_MIN, INT_MAX));
-}
+int clampToInt(long long Value) { return static_cast<int>(std::clamp<long long>(Value, INT_MIN, INT_MAX)); }
 
 kvt::backend::TextSurface surfaceOf(const TDrawTarget& T)
 {
@@ -313,7 +309,6 @@ const TIdentMap& CharsetIdents()
     return idents;
 }
 
-
 const TEnumInfo& EnumInfo(TFontStyle)
 {
     static const TEnumInfo info{"TFontStyle", "Graphics", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
@@ -325,4 +320,3 @@ const TEnumInfo& EnumInfo(TFontPitch)
     static const TEnumInfo info{"TFontPitch", "Graphics", {"fpDefault", "fpVariable", "fpFixed"}};
     return info;
 }
-

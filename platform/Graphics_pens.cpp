@@ -6,19 +6,21 @@
 
 const TEnumInfo& EnumInfo(TPenStyle)
 {
-    static const TEnumInfo info{"TPenStyle", "Graphics",
-                                {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}};
+    static const TEnumInfo info{
+        "TPenStyle",
+        "Graphics",
+        {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}};
     return info;
 }
 
 const TEnumInfo& EnumInfo(TBrushStyle)
 {
-    static const TEnumInfo info{"TBrushStyle", "Graphics",
-                                {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                                 "bsCross", "bsDiagCross"}};
+    static const TEnumInfo info{
+        "TBrushStyle",
+        "Graphics",
+        {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"}};
     return info;
 }
-
 
 void TGraphicsObject::Changed()
 {
@@ -89,7 +91,6 @@ void TBrush::Assign(TPersistent* Source)
     TGraphicsObject::Assign(Source);
 }
 
-
 // ---------------------------------------------------------------- registration
 
 void registerGraphicsClasses()
@@ -113,4 +114,3 @@ void registerGraphicsClasses()
                           .Enum("Style", &TBrush::Style, &TBrush::SetStyle)
                           .Done());
 }
-

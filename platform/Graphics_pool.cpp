@@ -7,7 +7,6 @@ namespace kvt::graphics {
 
 namespace {
 
-
 // Pixel buffers of bitmaps that went, kept for the next ones: a bitmap made
 // for every paint then reuses memory the process has already touched instead
 // of faulting fresh pages in. Bounded in count and in size; a buffer is only

@@ -63,8 +63,8 @@ private:
     std::vector<std::uint32_t> FColumnOf;
 #ifdef KVT_SHUFFLED_ROWS
     struct Group {
-        std::uint32_t First;    // the first of the four source pixels loaded
-        std::uint8_t Mask[16];  // which source byte each destination byte takes
+        std::uint32_t First;   // the first of the four source pixels loaded
+        std::uint8_t Mask[16]; // which source byte each destination byte takes
     };
     __attribute__((target("ssse3"))) static void shuffleGroups(const std::uint32_t* SrcRow, const Group* Groups,
                                                                std::size_t Count, std::uint32_t* Dst)

@@ -71,10 +71,7 @@ void TLabel::FontChanged()
     adjustBounds();
 }
 
-std::string TLabel::measuredText() const
-{
-    return Caption().empty() ? std::string(" ") : Caption();
-}
+std::string TLabel::measuredText() const { return Caption().empty() ? std::string(" ") : Caption(); }
 
 void TLabel::adjustBounds()
 {
@@ -262,10 +259,7 @@ void TCheckBox::SetAllowGrayed(bool Value)
     FWidget->SetAllowGrayed(Value);
 }
 
-void TCheckBox::CaptionChanged()
-{
-    FWidget->SetCaption(Caption());
-}
+void TCheckBox::CaptionChanged() { FWidget->SetCaption(Caption()); }
 
 // ---------------------------------------------------------------- TButton
 
@@ -276,10 +270,7 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
     SetTabStop(true);
 }
 
-void TButton::CaptionChanged()
-{
-    FWidget->SetCaption(Caption());
-}
+void TButton::CaptionChanged() { FWidget->SetCaption(Caption()); }
 
 // ---------------------------------------------------------------- registration
 
@@ -310,8 +301,6 @@ void registerStdCtrlsClasses()
                           .Enum("State", &TCheckBox::State, &TCheckBox::SetState)
                           .Bool("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed)
                           .Done());
-    RegisterClassInfo(TClassTable<TButton>()
-                          .Creatable()
-                          .String("Caption", &TControl::Caption, &TControl::SetCaption)
-                          .Done());
+    RegisterClassInfo(
+        TClassTable<TButton>().Creatable().String("Caption", &TControl::Caption, &TControl::SetCaption).Done());
 }

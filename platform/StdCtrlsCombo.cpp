@@ -9,17 +9,20 @@
 
 const TEnumInfo& EnumInfo(TComboBoxStyle)
 {
-    static const TEnumInfo info{"TComboBoxStyle", "StdCtrls",
-                                {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
+    static const TEnumInfo info{
+        "TComboBoxStyle",
+        "StdCtrls",
+        {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
     return info;
 }
 
 const TEnumInfo& EnumInfo(TOwnerDrawStateItem)
 {
-    static const TEnumInfo info{"TOwnerDrawStateItem", "Windows",
+    static const TEnumInfo info{"TOwnerDrawStateItem",
+                                "Windows",
                                 {"odSelected", "odGrayed", "odDisabled", "odChecked", "odFocused", "odDefault",
-                                 "odHotLight", "odInactive", "odNoAccel", "odNoFocusRect", "odReserved1",
-                                 "odReserved2", "odComboBoxEdit"}};
+                                 "odHotLight", "odInactive", "odNoAccel", "odNoFocusRect", "odReserved1", "odReserved2",
+                                 "odComboBoxEdit"}};
     return info;
 }
 
@@ -98,10 +101,7 @@ bool lessIgnoringCase(const std::string& A, const std::string& B)
     });
 }
 
-bool editable(TComboBoxStyle Style)
-{
-    return Style == csDropDown || Style == csSimple;
-}
+bool editable(TComboBoxStyle Style) { return Style == csDropDown || Style == csSimple; }
 
 } // namespace
 
@@ -143,10 +143,7 @@ void TCustomComboBox::SetSorted(bool Value)
         itemsChanged();
 }
 
-int TCustomComboBox::ItemIndex() const
-{
-    return FItemIndexHeld ? FHeldItemIndex : FItemIndex;
-}
+int TCustomComboBox::ItemIndex() const { return FItemIndexHeld ? FHeldItemIndex : FItemIndex; }
 
 void TCustomComboBox::SetItemIndex(int Value)
 {
@@ -212,10 +209,7 @@ void TCustomComboBox::Clear()
     pushSelection();
 }
 
-TCanvas* TCustomComboBox::Canvas() const
-{
-    return FCanvas.get();
-}
+TCanvas* TCustomComboBox::Canvas() const { return FCanvas.get(); }
 
 void TCustomComboBox::Loaded()
 {
@@ -281,15 +275,9 @@ void TCustomComboBox::Change()
 
 // ---------------------------------------------------------------- drawing
 
-void TCustomComboBox::BindCanvas(const TDrawTarget& Target)
-{
-    FCanvas->Bind(Target);
-}
+void TCustomComboBox::BindCanvas(const TDrawTarget& Target) { FCanvas->Bind(Target); }
 
-void TCustomComboBox::UnbindCanvas()
-{
-    FCanvas->Unbind();
-}
+void TCustomComboBox::UnbindCanvas() { FCanvas->Unbind(); }
 
 void TCustomComboBox::PaintItem(const TDrawTarget& Target, int Index, const TRect& Rect, TOwnerDrawState State)
 {

@@ -21,11 +21,11 @@ private:
 };
 
 // Every framework exception class is a named subclass that adds nothing.
-#define KVT_DECLARE_EXCEPTION(Name, Base)                                        \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        using Base::Base;                                                        \
-        const char* ClassName() const noexcept override { return #Name; }        \
+#define KVT_DECLARE_EXCEPTION(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        const char* ClassName() const noexcept override { return #Name; }                                              \
     }
 
 KVT_DECLARE_EXCEPTION(EConvertError, Exception);

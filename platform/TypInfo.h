@@ -33,8 +33,11 @@ struct TEnumInfo {
 // Every enumeration that a published property uses provides an overload
 // `const TEnumInfo& EnumInfo(E)` next to its declaration.
 template <typename E>
-concept HasEnumInfo = requires(E e) {
-    { EnumInfo(e) } -> std::same_as<const TEnumInfo&>;
+concept HasEnumInfo = requires(E e)
+{
+    {
+        EnumInfo(e)
+        } -> std::same_as<const TEnumInfo&>;
 };
 
 template <HasEnumInfo E>
@@ -67,21 +70,21 @@ struct TPropValue {
 struct TPropInfo {
     std::string Name;
     TTypeKind Kind = TTypeKind::Integer;
-    const TEnumInfo* EnumType = nullptr; // Enumeration, Set: the (element) type
-    const TIdentMap* Idents = nullptr;   // Integer: constants a definition may name
+    const TEnumInfo* EnumType = nullptr;      // Enumeration, Set: the (element) type
+    const TIdentMap* Idents = nullptr;        // Integer: constants a definition may name
     std::type_index EventType = typeid(void); // Method: the std::function type of the handler
 
-    std::function<void(TObject*, const TPropValue&)> Write; // all kinds but Class and Method
-    std::function<TPropValue(TObject*)> Read;               // may be empty
-    std::function<TPersistent*(TObject*)> Object;           // Class: the sub-object
+    std::function<void(TObject*, const TPropValue&)> Write;   // all kinds but Class and Method
+    std::function<TPropValue(TObject*)> Read;                 // may be empty
+    std::function<TPersistent*(TObject*)> Object;             // Class: the sub-object
     std::function<void(TObject*, const std::any&)> BindEvent; // Method: takes a handler of EventType
 };
 
 // A published method of a form class that stored definitions bind to events.
 struct TMethodInfo {
     std::string Name;
-    std::type_index Type = typeid(void);             // the std::function type it makes
-    std::function<std::any(TObject* Root)> Make;     // a handler bound to the form
+    std::type_index Type = typeid(void);         // the std::function type it makes
+    std::function<std::any(TObject* Root)> Make; // a handler bound to the form
 };
 
 // A published component reference of a form class, set when the reader
@@ -150,7 +153,11 @@ public:
                     throw EConvertError("Value " + std::to_string(v.Int) + " out of range");
             (self(o)->*Put)(static_cast<V>(v.Int));
         };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Int = static_cast<std::int64_t>((self(o)->*Get)()); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Int = static_cast<std::int64_t>((self(o)->*Get)());
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -159,7 +166,11 @@ public:
     {
         TPropInfo p = base(Name, TTypeKind::Float);
         p.Write = [Put](TObject* o, const TPropValue& v) { (self(o)->*Put)(static_cast<V>(v.Float)); };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Float = (self(o)->*Get)(); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Float = (self(o)->*Get)();
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -168,7 +179,11 @@ public:
     {
         TPropInfo p = base(Name, TTypeKind::Boolean);
         p.Write = [Put](TObject* o, const TPropValue& v) { (self(o)->*Put)(v.Int != 0); };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Int = (self(o)->*Get)() ? 1 : 0; return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Int = (self(o)->*Get)() ? 1 : 0;
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -177,7 +192,11 @@ public:
     {
         TPropInfo p = base(Name, TTypeKind::String);
         p.Write = [Put](TObject* o, const TPropValue& v) { (self(o)->*Put)(v.Str); };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Str = (self(o)->*Get)(); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Str = (self(o)->*Get)();
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -196,7 +215,11 @@ public:
         TPropInfo p = base(Name, TTypeKind::Enumeration);
         p.EnumType = &EnumInfo(E{});
         p.Write = [Put](TObject* o, const TPropValue& v) { (self(o)->*Put)(static_cast<E>(v.Int)); };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Int = static_cast<std::int64_t>((self(o)->*Get)()); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Int = static_cast<std::int64_t>((self(o)->*Get)());
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -208,7 +231,11 @@ public:
         p.Write = [Put](TObject* o, const TPropValue& v) {
             (self(o)->*Put)(TSet<E>::FromBits(static_cast<std::uint64_t>(v.Int)));
         };
-        p.Read = [Get](TObject* o) { TPropValue v; v.Int = static_cast<std::int64_t>((self(o)->*Get)().Bits()); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.Int = static_cast<std::int64_t>((self(o)->*Get)().Bits());
+            return v;
+        };
         return add(std::move(p));
     }
 
@@ -227,7 +254,11 @@ public:
     {
         TPropInfo p = base(Name, TTypeKind::StringList);
         p.Write = [Get](TObject* o, const TPropValue& v) { (self(o)->*Get)()->SetItems(v.List); };
-        p.Read = [Get](TObject* o) { TPropValue v; v.List = (self(o)->*Get)()->Items(); return v; };
+        p.Read = [Get](TObject* o) {
+            TPropValue v;
+            v.List = (self(o)->*Get)()->Items();
+            return v;
+        };
         return add(std::move(p));
     }
 

@@ -47,14 +47,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* LogFont)
     return static_cast<HFONT>(id);
 }
 
-BOOL DeleteObject(HGDIOBJ Obj)
-{
-    return table().fonts.erase(static_cast<std::uintptr_t>(Obj)) != 0 ? TRUE : FALSE;
-}
+BOOL DeleteObject(HGDIOBJ Obj) { return table().fonts.erase(static_cast<std::uintptr_t>(Obj)) != 0 ? TRUE : FALSE; }
 
-int LiveFontHandleCount()
-{
-    return static_cast<int>(table().fonts.size());
-}
+int LiveFontHandleCount() { return static_cast<int>(table().fonts.size()); }
 
 } // namespace win32

@@ -25,10 +25,7 @@ WindowTable& table()
     return t;
 }
 
-bool exists(HWND Wnd)
-{
-    return table().windows.count(static_cast<std::uintptr_t>(Wnd)) != 0;
-}
+bool exists(HWND Wnd) { return table().windows.count(static_cast<std::uintptr_t>(Wnd)) != 0; }
 
 TimerService*& installedService()
 {

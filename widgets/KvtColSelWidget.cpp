@@ -37,10 +37,7 @@ KvtColSelWidget::~KvtColSelWidget()
     FSelector.reset();
 }
 
-QColor KvtColSelWidget::color() const
-{
-    return kvt::widgets::toQColor(FSelector->SelColor());
-}
+QColor KvtColSelWidget::color() const { return kvt::widgets::toQColor(FSelector->SelColor()); }
 
 void KvtColSelWidget::setColor(const QColor& Color)
 {
@@ -49,15 +46,9 @@ void KvtColSelWidget::setColor(const QColor& Color)
     colorMayHaveChanged();
 }
 
-QSize KvtColSelWidget::sizeHint() const
-{
-    return FCombo->sizeHint().expandedTo({FSelector->Width(), 0});
-}
+QSize KvtColSelWidget::sizeHint() const { return FCombo->sizeHint().expandedTo({FSelector->Width(), 0}); }
 
-QSize KvtColSelWidget::minimumSizeHint() const
-{
-    return FCombo->minimumSizeHint();
-}
+QSize KvtColSelWidget::minimumSizeHint() const { return FCombo->minimumSizeHint(); }
 
 void KvtColSelWidget::resizeEvent(QResizeEvent* event)
 {

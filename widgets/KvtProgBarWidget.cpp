@@ -72,10 +72,7 @@ void KvtProgBarWidget::setDirection(Direction Value)
 
 void KvtProgBarWidget::setColorMin(const QColor& Color) { FBar->SetColorMin(kvt::widgets::toTColor(Color)); }
 void KvtProgBarWidget::setColorMax(const QColor& Color) { FBar->SetColorMax(kvt::widgets::toTColor(Color)); }
-void KvtProgBarWidget::setBackgroundColor(const QColor& Color)
-{
-    FBar->SetColorBackGnd(kvt::widgets::toTColor(Color));
-}
+void KvtProgBarWidget::setBackgroundColor(const QColor& Color) { FBar->SetColorBackGnd(kvt::widgets::toTColor(Color)); }
 
 void KvtProgBarWidget::setFrameStyleOuter(FrameStyle Style)
 {
@@ -92,10 +89,7 @@ void KvtProgBarWidget::setFrameStyleInner(FrameStyle Style)
 void KvtProgBarWidget::setBusy(bool Busy) { FBar->SetBusy(Busy); }
 void KvtProgBarWidget::setTextFormat(const QString& Format) { FBar->SetTextFormat(Format.toStdString()); }
 
-QSize KvtProgBarWidget::sizeHint() const
-{
-    return {300, 28};
-}
+QSize KvtProgBarWidget::sizeHint() const { return {300, 28}; }
 
 // Room for the margins, two frames on each side and a few pixels of bar.
 QSize KvtProgBarWidget::minimumSizeHint() const

@@ -72,7 +72,7 @@ namespace kvt::backend {
 class NativeForm : public NativeControl {
 public:
     virtual void SetCaption(const std::string& Caption) = 0;
-    virtual void SetFixedSize(bool Fixed) = 0;     // a dialog frame: no resizing, no min/max
+    virtual void SetFixedSize(bool Fixed) = 0; // a dialog frame: no resizing, no min/max
     virtual void Show(bool CenterOnScreen) = 0;
     virtual void Hide() = 0;
     virtual void UpdateRect(int Left, int Top, int Width, int Height) = 0;
@@ -90,7 +90,7 @@ std::unique_ptr<NativeControl> CreateContainer(TWinControl* Control);
 
 // The event loop.
 void EnsureApplication();
-void RunEventLoop();       // until QuitEventLoop
+void RunEventLoop(); // until QuitEventLoop
 void QuitEventLoop();
 void ProcessEvents();
 // Runs Routine first thing when the Qt application object is destroyed,

@@ -10,10 +10,7 @@
 
 namespace kvt::backend {
 
-bool ApplicationExists()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool ApplicationExists() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void AtApplicationExit(void (*Routine)())
 {
@@ -35,31 +32,31 @@ std::optional<std::int32_t> PaletteSysColor(int Index)
     constexpr QPalette::ColorGroup active = QPalette::Active;
     // System colour index to the palette role that plays its part.
     static const Role roles[] = {
-        {active, QPalette::Button},          // 0 scroll bar
-        {active, QPalette::Dark},            // 1 desktop
-        {active, QPalette::Highlight},       // 2 active caption
-        {QPalette::Inactive, QPalette::Mid}, // 3 inactive caption
-        {active, QPalette::Window},          // 4 menu
-        {active, QPalette::Base},            // 5 window
-        {active, QPalette::WindowText},      // 6 window frame
-        {active, QPalette::WindowText},      // 7 menu text
-        {active, QPalette::Text},            // 8 window text
-        {active, QPalette::HighlightedText}, // 9 caption text
-        {active, QPalette::Window},          // 10 active border
-        {active, QPalette::Window},          // 11 inactive border
-        {active, QPalette::Mid},             // 12 application workspace
-        {active, QPalette::Highlight},       // 13 highlight
-        {active, QPalette::HighlightedText}, // 14 highlight text
-        {active, QPalette::Button},          // 15 button face
-        {active, QPalette::Dark},            // 16 button shadow
-        {QPalette::Disabled, QPalette::Text},// 17 grey text
-        {active, QPalette::ButtonText},      // 18 button text
+        {active, QPalette::Button},                      // 0 scroll bar
+        {active, QPalette::Dark},                        // 1 desktop
+        {active, QPalette::Highlight},                   // 2 active caption
+        {QPalette::Inactive, QPalette::Mid},             // 3 inactive caption
+        {active, QPalette::Window},                      // 4 menu
+        {active, QPalette::Base},                        // 5 window
+        {active, QPalette::WindowText},                  // 6 window frame
+        {active, QPalette::WindowText},                  // 7 menu text
+        {active, QPalette::Text},                        // 8 window text
+        {active, QPalette::HighlightedText},             // 9 caption text
+        {active, QPalette::Window},                      // 10 active border
+        {active, QPalette::Window},                      // 11 inactive border
+        {active, QPalette::Mid},                         // 12 application workspace
+        {active, QPalette::Highlight},                   // 13 highlight
+        {active, QPalette::HighlightedText},             // 14 highlight text
+        {active, QPalette::Button},                      // 15 button face
+        {active, QPalette::Dark},                        // 16 button shadow
+        {QPalette::Disabled, QPalette::Text},            // 17 grey text
+        {active, QPalette::ButtonText},                  // 18 button text
         {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-        {active, QPalette::Light},           // 20 button highlight
-        {active, QPalette::Shadow},          // 21 3D dark shadow
-        {active, QPalette::Midlight},        // 22 3D light
-        {active, QPalette::ToolTipText},     // 23 info text
-        {active, QPalette::ToolTipBase},     // 24 info background
+        {active, QPalette::Light},                       // 20 button highlight
+        {active, QPalette::Shadow},                      // 21 3D dark shadow
+        {active, QPalette::Midlight},                    // 22 3D light
+        {active, QPalette::ToolTipText},                 // 23 info text
+        {active, QPalette::ToolTipBase},                 // 24 info background
     };
     if (Index < 0 || Index >= static_cast<int>(std::size(roles)))
         return std::nullopt;
@@ -74,10 +71,7 @@ std::uint32_t readLe32(const std::uint8_t* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint32_t readLe16(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8);
-}
+std::uint32_t readLe16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
 constexpr std::uint32_t plainRows = 0, rle8 = 1, rle4 = 2, bitFields = 3, alphaBitFields = 6;
 
@@ -287,17 +281,17 @@ bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, 
     }
     if (w > MaxDimension || h > MaxDimension || w * h > MaxPixels) {
         Error = "bitmap of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
-                std::to_string(MaxPixels) + " pixels or " + std::to_string(MaxDimension) + " a side";
+            std::to_string(MaxPixels) + " pixels or " + std::to_string(MaxDimension) + " a side";
         return false;
     }
     const std::uint32_t bpp = header.BitsPerPixel, compression = header.Compression;
     const bool runLength = (compression == rle8 && bpp == 8) || (compression == rle4 && bpp == 4);
     const bool masked = (bpp == 16 || bpp == 32) && (compression == bitFields || compression == alphaBitFields);
-    const bool plain = compression == plainRows && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 ||
-                                                    bpp == 32);
+    const bool plain =
+        compression == plainRows && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
     if (!runLength && !masked && !plain) {
         Error = "bitmap of " + std::to_string(bpp) + " bits a pixel with compression " + std::to_string(compression) +
-                " is not supported";
+            " is not supported";
         return false;
     }
     if (runLength && header.TopDown) {
@@ -315,7 +309,7 @@ bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, 
         const unsigned long long dataBytes = Size - header.DataOffset;
         if (static_cast<unsigned long long>(w * h) > dataBytes * 128) {
             Error = "run-length bitmap of " + std::to_string(w) + " x " + std::to_string(h) + " pixels holds only " +
-                    std::to_string(dataBytes) + " bytes of data";
+                std::to_string(dataBytes) + " bytes of data";
             return false;
         }
         decodeRle(Data, Size, header, Out);

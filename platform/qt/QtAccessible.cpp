@@ -274,9 +274,6 @@ void InstallFormAccessibility()
     (void)installed;
 }
 
-void NameByLabels(const TCustomForm* Form)
-{
-    nameTree(Form);
-}
+void NameByLabels(const TCustomForm* Form) { nameTree(Form); }
 
 } // namespace kvt::backend

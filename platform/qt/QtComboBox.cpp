@@ -15,10 +15,10 @@
 
 #include <algorithm>
 
-#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 
@@ -180,9 +180,8 @@ public:
           FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
     {
         // Only a user's choice arrives here: the framework's own pushes are blocked.
-        QObject::connect(Combo, &QComboBox::activated, Combo, [this](int Index) {
-            guarded(FControl, [&] { FControl->UserSelect(Index); });
-        });
+        QObject::connect(Combo, &QComboBox::activated, Combo,
+                         [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
         StyleChanged();
         ItemsChanged();
     }

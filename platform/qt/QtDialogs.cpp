@@ -34,10 +34,7 @@ std::string_view trimmed(std::string_view Text)
     return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
 }
 
-QString qtText(std::string_view Text)
-{
-    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
+QString qtText(std::string_view Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 } // namespace
 

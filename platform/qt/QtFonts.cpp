@@ -49,8 +49,8 @@ constexpr std::size_t cacheCapacity = 32;
 
 QFont baseFont(const win32::LOGFONTA& Font)
 {
-    const std::size_t nameLength =
-        static_cast<std::size_t>(std::find(Font.lfFaceName, Font.lfFaceName + win32::LF_FACESIZE, '\0') - Font.lfFaceName);
+    const std::size_t nameLength = static_cast<std::size_t>(
+        std::find(Font.lfFaceName, Font.lfFaceName + win32::LF_FACESIZE, '\0') - Font.lfFaceName);
     const QString requested = QString::fromUtf8(Font.lfFaceName, static_cast<qsizetype>(nameLength));
     const bool fixedPitch = (Font.lfPitchAndFamily & 0x03) == win32::FIXED_PITCH;
 
@@ -202,7 +202,7 @@ struct SimpleGlyphs {
     struct Glyph {
         bool Known = false;
         qreal Advance = 0;
-        QRectF Box; // as QFontMetricsF::boundingRect gives it for the character alone
+        QRectF Box;            // as QFontMetricsF::boundingRect gives it for the character alone
         bool WholeBox = false; // left edge and width in whole pixels, as the sums below take them
     };
     std::array<Glyph, std::size(Chars) - 1> Glyphs;
@@ -279,13 +279,14 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
         cleanupRegistered = true;
     }
     const win32::LOGFONTA key = cacheKey(Font);
-    if (const CacheEntry* hit = cache().Find([&](const CacheEntry& e) { return std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+    if (const CacheEntry* hit =
+            cache().Find([&](const CacheEntry& e) { return std::memcmp(&e.Key, &key, sizeof key) == 0; }))
         return hit->Value;
     const QFont font = matchFont(key);
     const CellMetrics cell = cellMetrics(font);
     return cache()
-        .Insert(CacheEntry{key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height,
-                                             std::make_shared<SimpleGlyphs>()}})
+        .Insert(CacheEntry{
+            key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, std::make_shared<SimpleGlyphs>()}})
         .Value;
 }
 
@@ -304,10 +305,7 @@ TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
     return cell;
 }
 
-QFont QtFontFor(const ::TFont& Font)
-{
-    return ResolveFont(Font.LogFont()).Font;
-}
+QFont QtFontFor(const ::TFont& Font) { return ResolveFont(Font.LogFont()).Font; }
 
 QColor QtColor(TColor Color)
 {

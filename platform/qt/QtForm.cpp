@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 
@@ -30,8 +30,7 @@ QImage surfaceImage(TBitmap* Surface)
     // so that it draws them one for one instead of scaling them again.
     const int scale = Surface->Scale();
     QImage image(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width() * scale,
-                 Surface->Height() * scale, static_cast<qsizetype>(Surface->Width()) * scale * 4,
-                 QImage::Format_RGB32);
+                 Surface->Height() * scale, static_cast<qsizetype>(Surface->Width()) * scale * 4, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     return image;
 }
@@ -106,7 +105,7 @@ protected:
             return;
         const QPoint at = local(c, e);
         const bool inside = c->BoundsRect().Left <= e->position().x() && e->position().x() < c->BoundsRect().Right &&
-                            c->BoundsRect().Top <= e->position().y() && e->position().y() < c->BoundsRect().Bottom;
+            c->BoundsRect().Top <= e->position().y() && e->position().y() < c->BoundsRect().Bottom;
         guarded(c, [&] {
             if (inside && e->button() == Qt::LeftButton)
                 c->Click();
@@ -220,7 +219,7 @@ public:
         Qt::WindowFlags flags = Qt::Window;
         if (Fixed)
             flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                    Qt::WindowSystemMenuHint;
+                Qt::WindowSystemMenuHint;
         FWidget->setWindowFlags(flags);
         if (Fixed)
             FWidget->setFixedSize(FWidget->size());
@@ -295,10 +294,7 @@ TCustomForm* FormOfWidget(const QWidget* Widget)
     return form ? form->form() : nullptr;
 }
 
-std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form)
-{
-    return std::make_unique<NativeFormImpl>(Form);
-}
+std::unique_ptr<NativeForm> CreateFormWindow(TCustomForm* Form) { return std::make_unique<NativeFormImpl>(Form); }
 
 std::unique_ptr<NativeControl> CreateContainer(TWinControl*)
 {
@@ -324,15 +320,9 @@ void RunEventLoop()
     QApplication::exec();
 }
 
-void QuitEventLoop()
-{
-    QCoreApplication::quit();
-}
+void QuitEventLoop() { QCoreApplication::quit(); }
 
-void ProcessEvents()
-{
-    QCoreApplication::processEvents();
-}
+void ProcessEvents() { QCoreApplication::processEvents(); }
 
 void ShowMessage(const std::string& Text)
 {

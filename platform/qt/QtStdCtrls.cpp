@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "backend/Backend.h"
 #include "Forms.h"
 #include "QtWidgets.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 
@@ -32,10 +32,7 @@ W* newWidget()
     return new W;
 }
 
-QString qtText(const std::string& Text)
-{
-    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
+QString qtText(const std::string& Text) { return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())); }
 
 // ---------------------------------------------------------------- scroll bar
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/Backend.h"
 #include "MruList.h"
 #include "QtText.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 namespace {

@@ -19,8 +19,8 @@ struct SimpleGlyphs;
 struct ResolvedFont {
     QFont Font;
     QFontMetricsF Metrics;
-    int Ascent = 0;     // whole pixels from the cell's top to the baseline
-    int CellHeight = 0; // ascent + descent, whole pixels
+    int Ascent = 0;                       // whole pixels from the cell's top to the baseline
+    int CellHeight = 0;                   // ascent + descent, whole pixels
     std::shared_ptr<SimpleGlyphs> Simple; // filled as characters are met; shared by copies
     // The string's advance along its baseline, whole pixels.
     int Advance(const QString& Text) const;

@@ -8,13 +8,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
-#include "backend/Backend.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "backend/Backend.h"
 
 namespace kvt::backend {
 

@@ -4,10 +4,10 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
-#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -271,8 +271,10 @@ TEST_F(MainForm, RadioGroupsCheckBoxAndScrollBarsSetTheLargeBar)
     struct Case {
         TScrollBar* scroll;
         int (TProgBar::*read)() const;
-    } cases[] = {{f->SBarTextAngle, &TProgBar::TextAngle},   {f->SBarMarginTop, &TProgBar::MarginTop},
-                 {f->SBarMarginBottom, &TProgBar::MarginBottom}, {f->SBarMarginLeft, &TProgBar::MarginLeft},
+    } cases[] = {{f->SBarTextAngle, &TProgBar::TextAngle},
+                 {f->SBarMarginTop, &TProgBar::MarginTop},
+                 {f->SBarMarginBottom, &TProgBar::MarginBottom},
+                 {f->SBarMarginLeft, &TProgBar::MarginLeft},
                  {f->SBarMarginRight, &TProgBar::MarginRight}};
     for (const Case& c : cases) {
         QScrollBar* scroll = widgetOf<QScrollBar>(c.scroll);
@@ -364,11 +366,12 @@ TEST_F(MainForm, TabVisitsEveryStopInTabOrderAndEachShowsItsFocus)
             EXPECT_NE(w->grab().toImage(), withFocus) << order.back() << " shows no focus";
         }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "ScrollBar1", "RGDirection.3", "CBoxGradient", "ColSelMin", "ColSelMax", "RGGradMode.1",
-                         "SBarTextAngle", "BButLoadImage", "BButSpecialCurtain1", "BButNoImage", "CSelBakgnd",
-                         "RGOutFrame.3", "RGInnerFrame.2", "BButSpecialCurtain2", "SBarMarginTop", "SBarMarginBottom",
-                         "SBarMarginLeft", "SBarMarginRight", "ScrollBar1"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ScrollBar1", "RGDirection.3", "CBoxGradient", "ColSelMin", "ColSelMax",
+                                        "RGGradMode.1", "SBarTextAngle", "BButLoadImage", "BButSpecialCurtain1",
+                                        "BButNoImage", "CSelBakgnd", "RGOutFrame.3", "RGInnerFrame.2",
+                                        "BButSpecialCurtain2", "SBarMarginTop", "SBarMarginBottom", "SBarMarginLeft",
+                                        "SBarMarginRight", "ScrollBar1"}));
 }
 
 TEST(Curtains, WorkedEntries)
@@ -376,9 +379,9 @@ TEST(Curtains, WorkedEntries)
     struct Entry {
         int n;
         TColor curtain1, curtain2;
-    } entries[] = {{0, 0x8F3F00, 0x00FF80},   {1, 0x8F4001, 0x00FF82},   {2, 0x8F4102, 0x00FF84},
-                   {127, 0x8FBE7F, 0x0080ED}, {128, 0x8F3F80, 0x007FEB}, {255, 0x8FBEFF, 0x00010E},
-                   {256, 0x8F3F00, 0x00010D}, {383, 0x8FBE7F, 0x00828D}, {511, 0x8FBEFF, 0x00FFE4},
+    } entries[] = {{0, 0x8F3F00, 0x00FF80},   {1, 0x8F4001, 0x00FF82},    {2, 0x8F4102, 0x00FF84},
+                   {127, 0x8FBE7F, 0x0080ED}, {128, 0x8F3F80, 0x007FEB},  {255, 0x8FBEFF, 0x00010E},
+                   {256, 0x8F3F00, 0x00010D}, {383, 0x8FBE7F, 0x00828D},  {511, 0x8FBEFF, 0x00FFE4},
                    {512, 0x8F3F00, 0x00FFE3}, {1021, 0x8FBCFD, 0x00FF05}, {1022, 0x8FBDFE, 0x00FF05}};
     for (const Entry& e : entries) {
         EXPECT_EQ(Curtain1Entry(e.n), e.curtain1) << e.n;

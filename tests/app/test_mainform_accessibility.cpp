@@ -63,8 +63,8 @@ TEST_F(MainFormAccessibility, FiveBarsInTheTree)
     ASSERT_EQ(bars.size(), 5u);
     // Each bar as it stands: its bounds, its value and range, its shown text.
     const TProgBar* pbar1 = Form1->PBar1;
-    QAccessibleInterface* first = root->childAt(root->rect().left() + pbar1->Left() + 10,
-                                                root->rect().top() + pbar1->Top() + 10);
+    QAccessibleInterface* first =
+        root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->role(), QAccessible::ProgressBar);
     EXPECT_EQ(first->rect().size(), QSize(pbar1->Width(), pbar1->Height()));
@@ -75,8 +75,7 @@ TEST_F(MainFormAccessibility, FiveBarsInTheTree)
     EXPECT_EQ(first->text(QAccessible::Name).toStdString(), pbar1->ValueText());
 
     // The same interface answers until the bar goes, then it is no longer valid.
-    EXPECT_EQ(root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10),
-              first);
+    EXPECT_EQ(root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10), first);
     Form1->PBar1->SetValue(33);
     EXPECT_EQ(first->valueInterface()->currentValue().toDouble(), 33.0);
     const QAccessible::Id id = QAccessible::uniqueId(first);

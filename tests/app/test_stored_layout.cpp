@@ -474,10 +474,8 @@ std::string valueText(const TPropInfo& Prop, TObject* Object)
             if (auto name = Prop.Idents->NameOf(v.Int))
                 return *name;
         return std::to_string(v.Int);
-    case TTypeKind::Boolean:
-        return v.Int != 0 ? "True" : "False";
-    case TTypeKind::Enumeration:
-        return Prop.EnumType->NameOf(static_cast<int>(v.Int));
+    case TTypeKind::Boolean: return v.Int != 0 ? "True" : "False";
+    case TTypeKind::Enumeration: return Prop.EnumType->NameOf(static_cast<int>(v.Int));
     case TTypeKind::Set: {
         std::string s;
         for (int i = 0; i < static_cast<int>(Prop.EnumType->Names.size()); ++i)
@@ -491,10 +489,8 @@ std::string valueText(const TPropInfo& Prop, TObject* Object)
         s << std::fixed << static_cast<double>(v.Float);
         return s.str();
     }
-    case TTypeKind::String:
-        return "'" + v.Str + "'";
-    case TTypeKind::Ident:
-        return v.Str;
+    case TTypeKind::String: return "'" + v.Str + "'";
+    case TTypeKind::Ident: return v.Str;
     case TTypeKind::StringList: {
         std::string s = "(";
         for (const std::string& item : v.List) {
@@ -504,8 +500,7 @@ std::string valueText(const TPropInfo& Prop, TObject* Object)
         }
         return s + ")";
     }
-    default:
-        return "?";
+    default: return "?";
     }
 }
 
@@ -514,8 +509,8 @@ std::string valueText(const TPropInfo& Prop, TObject* Object)
 // size of the font that stands in for "MS Sans Serif".
 bool readBack(const std::string& Path, const TPropInfo& Prop)
 {
-    for (const char* moved : {"Form1.Left", "Form1.Top", "Label3.Width", "Label3.Height", "Label4.Width",
-                              "Label4.Height"})
+    for (const char* moved :
+         {"Form1.Left", "Form1.Top", "Label3.Width", "Label3.Height", "Label4.Width", "Label4.Height"})
         if (Path == moved)
             return false;
     return Prop.Kind != TTypeKind::Method && Prop.Kind != TTypeKind::Class && Prop.Read;

@@ -26,8 +26,8 @@ namespace {
 // Draws items straight onto a bitmap through the selector's own canvas.
 class TProbeColSel : public TColSel {
 public:
-    using TColSel::TColSel;
     using TColSel::DrawItem;
+    using TColSel::TColSel;
     using TCustomComboBox::BindCanvas;
     using TCustomComboBox::UnbindCanvas;
 };
@@ -36,10 +36,10 @@ public:
 TColor fixedSysColor(int Index)
 {
     switch (Index) {
-    case 5: return clWhite;     // clWindow
-    case 8: return clBlack;     // clWindowText
-    case 15: return clSilver;   // clBtnFace
-    case 24: return 0xE1FFFF;   // clInfoBk: no predefined colour has it
+    case 5: return clWhite;   // clWindow
+    case 8: return clBlack;   // clWindowText
+    case 15: return clSilver; // clBtnFace
+    case 24: return 0xE1FFFF; // clInfoBk: no predefined colour has it
     default: return ClassicSysColor(Index);
     }
 }
@@ -97,8 +97,8 @@ TEST_F(ColSelTest, SelColorSearchesTheOfferedSlotsElseReplacesTheSelectedOne)
         Handler OnName;
         int ItemIndex;
         TColor SelColor;
-        std::string SlotName;   // of the selected slot afterwards
-        std::string Proposed;   // what the handler was offered; empty: not called
+        std::string SlotName; // of the selected slot afterwards
+        std::string Proposed; // what the handler was offered; empty: not called
     } rows[] = {
         {"FixedColourFound", 20, {}, clLime, keep, 10, clLime, "clLime", ""},
         {"SystemColourMatchesItsCurrentValue", 20, {}, clWindowText, keep, 0, clBlack, "clBlack", ""},
@@ -107,8 +107,7 @@ TEST_F(ColSelTest, SelColorSearchesTheOfferedSlotsElseReplacesTheSelectedOne)
         {"HandlerSeesProposedName", 20, {clLime}, 0x8F3E00, keep, 10, 0x8F3E00, "$008F3E00", "$008F3E00"},
         {"HandlerRenames", 20, {clLime}, 0x8F3E00, rename, 10, 0x8F3E00, "Rust", "$008F3E00"},
         {"SystemColourStoredUnresolvedNamedByValue", 20, {}, clInfoBk, keep, 0, clInfoBk, "$00E1FFFF", "$00E1FFFF"},
-        {"ReplacedColourIsFoundAgain", 20, {clLime, 0x8F3E00, clRed}, 0x8F3E00, keep, 10, 0x8F3E00, "$008F3E00",
-         ""},
+        {"ReplacedColourIsFoundAgain", 20, {clLime, 0x8F3E00, clRed}, 0x8F3E00, keep, 10, 0x8F3E00, "$008F3E00", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -131,8 +130,7 @@ TEST_F(ColSelTest, SelColorSearchesTheOfferedSlotsElseReplacesTheSelectedOne)
 
         EXPECT_EQ(sel->ItemIndex(), row.ItemIndex);
         EXPECT_EQ(sel->SelColor(), row.SelColor);
-        EXPECT_EQ(proposed, row.Proposed.empty() ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{row.Proposed});
+        EXPECT_EQ(proposed, row.Proposed.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Proposed});
         EXPECT_EQ(events, std::vector<std::string>{});
         EXPECT_EQ(sel->Items()->Strings(row.ItemIndex), itemBefore); // the list is not refilled
         EXPECT_EQ(slotName(row.ItemIndex + 1), row.SlotName);
@@ -220,8 +218,9 @@ protected:
     }
     std::vector<std::string> map(const TBitmap& Bitmap) const
     {
-        return pixelMap(Bitmap.Canvas(), 0, 0, Bitmap.Width(), Bitmap.Height(),
-                        {{sentinel, '.'}, {clBlack, 'K'}, {clLime, 'G'}, {clWhite, 'W'}, {clSilver, 'S'}, {clGray, 'D'}});
+        return pixelMap(
+            Bitmap.Canvas(), 0, 0, Bitmap.Width(), Bitmap.Height(),
+            {{sentinel, '.'}, {clBlack, 'K'}, {clLime, 'G'}, {clWhite, 'W'}, {clSilver, 'S'}, {clGray, 'D'}});
     }
     void SetUp() override
     {
@@ -237,6 +236,7 @@ TEST_F(ColSelDrawTest, EnabledAndDisabledLooks)
 {
     sel->SetEnabled(false);
     EXPECT_FALSE(sel->Enabled());
+    // clang-format off
     EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 40, 12), 14, 14)),
                   "..............",
                   ".SSSSSSSSSS...", // the band reaches one pixel beyond the item
@@ -252,11 +252,13 @@ TEST_F(ColSelDrawTest, EnabledAndDisabledLooks)
                   ".SSSSSSSSSSSSS",
                   ".SSSSSSSSSS...",
                   "..............");
+    // clang-format on
 
     // Enabled again: the outline is the canvas pen, which the disabled look gave back.
     sel->SetEnabled(true);
     sel->Canvas()->Brush()->SetColor(clAqua);
     sel->Canvas()->Font()->SetColor(clTeal);
+    // clang-format off
     EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 40, 12), 14, 14)),
                   "..............",
                   "..............",
@@ -272,6 +274,7 @@ TEST_F(ColSelDrawTest, EnabledAndDisabledLooks)
                   "...........WWW",
                   "..............",
                   "..............");
+    // clang-format on
     EXPECT_EQ(sel->Canvas()->Brush()->Color(), clAqua);
     EXPECT_EQ(sel->Canvas()->Font()->Color(), clTeal);
     EXPECT_EQ(sel->Canvas()->Pen()->Color(), clBlack);
@@ -280,6 +283,7 @@ TEST_F(ColSelDrawTest, EnabledAndDisabledLooks)
 TEST_F(ColSelDrawTest, NoSwatchWithColorBarWidthZero)
 {
     sel->SetColorBarWidth(0);
+    // clang-format off
     EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 40, 12), 8, 14)),
                   "........",
                   "........",
@@ -295,6 +299,7 @@ TEST_F(ColSelDrawTest, NoSwatchWithColorBarWidthZero)
                   ".....WWW",
                   "........",
                   "........");
+    // clang-format on
 }
 
 // The name in the text rectangle, against the same text drawn where it
@@ -357,6 +362,7 @@ TEST_F(ColSelDrawTest, WidestColorBarRunsOffTheItem)
     EXPECT_EQ(sel->ColorBarWidth(), INT_MAX);
     for (bool enabled : {true, false}) {
         sel->SetEnabled(enabled);
+        // clang-format off
         EXPECT_PIXELS(map(*draw(10, Rect(2, 2, 12, 9), 12, 10)),
                       "............",
                       enabled ? "............" : ".SSSSSSSSSSS",
@@ -368,6 +374,7 @@ TEST_F(ColSelDrawTest, WidestColorBarRunsOffTheItem)
                       enabled ? "............" : ".SSSSSSSSSSS",
                       enabled ? "............" : ".SSSSSSSSSSS",
                       enabled ? "............" : ".SSSSSSSSSSS");
+        // clang-format on
         (void)draw(10, Rect(INT_MAX - 4, INT_MIN, INT_MAX, INT_MAX), 4, 4);
         (void)draw(10, Rect(INT_MIN, INT_MAX - 1, INT_MAX, INT_MAX), 4, 4);
     }
@@ -389,9 +396,9 @@ TEST_F(ColSelTest, TallSelectorFailsToPaintCleanly)
         });
         (void)kvt::backend::WidgetOf(form->Native())->grab();
         Application->SetOnException(nullptr);
-        EXPECT_EQ(reported, std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " +
-                                                     std::to_string(height) +
-                                                     " pixels is too large to paint"});
+        EXPECT_EQ(reported,
+                  std::vector<std::string>{"EOutOfResources: ColSel1 of 145 x " + std::to_string(height) +
+                                           " pixels is too large to paint"});
     }
 }
 
@@ -407,7 +414,7 @@ TEST_F(ColSelDrawTest, SelectedItemInTheOpenListKeepsItsOwnColours)
         bitmap.SetSize(60, 16);
         sel->PaintItem({bitmap.PixelData(), 60, 16, {0, 0}, {0, 0, 60, 16}}, 10, item, state);
         TCanvas* c = bitmap.Canvas();
-        EXPECT_EQ(c->Pixels(5, 8), clLime); // the swatch
+        EXPECT_EQ(c->Pixels(5, 8), clLime);  // the swatch
         EXPECT_EQ(c->Pixels(3, 8), clBlack); // its outline
         int ink = 0, other = 0;
         for (int y = 0; y < 16; ++y)
@@ -536,7 +543,7 @@ TEST_F(ColSelTest, DefinitionsCannotSetTheListsOrderStyleItemsOrIndex)
         SCOPED_TRACE(row.Line);
         TForm root(nullptr);
         const std::string text = std::string("object F: TForm\n  object ColSel1: TColSel\n    NumColors = 20\n    ") +
-                                 row.Line + "\n  end\nend";
+            row.Line + "\n  end\nend";
         try {
             ReadComponentText(text, &root);
             EXPECT_STREQ(row.Error, "");

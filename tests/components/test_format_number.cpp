@@ -53,7 +53,7 @@ TEST(FormatNumber, DocumentedCases)
         {1, 0, -0.4, "-0"},
         {1, 1, -0.04, "-0.0"},
         {1, 2, 0.125, "0.13"},
-        {1, 2, 2.675, "2.67"},  // the double lies below 2.675
+        {1, 2, 2.675, "2.67"},   // the double lies below 2.675
         {1, 3, 0.0015, "0.002"}, // the double lies just below, yet 18 digits round up
         {1, 10, 2.0 / 3.0, "0.6666666667"},
         {1, 1, 9.96, "10.0"},
@@ -120,8 +120,7 @@ TEST(FormatNumber, WidthAndDecimalsAreCapped)
     EXPECT_EQ(FormatNumber(300, 0, 1), std::string(254, ' ') + "1");
     EXPECT_EQ(FormatNumber(-300, 0, 5), std::string(254, '0') + "5");
     EXPECT_EQ(FormatNumber(INT_MIN, 0, 1), std::string(254, '0') + "1");
-    EXPECT_EQ(FormatNumber(INT_MAX, -1, 1),
-              std::string(229, ' ') + " 1.00000000000000000E+0000");
+    EXPECT_EQ(FormatNumber(INT_MAX, -1, 1), std::string(229, ' ') + " 1.00000000000000000E+0000");
     // Code -2 caps the widened field at 255 and then drops two exponent digits.
     EXPECT_EQ(FormatNumber(254, -2, 1), std::string(229, ' ') + " 1.00000000000000000E+00");
     EXPECT_EQ(FormatNumber(INT_MAX, -2, 1), FormatNumber(254, -2, 1));
@@ -230,7 +229,7 @@ TEST(FormatNumber, OtherWidthsAndCodes)
         {-12, -1, -5, "-5.000E+0000"}, // already full: nothing to move
         {-3, 0, -42, "-42"},
         {-5, 0, -42, "-0042"},
-        {-1, -1, 70, "07.0E+0001"},    // the sign column is a space, so it fills too
+        {-1, -1, 70, "07.0E+0001"}, // the sign column is a space, so it fills too
     });
 }
 

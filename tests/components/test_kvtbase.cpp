@@ -20,8 +20,8 @@ std::string lower(std::string_view s)
 
 TEST(ColorNameTable, BasicNamesThenExtrasThenTheRestSortedWithoutCase)
 {
-    const char* basic[] = {"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray",
-                           "Silver", "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
+    const char* basic[] = {"Black",  "Maroon", "Green", "Olive",  "Navy", "Purple",  "Teal", "Gray",
+                           "Silver", "Red",    "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(ColorNameTable[i], basic[i]);
     EXPECT_EQ(ColorNameTable[16], "MoneyGreen");

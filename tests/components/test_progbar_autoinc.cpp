@@ -77,8 +77,8 @@ struct Step {
     int DueIn;
     bool StartPhase;
     double Value;
-    bool Throws = false;  // the write itself raises the timer failure
-    int Reported = 0;     // exceptions that have reached the application so far
+    bool Throws = false; // the write itself raises the timer failure
+    int Reported = 0;    // exceptions that have reached the application so far
 };
 
 struct Scenario {
@@ -126,7 +126,7 @@ const std::vector<Scenario> transitionScenarios = {
          {Act::Advance, 1500, 700, 700, false, 11},
          {Act::Advance, 300, 700, 400, false, 11},
          {Act::RepeatInterval, 500, 500, 500, false, 11},
-         {Act::WriteOnAutoInc, 0, 500, 500, false, 11}, // even the same handler restarts
+         {Act::WriteOnAutoInc, 0, 500, 500, false, 11},    // even the same handler restarts
          {Act::StartInterval, 1000, 1000, 1000, true, 11}, // the next step waits the delay again
          {Act::Advance, 1000, 500, 500, false, 12},
          {Act::Advance, 500, 500, 500, false, 13},

@@ -50,8 +50,7 @@ protected:
     std::vector<std::string> map() const
     {
         form->Update();
-        return pixelMap(form->Surface()->Canvas(), bar->Left() - 1, bar->Top() - 1, bar->Width() + 2,
-                        bar->Height() + 2,
+        return pixelMap(form->Surface()->Canvas(), bar->Left() - 1, bar->Top() - 1, bar->Width() + 2, bar->Height() + 2,
                         {{sentinel, '#'}, {clSilver, 'M'}, {clMaroon, 'B'}, {clLime, 'C'}, {clNavy, 'G'}});
     }
     // Every pixel of the bar, for comparing two paints.
@@ -90,49 +89,61 @@ TEST_F(BarBusy, BlockTravelsRightwardAndBackOnTheClock)
     bar->SetBusy(true);
     EXPECT_TRUE(busyTimerRuns());
     EXPECT_EQ(clock.Period(bar->TimerWindow(), TProgBar::BusyTimerId), 40u);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 0: at the base
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MCCCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     steps(2);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 2: 0.4 of a pixel
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MCCCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     steps(1);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 3: 0.6
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MBCCCBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     steps(47);
     EXPECT_EQ(bar->BusyStep(), 50);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 50: at the leading edge
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MBBBBBBBBBBCCCM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     steps(3);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 53: 9.4 on the way back
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MBBBBBBBBBCCCBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     steps(47);
     EXPECT_EQ(bar->BusyStep(), 0);
+    // clang-format off
     EXPECT_PIXELS(map(), // step 100 is step 0
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MCCCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     EXPECT_TRUE(reported.empty());
 }
 
@@ -148,6 +159,7 @@ TEST_F(BarBusy, BlockTravelsUpwardFromTheBottom)
     const auto step50 = map();
     steps(3);
     const auto step53 = map();
+    // clang-format off
     EXPECT_PIXELS(sideBySide({step0, step3, step50, step53}),
                   "##### ##### ##### #####",
                   "#MMM# #MMM# #MMM# #MMM#",
@@ -166,6 +178,7 @@ TEST_F(BarBusy, BlockTravelsUpwardFromTheBottom)
                   "#MCM# #MBM# #MBM# #MBM#",
                   "#MMM# #MMM# #MMM# #MMM#",
                   "##### ##### ##### #####");
+    // clang-format on
 }
 
 // The grid keeps the places a bar gives it; the block moves under it.
@@ -179,12 +192,14 @@ TEST_F(BarBusy, GridLinesCrossTheBlockWhereTheBarWouldHaveThem)
     const auto right3 = map();
     steps(5);
     const auto right8 = map();
+    // clang-format off
     EXPECT_PIXELS(sideBySide({right0, right3, right8}),
                   "################# ################# #################",
                   "#MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM#",
                   "#MGCCBBBBBBBBBBM# #MBCCGBBBBBBBBBM# #MBBCGCBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM#",
                   "################# ################# #################");
+    // clang-format on
 
     bar->SetBusy(false);
     bar->SetDirection(dirLeftward); // lines at columns 14 (in the margin), 11, 8, 5, 2
@@ -194,12 +209,14 @@ TEST_F(BarBusy, GridLinesCrossTheBlockWhereTheBarWouldHaveThem)
     const auto left3 = map();
     steps(47);
     const auto left50 = map();
+    // clang-format off
     EXPECT_PIXELS(sideBySide({left0, left3, left50}),
                   "################# ################# #################",
                   "#MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM#",
                   "#MBBBBBBBBBBGCCM# #MBBBBBBBBBCGCBM# #MCGCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM# #MMMMMMMMMMMMMMM#",
                   "################# ################# #################");
+    // clang-format on
 }
 
 // The block's length is a fifth of the inner length to the nearest pixel,
@@ -415,12 +432,14 @@ TEST_F(BarBusy, FailedTimerStartNamesTheBarAndLeavesTheBlockAtTheBase)
     EXPECT_FALSE(busyTimerRuns());
     EXPECT_EQ(clock.DueTime(bar->TimerWindow(), TProgBar::TimerId), autoIncDue);
     steps(5);
+    // clang-format off
     EXPECT_PIXELS(map(),
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MCCCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
     // Off and on again retries.
     bar->SetBusy(false);
     bar->SetBusy(true);
@@ -435,12 +454,14 @@ TEST_F(BarBusy, DesignedBarShowsTheBlockButRunsNoTimer)
     bar->SetBusy(true);
     EXPECT_EQ(clock.RunningCount(), 0);
     steps(10);
+    // clang-format off
     EXPECT_PIXELS(map(),
                   "#################",
                   "#MMMMMMMMMMMMMMM#",
                   "#MCCCBBBBBBBBBBM#",
                   "#MMMMMMMMMMMMMMM#",
                   "#################");
+    // clang-format on
 }
 
 TEST_F(BarBusy, AssignCopiesNeitherBusyNorItsTimer)

@@ -31,9 +31,8 @@ struct Setting {
     {
         std::ostringstream s;
         s << W << "x" << H << " margins " << Left << "," << Top << "," << Right << "," << Bottom << " dir "
-          << int(Direction) << " mode " << int(Mode) << (Gradient ? " gradient" : " solid") << " min " << Min
-          << " max " << Max << " value " << Value << " grid " << GridDist << " picture " << PictureW << "x"
-          << PictureH;
+          << int(Direction) << " mode " << int(Mode) << (Gradient ? " gradient" : " solid") << " min " << Min << " max "
+          << Max << " value " << Value << " grid " << GridDist << " picture " << PictureW << "x" << PictureH;
         return s.str();
     }
 };
@@ -51,7 +50,8 @@ void stretchByHand(TCanvas* Canvas, const TRect& R, TBitmap* Picture, int W, int
         for (int x = std::max(left, 0); x < std::min<long long>(left + w, W); ++x) {
             const long long u = dw < 0 ? w - 1 - (x - left) : x - left;
             const long long v = dh < 0 ? h - 1 - (y - top) : y - top;
-            const std::uint32_t p = Picture->PixelData()[((2 * v + 1) * sh / (2 * h)) * sw + (2 * u + 1) * sw / (2 * w)];
+            const std::uint32_t p =
+                Picture->PixelData()[((2 * v + 1) * sh / (2 * h)) * sw + (2 * u + 1) * sw / (2 * w)];
             Canvas->SetPixels(x, y, PixelToColor(p));
         }
 }
@@ -76,8 +76,8 @@ std::vector<std::uint32_t> paintByHand(const TProgBar& Bar)
 
     const bool vertical = Bar.Direction() == dirUpward || Bar.Direction() == dirDownward;
     const long long S = vertical ? inner.Bottom - inner.Top : inner.Right - inner.Left;
-    const long double r = (static_cast<long double>(Bar.Value()) - Bar.Min()) /
-                          (static_cast<long double>(Bar.Max()) - Bar.Min());
+    const long double r =
+        (static_cast<long double>(Bar.Value()) - Bar.Min()) / (static_cast<long double>(Bar.Max()) - Bar.Min());
     const long long E = static_cast<long long>(std::nearbyint(static_cast<long double>(S) * r));
     int X1 = inner.Left, Y1 = inner.Top, X2 = inner.Right, Y2 = inner.Bottom;
     switch (Bar.Direction()) {
@@ -99,11 +99,12 @@ std::vector<std::uint32_t> paintByHand(const TProgBar& Bar)
             case cgmStretch: index = std::nearbyint(step / E); break;
             case cgmMove: index = std::nearbyint(step / S) + 1023 - std::nearbyint(1023.0L * (E - 1) / S); break;
             }
-            c->Pen()->SetColor(Bar.ColorMapEntry(std::isnan(index) ? 0 : static_cast<int>(std::clamp(index, 0.0L, 1023.0L))));
-            const int at = static_cast<int>(Bar.Direction() == dirUpward     ? Y2 - 1 - i
-                                            : Bar.Direction() == dirDownward ? Y1 + i
-                                            : Bar.Direction() == dirLeftward ? X2 - 1 - i
-                                                                             : X1 + i);
+            c->Pen()->SetColor(
+                Bar.ColorMapEntry(std::isnan(index) ? 0 : static_cast<int>(std::clamp(index, 0.0L, 1023.0L))));
+            const int at = static_cast<int>(Bar.Direction() == dirUpward         ? Y2 - 1 - i
+                                                : Bar.Direction() == dirDownward ? Y1 + i
+                                                : Bar.Direction() == dirLeftward ? X2 - 1 - i
+                                                                                 : X1 + i);
             if (vertical) {
                 c->MoveTo(X1, at);
                 c->LineTo(X2, at);
@@ -259,9 +260,10 @@ TEST_F(BarEquivalence, RandomSettings)
     };
     std::vector<Picture> pictures;
     for (auto [w, h] : {std::pair{256, 256}, {3, 5}, {1, 1}, {17, 9}, {64, 200}, {90, 30}}) {
-        pictures.push_back({w, h,
-                            std::make_unique<TempFile>("equivalence_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp",
-                                                       bmpBytes(w, h, randomPicture(random, w, h)))});
+        pictures.push_back(
+            {w, h,
+             std::make_unique<TempFile>("equivalence_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp",
+                                        bmpBytes(w, h, randomPicture(random, w, h)))});
     }
     for (int run = 0; run < 400; ++run) {
         Setting s{};

@@ -42,8 +42,8 @@ protected:
         form->Update(); // what moving the bar left behind is repainted first
         auto legend = Legend;
         legend[sentinel] = '#';
-        return pixelMap(form->Surface()->Canvas(), bar->Left() - 1, bar->Top() - 1, bar->Width() + 2,
-                        bar->Height() + 2, legend);
+        return pixelMap(form->Surface()->Canvas(), bar->Left() - 1, bar->Top() - 1, bar->Width() + 2, bar->Height() + 2,
+                        legend);
     }
     // Colour-map entries of one row (for horizontal bars) or column.
     std::vector<int> entriesAlongRow(int Y, int FromX, int ToX) const
@@ -66,6 +66,7 @@ TEST_F(BarPaint, SolidBarOnSmallBar)
     bar->SetMarginRight(2);
     bar->SetMarginBottom(1);
     bar->SetValue(40); // IW = 5: E = rounded(2.0) = 2
+    // clang-format off
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clMaroon, 'B'}, {clLime, 'C'}}),
                   "##########",
                   "#MMMMMMMM#",
@@ -74,6 +75,7 @@ TEST_F(BarPaint, SolidBarOnSmallBar)
                   "#MCCBBBMM#",
                   "#MMMMMMMM#",
                   "##########");
+    // clang-format on
     bar->SetValue(50); // IW × r = 2.5 goes to the even 2
     EXPECT_EQ(pixel(3, 1), clMaroon);
     bar->SetValue(70); // 3.5 goes to 4
@@ -92,6 +94,7 @@ TEST_F(BarPaint, ValueBelowMinFillsTheMarginBehindTheBase)
     bar->SetMarginRight(1);
     bar->SetMarginBottom(1);
     bar->SetValue(-50); // E = -2: the rectangle's corners come reversed
+    // clang-format off
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clMaroon, 'B'}, {clLime, 'C'}}),
                   "##########",
                   "#MMMMMMMM#",
@@ -99,6 +102,7 @@ TEST_F(BarPaint, ValueBelowMinFillsTheMarginBehindTheBase)
                   "#MCCBBBBM#",
                   "#MMMMMMMM#",
                   "##########");
+    // clang-format on
 }
 
 TEST_F(BarPaint, GradientIndicesFollowTheMappingMode)
@@ -234,6 +238,7 @@ TEST_F(BarPaint, PictureIsStretchedOverTheInnerRectangle)
     setMargins(1);
     bar->SetValue(0);
     bar->SetBackGroundImg(picture.Path());
+    // clang-format off
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clRed, 'R'}, {clLime, 'G'}, {clBlue, 'B'}, {clWhite, 'W'}}),
                   "########",
                   "#MMMMMM#",
@@ -243,6 +248,7 @@ TEST_F(BarPaint, PictureIsStretchedOverTheInnerRectangle)
                   "#MBBWWM#",
                   "#MMMMMM#",
                   "########");
+    // clang-format on
 }
 
 // Stretched pictures are kept between paints: a new file of the same size, or
@@ -276,8 +282,9 @@ TEST_F(BarPaint, BarTooLargeToPaintNamesItselfAndItsSize)
             bar->Paint();
             ADD_FAILURE() << c.width << " x " << c.height << " painted";
         } catch (const EOutOfResources& e) {
-            EXPECT_EQ(e.Message(), "Bar7 of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
-                                       " pixels is too large to paint");
+            EXPECT_EQ(e.Message(),
+                      "Bar7 of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                          " pixels is too large to paint");
         }
     }
 }
@@ -331,6 +338,7 @@ TEST_F(BarPaint, WithoutMarginsTheOuterFrameIsDrawnLast)
     bar->SetValue(0);
     bar->SetFrameStyleInner(fsRaised);
     bar->SetFrameStyleOuter(fsSimple);
+    // clang-format off
     EXPECT_PIXELS(pixelMap(form->Surface()->Canvas(), 3, 2, 8, 7,
                            {{clBlack, 'D'}, {clGray, 'S'}, {clWhite, 'L'}, {clSilver, 'M'}, {clTeal, '.'}}),
                   "SSSSSSSS",
@@ -340,6 +348,7 @@ TEST_F(BarPaint, WithoutMarginsTheOuterFrameIsDrawnLast)
                   "SL....SS",
                   "SSSSSSSS",
                   "SSSSSSSS");
+    // clang-format on
 }
 
 // Extreme settings paint (or fail with a framework error where the row says
@@ -360,14 +369,18 @@ TEST_F(BarPaint, ExtremeSettingsPaintWithinTheBarOrFailWithAMathError)
         {"value a billion ranges", [](TProgBar& b) { b.SetValue(1e11); }, false},
         {"wide range", [](TProgBar& b) { b.SetMin(-1e308), b.SetMax(1e308); }, false},
         {"margins +1e9", [](TProgBar& b) { b.SetMarginLeft(1000000000), b.SetMarginRight(1000000000); }, false},
-        {"margins -1e9", [](TProgBar& b) {
+        {"margins -1e9",
+         [](TProgBar& b) {
              b.SetMarginLeft(-1000000000), b.SetMarginRight(-1000000000);
              b.SetMarginTop(-1000000000), b.SetMarginBottom(-1000000000);
-         }, false},
-        {"margins at the int limits", [](TProgBar& b) {
+         },
+         false},
+        {"margins at the int limits",
+         [](TProgBar& b) {
              b.SetMarginLeft(std::numeric_limits<int>::max()), b.SetMarginRight(std::numeric_limits<int>::min());
              b.SetMarginTop(std::numeric_limits<int>::min()), b.SetMarginBottom(std::numeric_limits<int>::max());
-         }, false},
+         },
+         false},
         {"zero size", [](TProgBar& b) { b.SetBounds(0, 0, 0, 0); }, false},
         {"negative size", [](TProgBar& b) { b.SetBounds(5, 5, -40, -9); }, false},
         {"far off the form", [](TProgBar& b) { b.SetBounds(-2000000000, 2000000000, 300, 28); }, false},

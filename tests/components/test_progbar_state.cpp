@@ -28,10 +28,10 @@ TEST(InterpolateColor, MixesChannelsAndTruncates)
         {0x0000FD, 0x000000, 93.0 / 1023, 0x0000E5}, // 229, one below the exact 230
         {clBlack, clWhite, 0.5, 0x7F7F7F},
         {clWhite, clBlack, 0.5, 0x7F7F7F},
-        {clRed, clBlue, 1.5, clBlue},                // fraction above 1 counts as 1
-        {clRed, clBlue, -1, clRed},                  // below 0 counts as 0
+        {clRed, clBlue, 1.5, clBlue}, // fraction above 1 counts as 1
+        {clRed, clBlue, -1, clRed},   // below 0 counts as 0
         {clRed, clBlue, std::nan(""), clRed},
-        {clBtnFace, clWhite, 0, 0x00000F},           // system colours are not resolved
+        {clBtnFace, clWhite, 0, 0x00000F}, // system colours are not resolved
         {clBtnFace, clBtnFace, 1, 0x00000F},
     };
     for (const Case& c : cases)
@@ -78,8 +78,15 @@ void expectMap(const TProgBar& bar, std::initializer_list<MapEntry> entries)
 TEST(ProgBarState, ColorMapIsTheGradientBetweenItsEnds)
 {
     TProgBar bar(nullptr);
-    expectMap(bar, {{1, 0xFE0000}, {4, 0xFE0000}, {5, 0xFD0001}, {341, 0xAA0054}, {511, 0x7F007F},
-                    {512, 0x7F007F}, {682, 0x5500A9}, {1022, 0x0000FE}});
+    expectMap(bar,
+              {{1, 0xFE0000},
+               {4, 0xFE0000},
+               {5, 0xFD0001},
+               {341, 0xAA0054},
+               {511, 0x7F007F},
+               {512, 0x7F007F},
+               {682, 0x5500A9},
+               {1022, 0x0000FE}});
 }
 
 struct BarOnFormState : BarOnForm {};
@@ -156,7 +163,8 @@ TEST_F(BarOnFormState, WritersStoreClampAndRepaintByTheirRules)
          [](const TProgBar& b) { return b.Max() == 100; }, 0},
         {"Min below Max allowed over", [](TProgBar& b) { b.SetMin(200); },
          [](const TProgBar& b) { return b.Min() == 200; }, 1},
-        {"Margin same", [](TProgBar& b) { b.SetMarginLeft(4); }, [](const TProgBar& b) { return b.MarginLeft() == 4; }, 0},
+        {"Margin same", [](TProgBar& b) { b.SetMarginLeft(4); }, [](const TProgBar& b) { return b.MarginLeft() == 4; },
+         0},
         {"Margin negative kept", [](TProgBar& b) { b.SetMarginTop(-7); },
          [](const TProgBar& b) { return b.MarginTop() == -7; }, 1},
         {"GridDist negative kept", [](TProgBar& b) { b.SetGridDist(-3); },
@@ -184,7 +192,7 @@ TEST_F(BarOnFormState, WritersStoreClampAndRepaintByTheirRules)
         {"ColorScheme system", [](TProgBar& b) { b.SetColorScheme(csSystem); },
          [](const TProgBar& b) {
              return b.FrameShadowColor() == clBtnShadow && b.FrameLightColor() == clBtnHighlight &&
-                    b.FrameDarkColor() == clBlack;
+                 b.FrameDarkColor() == clBlack;
          },
          1},
         {"ColorScheme same", [](TProgBar& b) { b.SetColorScheme(csBWG); },
@@ -321,7 +329,7 @@ TEST_F(BarOnFormState, AssignCopiesTheLookButNotTheTimerOrPlatformState)
     EXPECT_EQ(bar->RepeatInterval(), TProgBar(nullptr).RepeatInterval());
     EXPECT_FALSE(static_cast<bool>(bar->OnAutoInc()));
     source->SetAutoInc(false);
-    EXPECT_EQ(bar->Width(), 300);          // platform state stays
+    EXPECT_EQ(bar->Width(), 300); // platform state stays
     EXPECT_EQ(bar->BackgroundBitmap()->Width(), 3);
 
     source->SetBackGroundImg(other.Path()); // each bar keeps its own picture
@@ -354,13 +362,13 @@ TEST_F(BarOnFormState, AssignFromOrToOtherClassesIsAConversionError)
 class TDerivedBar : public TProgBar {
     KVT_CLASS(TDerivedBar, TProgBar)
 public:
-    using TProgBar::TProgBar;
     using TProgBar::AssignTo;
+    using TProgBar::TProgBar;
 };
 class TPlainBar : public TProgBar {
 public:
-    using TProgBar::TProgBar;
     using TProgBar::AssignTo;
+    using TProgBar::TProgBar;
 };
 
 TEST_F(BarOnFormState, AssignToCopiesOnlyIntoTheSourcesOwnClassOrAnAncestor)
@@ -414,7 +422,7 @@ std::string storedBar(const std::string& Range)
     return "object LoadForm: TForm\n  ClientWidth = 320\n  ClientHeight = 40\n"
            "  object Bar1: TProgBar\n    Left = 10\n    Top = 6\n    Width = 300\n    Height = 28\n"
            "    ColorMargin = clLime\n" +
-           Range + "  end\nend\n";
+        Range + "  end\nend\n";
 }
 
 struct LoadedForm {
@@ -465,7 +473,9 @@ TEST(ProgBarLoading, RangeStillEmptyAfterLoadingIsReportedAndTheFormLoads)
         std::string ClassName;
     };
     std::vector<Report> reports;
-    Application->SetOnException([&](TObject* Sender, const Exception& E) { reports.push_back({Sender, E.ClassName()}); });
+    Application->SetOnException([&](TObject* Sender, const Exception& E) {
+        reports.push_back({Sender, E.ClassName()});
+    });
     LoadedForm loaded(storedBar("    Max = 5\n    Min = 5\n"));
     Application->SetOnException({});
     ASSERT_NE(loaded.bar, nullptr);

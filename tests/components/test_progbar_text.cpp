@@ -151,7 +151,8 @@ TEST_F(BarText, TextCornerIsExactForEachAlignmentAndAngle)
                 const std::unique_ptr<TBitmap> expected = referenceText(bar, text, angle, x, y);
                 const std::map<TColor, char> legend{{clSilver, '.'}, {clRed, '#'}};
                 const auto drawn = pixelMap(form->Surface()->Canvas(), 0, 0, bar->Width(), bar->Height(), legend);
-                EXPECT_EQ(joined(drawn), joined(pixelMap(expected->Canvas(), 0, 0, bar->Width(), bar->Height(), legend)));
+                EXPECT_EQ(joined(drawn),
+                          joined(pixelMap(expected->Canvas(), 0, 0, bar->Width(), bar->Height(), legend)));
                 int differing = 0;
                 for (int py = 0; py < bar->Height(); ++py)
                     for (int px = 0; px < bar->Width(); ++px)

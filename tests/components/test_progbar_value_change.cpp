@@ -43,7 +43,8 @@ TEST_F(ProgBarValueChange, WritesThatStoreAValue)
         double Write;
         bool Raised;
     };
-    const Case cases[] = {{10, false}, {20, true}, {20, false}, {nan, false}, {-0.0, true}, {0.0, false}, {1e300, true}};
+    const Case cases[] = {{10, false},  {20, true},   {20, false},  {nan, false},
+                          {-0.0, true}, {0.0, false}, {1e300, true}};
     for (const Case& c : cases) {
         const std::size_t before = seen.size();
         const int paints = bar->Paints;

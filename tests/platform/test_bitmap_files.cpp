@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,10 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr TColor RGB(int R, int G, int B)
-{
-    return R | (G << 8) | (B << 16);
-}
+constexpr TColor RGB(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 
 TEST(BitmapFiles, EveryDepthAndCompressionLoads)
 {
@@ -82,10 +79,7 @@ Bytes fullPalette()
     return p;
 }
 
-TColor paletteColor(int Index)
-{
-    return RGB(255 - Index, 200, Index);
-}
+TColor paletteColor(int Index) { return RGB(255 - Index, 200, Index); }
 
 // The heap is filled with other bytes while these run (MALLOC_PERTURB_ in
 // their CTest entry; the sanitizer build fills fresh blocks itself), so a
@@ -94,8 +88,8 @@ TEST(BitmapFiles, RunLengthPixelsTheFileDoesNotWriteAreBlack)
 {
     struct Case {
         const char* Name;
-        std::uint32_t Compression; // 1: 8 bits an index, 2: 4 bits
-        Bytes Data;                // rows bottom first
+        std::uint32_t Compression;         // 1: 8 bits an index, 2: 4 bits
+        Bytes Data;                        // rows bottom first
         std::vector<std::string> Expected; // rows top first
     };
     const Case cases[] = {

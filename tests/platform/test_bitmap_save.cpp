@@ -33,8 +33,7 @@ std::unique_ptr<TBitmap> makePicture()
 
 std::string tempPath(const std::string& Name)
 {
-    return (std::filesystem::temp_directory_path() / ("kvt_save_" + std::to_string(::getpid()) + "_" + Name))
-        .string();
+    return (std::filesystem::temp_directory_path() / ("kvt_save_" + std::to_string(::getpid()) + "_" + Name)).string();
 }
 
 TEST(BitmapSave, BmpRoundTripsWithPaddedBottomUpRows)

@@ -24,7 +24,10 @@ struct SmallBitmap {
         c->Pen()->SetColor(clBlack);
         c->Brush()->SetColor(clLime);
     }
-    std::vector<std::string> map() const { return pixelMap(c, 0, 0, 6, 5, {{clFuchsia, '.'}, {clBlack, 'K'}, {clLime, 'G'}}); }
+    std::vector<std::string> map() const
+    {
+        return pixelMap(c, 0, 0, 6, 5, {{clFuchsia, '.'}, {clBlack, 'K'}, {clLime, 'G'}});
+    }
     TBitmap bitmap;
     TCanvas* c;
 };
@@ -49,10 +52,19 @@ TEST(Canvas, RectangleEdgeCases)
         {"clear brush", 0, 0, 4, 3, bsClear, {"KKKK..", "K..K..", "KKKK..", "......", "......"}},
         {"one column", 5, 1, 6, 4, bsSolid, {"......", ".....K", ".....K", ".....K", "......"}},
         {"clipped at the edges", -3, -2, 3, 2, bsSolid, {"GGK...", "KKK...", "......", "......", "......"}},
-        {"far outside", std::numeric_limits<int>::min(), 0, -1, 5, bsSolid,
+        {"far outside",
+         std::numeric_limits<int>::min(),
+         0,
+         -1,
+         5,
+         bsSolid,
          {"......", "......", "......", "......", "......"}},
-        {"covering everything", std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
-         std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), bsSolid,
+        {"covering everything",
+         std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(),
+         std::numeric_limits<int>::max(),
+         bsSolid,
          {"GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG", "GGGGGG"}},
     };
     for (const Case& c : cases) {
@@ -122,7 +134,8 @@ TEST(Canvas, SpacedVerticalLinesMatchOneLineToEach)
 {
     struct Case {
         int X, Step, Count, Y1, Y2;
-    } cases[] = {{0, 2, 3, 0, 5}, {5, -2, 3, 4, 1}, {-3, 3, 4, 1, 3}, {4, 0, 2, 0, 9}, {7, -3, 3, -2, 2}, {1, 1, 9, 2, 2}};
+    } cases[] = {{0, 2, 3, 0, 5}, {5, -2, 3, 4, 1},  {-3, 3, 4, 1, 3},
+                 {4, 0, 2, 0, 9}, {7, -3, 3, -2, 2}, {1, 1, 9, 2, 2}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.X) + " step " + std::to_string(k.Step));
         SmallBitmap lines, plain;
@@ -198,8 +211,8 @@ TEST(Colors, SystemColoursResolveThroughTheProvider)
     struct Case {
         TColor color;
         const char* name;
-    } cases[] = {{clBlack, "clBlack"}, {clSkyBlue, "clSkyBlue"}, {clBtnFace, "clBtnFace"},
-                 {clNone, "clNone"},   {clDefault, "clDefault"}, {0x008F3E00, "$008F3E00"},
+    } cases[] = {{clBlack, "clBlack"},      {clSkyBlue, "clSkyBlue"},      {clBtnFace, "clBtnFace"},
+                 {clNone, "clNone"},        {clDefault, "clDefault"},      {0x008F3E00, "$008F3E00"},
                  {0x0000FF80, "$0000FF80"}, {SystemColor(25), "$80000019"}};
     for (const Case& c : cases)
         EXPECT_EQ(ColorToString(c.color), c.name);

@@ -195,7 +195,8 @@ TEST_F(ComboBoxTest, OwnerDrawnListAndFaceAreDrawnByDrawItem)
     const DrawCall faceCall = combo->Draws.back();
     EXPECT_EQ(faceCall.Index, 2);
     EXPECT_TRUE(faceCall.State.Contains(odComboBoxEdit));
-    const QPoint faceMiddle((faceCall.Rect.Left + faceCall.Rect.Right) / 2, (faceCall.Rect.Top + faceCall.Rect.Bottom) / 2);
+    const QPoint faceMiddle((faceCall.Rect.Left + faceCall.Rect.Right) / 2,
+                            (faceCall.Rect.Top + faceCall.Rect.Bottom) / 2);
     EXPECT_EQ(PixelToColor(face.pixel(faceMiddle)), TTestCombo::itemColor(2));
 
     // The open list: every item, in order, stacked at the fixed height.
@@ -264,8 +265,9 @@ TEST_F(ComboBoxTest, PaintItemSetsUpTheCanvasAndDrawsTheFocusRectangle)
             }
             map += '\n';
         }
-        EXPECT_EQ(map, row.Focus ? "........\n.FIFIFI.\n.IIIIIF.\n.FIFIFI.\n........\n"
-                                 : "........\n.IIIIII.\n.IIIIII.\n.IIIIII.\n........\n");
+        EXPECT_EQ(map,
+                  row.Focus ? "........\n.FIFIFI.\n.IIIIIF.\n.FIFIFI.\n........\n"
+                            : "........\n.IIIIII.\n.IIIIII.\n.IIIIII.\n........\n");
     }
     // Outside a paint the canvas has nothing to draw on.
     EXPECT_THROW(combo->Canvas()->FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);

@@ -73,6 +73,7 @@ TEST(DeviceScale, LinesBecomeBlocksOfDevicePixels)
     b.Canvas()->SetPixels(5, 4, clRed);
     EXPECT_EQ(b.Canvas()->Pixels(5, 4), clRed);
     EXPECT_EQ(b.Canvas()->Pixels(6, 4), -1);
+    // clang-format off
     EXPECT_PIXELS(deviceMap(b),
                   "KKKKKK......",
                   "KKKKKK......",
@@ -84,6 +85,7 @@ TEST(DeviceScale, LinesBecomeBlocksOfDevicePixels)
                   "........KK..",
                   "......KK..RR",
                   "......KK..RR");
+    // clang-format on
 }
 
 // Every primitive but text and stretching draws at scale 2 exactly what it
@@ -97,15 +99,37 @@ TEST(DeviceScale, PixelRulesAreTheScaleOnePixelsDoubled)
     picture.Canvas()->SetPixels(1, 1, clRed);
     const std::pair<const char*, std::function<void(TCanvas*)>> cases[] = {
         {"rectangle clipped", [](TCanvas* c) { c->Rectangle(-2, 1, 4, 9); }},
-        {"rectangle without pen", [](TCanvas* c) { c->Pen()->SetStyle(psClear); c->Rectangle(1, 1, 5, 4); }},
-        {"fill", [](TCanvas* c) { c->FillRect({2, -1, 9, 2}); }},
-        {"lines both ways", [](TCanvas* c) { c->MoveTo(5, 0); c->LineTo(0, 0); c->LineTo(0, 5); c->LineTo(6, 2); }},
-        {"steep diagonal", [](TCanvas* c) { c->MoveTo(1, 0); c->LineTo(3, 5); }},
+        {"rectangle without pen",
+         [](TCanvas* c) {
+             c->Pen()->SetStyle(psClear);
+             c->Rectangle(1, 1, 5, 4);
+         }},
+        {"fill",
+         [](TCanvas* c) {
+             c->FillRect({2, -1, 9, 2});
+         }},
+        {"lines both ways",
+         [](TCanvas* c) {
+             c->MoveTo(5, 0);
+             c->LineTo(0, 0);
+             c->LineTo(0, 5);
+             c->LineTo(6, 2);
+         }},
+        {"steep diagonal",
+         [](TCanvas* c) {
+             c->MoveTo(1, 0);
+             c->LineTo(3, 5);
+         }},
         {"vertical lines", [&](TCanvas* c) { c->VerticalLines(3, 4, -1, colors, 4); }},
         {"horizontal lines", [&](TCanvas* c) { c->HorizontalLines(-1, 1, 5, colors, 4); }},
         {"spaced vertical lines", [](TCanvas* c) { c->SpacedVerticalLines(7, -3, 4, 1, 6); }},
-        {"draw clipped", [&](TCanvas* c) { c->Draw(5, 3, &picture); c->Draw(-1, -1, &picture); }},
-        {"far outside", [](TCanvas* c) {
+        {"draw clipped",
+         [&](TCanvas* c) {
+             c->Draw(5, 3, &picture);
+             c->Draw(-1, -1, &picture);
+         }},
+        {"far outside",
+         [](TCanvas* c) {
              c->MoveTo(std::numeric_limits<int>::min(), 3);
              c->LineTo(std::numeric_limits<int>::max(), 3);
              c->SetPixels(std::numeric_limits<int>::max(), 0, clRed);
@@ -191,7 +215,7 @@ TEST(DeviceScale, TextIsDrawnAtDeviceResolution)
     for (int y = 0; y < 40; y += 2)
         for (int x = 0; x < 80; x += 2)
             mixedBlocks += p[y * 80 + x] != p[y * 80 + x + 1] || p[y * 80 + x] != p[(y + 1) * 80 + x] ||
-                           p[y * 80 + x] != p[(y + 1) * 80 + x + 1];
+                p[y * 80 + x] != p[(y + 1) * 80 + x + 1];
     EXPECT_GT(mixedBlocks, 4);
 }
 

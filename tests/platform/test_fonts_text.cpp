@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -388,10 +388,11 @@ TEST(TextMeasure, NumberTextsMeasureAsQtShapesThem)
                         SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " '" + t + "'");
                         const QString q = QString::fromStdString(t);
                         const QRectF ink = font.Ink(q), expected = font.Metrics.boundingRect(q);
-                        ASSERT_EQ(font.Advance(q), static_cast<int>(std::ceil(font.Metrics.horizontalAdvance(q) - 1.0 / 64)));
-                        ASSERT_EQ(ink, expected) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
-                                                 << " against " << expected.x() << "," << expected.y() << " "
-                                                 << expected.width() << "x" << expected.height();
+                        ASSERT_EQ(font.Advance(q),
+                                  static_cast<int>(std::ceil(font.Metrics.horizontalAdvance(q) - 1.0 / 64)));
+                        ASSERT_EQ(ink, expected) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                                 << ink.height() << " against " << expected.x() << "," << expected.y()
+                                                 << " " << expected.width() << "x" << expected.height();
                     }
                 }
 }
@@ -680,8 +681,9 @@ TEST(TextOut, UnderlineAndStrikeOutDrawLinesAcrossTheCell)
         t.canvas->Font()->SetStyle({r.style});
         t.canvas->TextOut(2, 2, "     "); // spaces: the line is the only ink
         const TSize size = t.canvas->TextExtent("     ");
-        const int top = 2 + static_cast<int>(r.fromRow * size.cy), bottom = 2 + static_cast<int>(r.toRow * size.cy + 0.999);
-        EXPECT_EQ(t.count('#') , t.count('#', Rect(2, top, 2 + size.cx, bottom))) << t.map();
+        const int top = 2 + static_cast<int>(r.fromRow * size.cy),
+                  bottom = 2 + static_cast<int>(r.toRow * size.cy + 0.999);
+        EXPECT_EQ(t.count('#'), t.count('#', Rect(2, top, 2 + size.cx, bottom))) << t.map();
         // The line spans the run: ink in the first and the last column band.
         EXPECT_GT(t.count('#', Rect(2, 2, 5, 2 + size.cy)), 0) << t.map();
         EXPECT_GT(t.count('#', Rect(size.cx - 1, 2, size.cx + 2, 2 + size.cy)), 0) << t.map();

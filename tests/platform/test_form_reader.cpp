@@ -380,7 +380,8 @@ end)");
     dynamic_cast<TRecorder*>(form->Components(3))->Ping();
     form->Show();
     form->Hide();
-    EXPECT_EQ(form->Calls, (std::vector<std::string>{"RecPing:Rec1", "RecValue:Rec1:7", "RecPing:Rec2", "FormShow:Form1"}));
+    EXPECT_EQ(form->Calls,
+              (std::vector<std::string>{"RecPing:Rec1", "RecValue:Rec1:7", "RecPing:Rec2", "FormShow:Form1"}));
 
     // Root first, once every component exists; then in creation order.
     EXPECT_EQ(loadedLog(), (std::vector<std::string>{"Form1 with 4 components", "Panel1", "Rec1", "Inner1", "Rec2"}));
@@ -457,7 +458,8 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
         {"object Form1: TTestForm\n  Caption = 'x'\n  object Foo1: TFoo\n  end\nend",
          "Line 3: Error reading Form1: Class TFoo not found"},
         {"object C1: TControl\nend", "Line 1: Error reading C1: Class TControl cannot be created"},
-        {"object Form1: TForm\n  object F: TFont\n  end\nend", "Line 2: Error reading Form1: Class TFont is not a component"},
+        {"object Form1: TForm\n  object F: TFont\n  end\nend",
+         "Line 2: Error reading Form1: Class TFont is not a component"},
         {"object Form1: TTestForm\n  object Rec1: TTestPanel\n  end\nend",
          "Line 2: Error reading Rec1: Field Rec1 of TTestForm cannot hold a TTestPanel"},
         {"object Form1: TTestForm\n  object A: TRecorder\n  end\n  object a: TRecorder\n  end\nend",
@@ -481,9 +483,11 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
         {rec("  Count = $1FFFFFFFF"), "Line 2: Error reading Rec1.Count: Value $1FFFFFFFF out of range"},
         {rec("  Count = 123456789012345678901234567890"), "Value 123456789012345678901234567890 out of range"},
         // Past 2^64, where the digits would wrap to a small value
-        {rec("  Count = $10000000000000000140"), "Line 2: Error reading Rec1.Count: Value $10000000000000000140 out of range"},
+        {rec("  Count = $10000000000000000140"),
+         "Line 2: Error reading Rec1.Count: Value $10000000000000000140 out of range"},
         {rec("  Count = -$10000000000000000001"), "Value -$10000000000000000001 out of range"},
-        {rec("  Ratio = $10000000000000000140"), "Line 2: Error reading Rec1.Ratio: Value $10000000000000000140 out of range"},
+        {rec("  Ratio = $10000000000000000140"),
+         "Line 2: Error reading Rec1.Ratio: Value $10000000000000000140 out of range"},
         {rec("  Count = 1.5"), "Line 2: Error reading Rec1.Count: Invalid property value 1.5"},
         {rec("  Count = clLime"), "Line 2: Error reading Rec1.Count: Invalid property value clLime"},
         {rec("  Colour = clLimey"), "Line 2: Error reading Rec1.Colour: Invalid property value clLimey"},
@@ -498,7 +502,8 @@ TEST_F(FormReaderTest, ErrorsNameTheLineComponentAndProperty)
         {rec("  Lines = ('a'"), "Line 4: Error reading Rec1.Lines: Unexpected end of text"},
         {rec("  Fail = 1"), "Line 2: Error reading Rec1.Fail: Fail refused"},
         // Events
-        {"object Form1: TTestForm\n  OnShow = FormShwo\nend", "Line 2: Error reading Form1.OnShow: Method FormShwo not found"},
+        {"object Form1: TTestForm\n  OnShow = FormShwo\nend",
+         "Line 2: Error reading Form1.OnShow: Method FormShwo not found"},
         {"object Form1: TTestForm\n  OnShow = RecValue\nend",
          "Line 2: Error reading Form1.OnShow: Method RecValue does not match event OnShow"},
         {"object Form1: TTestForm\n  OnShow = 'FormShow'\nend",

@@ -73,13 +73,20 @@ TEST(SaturatingGeometry, ResultsStopAtTheEndsOfIntAndAreExactInside)
         int Got, Want;
     };
     const Row rows[] = {
-        {SatAdd(INT_MAX, 1), INT_MAX},         {SatAdd(INT_MIN, -1), INT_MIN},
-        {SatAdd(INT_MAX, INT_MIN), -1},        {SatAdd(100, 23), 123},
-        {SatSub(INT_MIN, 1), INT_MIN},         {SatSub(INT_MAX, INT_MIN), INT_MAX},
-        {SatSub(-5, 7), -12},                  {SatMul(INT_MIN, -1), INT_MAX},
-        {SatMul(65536, 65536), INT_MAX},       {SatMul(-65536, 65536), INT_MIN},
-        {SatMul(-300, 7), -2100},              {SatNeg(INT_MIN), INT_MAX},
-        {SatNeg(INT_MAX), -INT_MAX},           {SatInt(1LL << 40), INT_MAX},
+        {SatAdd(INT_MAX, 1), INT_MAX},
+        {SatAdd(INT_MIN, -1), INT_MIN},
+        {SatAdd(INT_MAX, INT_MIN), -1},
+        {SatAdd(100, 23), 123},
+        {SatSub(INT_MIN, 1), INT_MIN},
+        {SatSub(INT_MAX, INT_MIN), INT_MAX},
+        {SatSub(-5, 7), -12},
+        {SatMul(INT_MIN, -1), INT_MAX},
+        {SatMul(65536, 65536), INT_MAX},
+        {SatMul(-65536, 65536), INT_MIN},
+        {SatMul(-300, 7), -2100},
+        {SatNeg(INT_MIN), INT_MAX},
+        {SatNeg(INT_MAX), -INT_MAX},
+        {SatInt(1LL << 40), INT_MAX},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(rows[i].Got, rows[i].Want) << "row " << i;
@@ -187,7 +194,7 @@ TEST(ScrollBarRange, OrdinaryRangesReachQtUnchanged)
 TEST(ScrollBarRange, RangesQtCannotHoldAreScaledAndPaint)
 {
     const ScrollRange rows[] = {
-        {INT_MIN, INT_MAX, 0},        // Max - Min + 1 is 2^32: once SIGFPE in the style
+        {INT_MIN, INT_MAX, 0}, // Max - Min + 1 is 2^32: once SIGFPE in the style
         {INT_MIN, INT_MAX, 1000, 32767},
         {INT_MIN, INT_MIN, 1}, // once overflowed computing the last position
         {-2, INT_MAX, 0},
@@ -223,12 +230,12 @@ TEST(ScrollBarRange, StoredFullRangeLoadsAndPaints)
 {
     auto form = std::make_unique<TForm>(nullptr);
     ReadComponentText("object Form1: TForm\n"
-                                 "  Width = 300\n  Height = 100\n"
-                                 "  object Bar: TScrollBar\n"
-                                 "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 16\n"
-                                 "    Min = -2147483648\n    Max = 2147483647\n    Position = 2147483647\n"
-                                 "  end\n"
-                                 "end\n",
+                      "  Width = 300\n  Height = 100\n"
+                      "  object Bar: TScrollBar\n"
+                      "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 16\n"
+                      "    Min = -2147483648\n    Max = 2147483647\n    Position = 2147483647\n"
+                      "  end\n"
+                      "end\n",
                       form.get());
     auto* bar = dynamic_cast<TScrollBar*>(form->FindComponent("Bar"));
     ASSERT_NE(bar, nullptr);
@@ -256,8 +263,7 @@ TEST(WindowedControlPaint, ControlsBeyondTheBitmapLimitFailCleanly)
         (void)kvt::backend::WidgetOf(host.Form->Native())->grab();
         ASSERT_EQ(errors.Messages.size(), 2u);
         EXPECT_EQ(errors.Classes, (std::vector<std::string>{"EOutOfResources", "EOutOfResources"}));
-        EXPECT_EQ(errors.Messages[0], "Big of 145 x " + std::to_string(height) +
-                                          " pixels is too large to paint");
+        EXPECT_EQ(errors.Messages[0], "Big of 145 x " + std::to_string(height) + " pixels is too large to paint");
     }
     // Within the limit nothing changes.
     Host host;

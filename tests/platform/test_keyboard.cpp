@@ -23,10 +23,7 @@
 
 namespace {
 
-QWidget* widgetOf(TWinControl* Control)
-{
-    return kvt::backend::WidgetOf(Control->Native());
-}
+QWidget* widgetOf(TWinControl* Control) { return kvt::backend::WidgetOf(Control->Native()); }
 
 std::vector<QRadioButton*> buttonsOf(TRadioGroup* Group)
 {
@@ -168,8 +165,8 @@ TEST_F(Keyboard, ArrowKeysMoveAndSelectWithinAOneColumnGroup)
         const char* focus;
         int itemIndex;
     } steps[] = {
-        {Qt::Key_Down, "Mode.2", 2}, {Qt::Key_Down, "Mode.0", 0}, // round the end
-        {Qt::Key_Up, "Mode.2", 2},   {Qt::Key_Left, "Mode.1", 1},
+        {Qt::Key_Down, "Mode.2", 2},  {Qt::Key_Down, "Mode.0", 0}, // round the end
+        {Qt::Key_Up, "Mode.2", 2},    {Qt::Key_Left, "Mode.1", 1},
         {Qt::Key_Right, "Mode.2", 2}, {Qt::Key_Right, "Mode.0", 0},
     };
     for (const Step& s : steps) {

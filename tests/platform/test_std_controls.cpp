@@ -144,19 +144,37 @@ TEST(ScrollBarEvents, EveryUserScrollRaisesOnChangeWithTheNewPosition)
 {
     // A 200 x 16 horizontal bar over 0..100: arrows at both ends, the thumb near the middle at 50.
     const std::vector<ScrollUserCase> cases = {
-        {"right arrow click", 50,
-         [](QScrollBar* q) { QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() - 4, 8}); }, {51}},
-        {"left arrow click", 50, [](QScrollBar* q) { QTest::mouseClick(q, Qt::LeftButton, {}, {4, 8}); }, {49}},
-        {"track click right of the thumb", 50,
-         [](QScrollBar* q) { QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() * 7 / 8, 8}); }, {51}},
-        {"track click left of the thumb", 50,
-         [](QScrollBar* q) { QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() / 8, 8}); }, {49}},
+        {"right arrow click",
+         50,
+         [](QScrollBar* q) {
+             QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() - 4, 8});
+         },
+         {51}},
+        {"left arrow click",
+         50,
+         [](QScrollBar* q) {
+             QTest::mouseClick(q, Qt::LeftButton, {}, {4, 8});
+         },
+         {49}},
+        {"track click right of the thumb",
+         50,
+         [](QScrollBar* q) {
+             QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() * 7 / 8, 8});
+         },
+         {51}},
+        {"track click left of the thumb",
+         50,
+         [](QScrollBar* q) {
+             QTest::mouseClick(q, Qt::LeftButton, {}, {q->width() / 8, 8});
+         },
+         {49}},
         {"arrow key", 50, [](QScrollBar* q) { QTest::keyClick(q, Qt::Key_Right); }, {51}},
         {"page key", 50, [](QScrollBar* q) { QTest::keyClick(q, Qt::Key_PageDown); }, {51}},
         {"End key", 50, [](QScrollBar* q) { QTest::keyClick(q, Qt::Key_End); }, {100}},
         {"arrow key at the end", 100, [](QScrollBar* q) { QTest::keyClick(q, Qt::Key_Right); }, {}},
         {"action to the minimum", 50, [](QScrollBar* q) { q->triggerAction(QAbstractSlider::SliderToMinimum); }, {0}},
-        {"thumb drag is followed step by step", 50,
+        {"thumb drag is followed step by step",
+         50,
          [](QScrollBar* q) {
              q->setSliderDown(true);
              for (int p : {55, 60, 60, 70})
@@ -429,9 +447,9 @@ TEST(CheckBoxEvents, ProgramAssignmentRaisesOnClickOnlyWhenTheStateChanges)
         EXPECT_EQ(box->State(), c.State);
         EXPECT_EQ(box->Checked(), c.State == cbChecked);
         EXPECT_EQ(clicks, c.Clicks);
-        const Qt::CheckState expected = c.State == cbChecked  ? Qt::Checked
-                                        : c.State == cbGrayed ? Qt::PartiallyChecked
-                                                              : Qt::Unchecked;
+        const Qt::CheckState expected = c.State == cbChecked ? Qt::Checked
+            : c.State == cbGrayed                            ? Qt::PartiallyChecked
+                                                             : Qt::Unchecked;
         EXPECT_EQ(widgetOf<QCheckBox>(box)->checkState(), expected);
     }
 }
@@ -778,8 +796,8 @@ TEST(LabelPaint, FillsItsRectAndPlacesTheCaptionByAlignment)
         TAlignment Alignment;
         int InkLeft; // where the caption's cell starts, relative to the label
     };
-    for (const Case& c : {Case{taLeftJustify, 0}, Case{taCenter, (120 - textWidth) / 2},
-                          Case{taRightJustify, 120 - textWidth}}) {
+    for (const Case& c :
+         {Case{taLeftJustify, 0}, Case{taCenter, (120 - textWidth) / 2}, Case{taRightJustify, 120 - textWidth}}) {
         SCOPED_TRACE(GetEnumName(c.Alignment));
         label->SetAlignment(c.Alignment);
         host.Form->Update();

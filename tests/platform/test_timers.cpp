@@ -112,8 +112,8 @@ TEST_F(ManualClockTimers, HandlersThatRestartKillOrDestroyAreHonoured)
     clock.Advance(200);
 
     const std::vector<Delivery> expected = {
-        {100, restarter, 1}, {100, killer, 1}, {100, suicidal, 1}, {125, restarter, 1},
-        {150, restarter, 1}, {175, restarter, 1}, {200, killer, 1}, {200, restarter, 1},
+        {100, restarter, 1}, {100, killer, 1},    {100, suicidal, 1}, {125, restarter, 1},
+        {150, restarter, 1}, {175, restarter, 1}, {200, killer, 1},   {200, restarter, 1},
     };
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(clock.Running(victim, 1));

@@ -40,5 +40,5 @@ inline std::string joined(const std::vector<std::string>& Rows)
 } // namespace kvt::test
 
 // Compares a pixel map with the expected rows and prints both when they differ.
-#define EXPECT_PIXELS(actual, ...) \
+#define EXPECT_PIXELS(actual, ...)                                                                                     \
     EXPECT_EQ(::kvt::test::joined(actual), ::kvt::test::joined(std::vector<std::string>{__VA_ARGS__}))

@@ -15,10 +15,7 @@
 
 namespace {
 
-QComboBox* comboOf(KvtColSelWidget& W)
-{
-    return W.findChild<QComboBox*>();
-}
+QComboBox* comboOf(KvtColSelWidget& W) { return W.findChild<QComboBox*>(); }
 
 TEST(ColSelWidget, ListFilledFromTheStart)
 {

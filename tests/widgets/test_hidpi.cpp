@@ -90,8 +90,8 @@ TEST(HiDpi, TextIsSharperAndEverythingElseIsPixelDoubled)
     const QRect textArea(text.left() * 2 - 2, text.top() * 2 - 2, text.width() * 2 + 4, text.height() * 2 + 4);
     const QRect changed = differing(two, oneDoubled);
     ASSERT_FALSE(changed.isEmpty()) << "the text is the scale-1 text pixel-doubled";
-    EXPECT_TRUE(textArea.contains(changed)) << "changed at " << changed.x() << "," << changed.y() << " "
-                                            << changed.width() << "x" << changed.height();
+    EXPECT_TRUE(textArea.contains(changed))
+        << "changed at " << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
     // Sharper: the glyphs' edges fall inside 2 x 2 blocks.
     int mixed = 0;
     for (int y = textArea.top() & ~1; y + 1 <= textArea.bottom(); y += 2)

@@ -109,13 +109,14 @@ void startAutoInc(TProgBar* Bar)
 // colour selector, with Handler called at each step.
 TForm* createMainForm(TNotifyEvent Handler)
 {
-    RegisterFormResource("TFORM", "object MainForm: TForm\n"
-                                  "  ClientWidth = 320\n  ClientHeight = 120\n"
-                                  "  object Bar1: TProgBar\n"
-                                  "    StartInterval = 10\n    RepeatInterval = 10\n    AutoInc = True\n"
-                                  "  end\n"
-                                  "  object Sel1: TColSel\n    Top = 50\n  end\n"
-                                  "end\n");
+    RegisterFormResource("TFORM",
+                         "object MainForm: TForm\n"
+                         "  ClientWidth = 320\n  ClientHeight = 120\n"
+                         "  object Bar1: TProgBar\n"
+                         "    StartInterval = 10\n    RepeatInterval = 10\n    AutoInc = True\n"
+                         "  end\n"
+                         "  object Sel1: TColSel\n    Top = 50\n  end\n"
+                         "end\n");
     TForm* mainForm = nullptr;
     Application->CreateForm(mainForm);
     track(mainForm);
