@@ -19,7 +19,7 @@ mutants=(
   "app/mainfrm.dfm|s/(object PBar2.*?TextAlignment = )taRightJustify/\$1taCenter/s|PBar2's value text centred"
   "app/mainfrm.dfm|s/'Embossed'\n(\s*)'Engraved'/'Engraved'\n\$1'Embossed'/|Embossed and Engraved swapped in the outer frame group"
   'components/KVT_ProgBar_paint.cpp|s/TextOut\(toCanvas\(x\)/TextOut(toCanvas(x + 1)/|the value text one pixel right of its anchor'
-  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(valueText\) \/ 2/(Canvas->TextHeight(valueText) + 1) \/ 2/|the value text half height rounded up'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(text\) \/ 2/(Canvas->TextHeight(text) + 1) \/ 2/|the value text half height rounded up'
   'components/KVT_ProgBar.cpp|s/(FTextVisible = source->FTextVisible;\n)/$1    FStartInterval = source->FStartInterval;\n    FRepeatInterval = source->FRepeatInterval;\n    FOnAutoInc = source->FOnAutoInc;\n/|Assign copies the automatic increment'
   'components/KVT_ProgBar.cpp|s/InheritsFrom\(dest->ClassType\(\)\)/dest->InheritsFrom(ClassType())/|AssignTo copies into a descendant'
   'components/KVT_Colsel.cpp|s/canvas->Pen\(\)->SetColor\(clGray\);/canvas->Pen()->SetColor(clBlack);/|disabled swatch outlined black'
@@ -27,9 +27,9 @@ mutants=(
   'app/mainfrm.dfm|s/SelColor = clYellow/SelColor = clOlive/|ColSelMax starts on olive'
   "app/mainfrm.dfm|s/'leftward'\n(\s*)'rightward'/'rightward'\n\$1'leftward'/|leftward and rightward swapped in the direction group"
   'app/mainfrm.dfm|s/Caption = '"'"'Margins'"'"'/Caption = '"'"'Margin'"'"'/|the margins label loses its s'
-  'components/KVT_Colsel.cpp|s/canvas->TextRect\(textRect, textLeft \+ 3,/canvas->TextRect(textRect, textLeft + 4,/|colour names one pixel right'
-  'components/KVT_Colsel.cpp|s/Rectangle\(left \+ 3, top \+ 2, left \+ 3 \+ width, bottom - 2\);\n        return;/Rectangle(left + 2, top + 2, left + 3 + width, bottom - 2);\n        return;/|enabled swatch one pixel wider on the left'
-  'components/KVT_Colsel.cpp|s/(Rect.Bottom - Rect.Top - height)\) \/ 2/$1 + 1) \/ 2/|colour names half a pixel lower, rounded up'
+  'components/KVT_Colsel.cpp|s/canvas->TextRect\(nameRect, SatAdd\(textLeft, 3\),/canvas->TextRect(nameRect, SatAdd(textLeft, 4),/|colour names one pixel right'
+  'components/KVT_Colsel.cpp|s/(canvas->Brush\(\)->SetColor\(FSlotColors\[Slot\]\);\n\s*canvas->Rectangle\()swatchLeft,/$1SatSub(swatchLeft, 1),/|enabled swatch one pixel wider on the left'
+  'components/KVT_Colsel.cpp|s/Rect.Top \+ spare \/ 2\)/Rect.Top + (spare + 1) \/ 2)/|colour names half a pixel lower, rounded up'
   'components/KVT_Colsel.cpp|s/FNumColors = Value;\n    FSelSlot = 1;\n/FNumColors = Value;\n/|NumColors keeps the old selection'
   'components/KVT_Colsel.cpp|s/FSelSlot = index \+ 1;/FSelSlot = index;/|a user'"'"'s pick selects the slot above'
   'app/mainfrm.cpp|s/PBar4->SetDirection\(dirLeftward\)/PBar4->SetDirection(dirRightward)/|the top bars do not grow from the middle'
@@ -44,7 +44,7 @@ mutants=(
   'platform/qt/QtStdCtrls.cpp|s/\n\s*case Qt::Key_Left: step = -1; break;/\n            step = -1;\n            break;/|Left does nothing in a one-column group'
   'platform/qt/QtStdCtrls.cpp|s/if \(!hasFocus\(\)\)\n\s*return;\n\s*QPainter painter/return;\n        QPainter painter/|a focused scroll bar shows no frame'
   'platform/qt/QtForm.cpp|s/\{program_invocation_short_name, nullptr\}/{const_cast<char*>("kvt"), nullptr}/|windows and message boxes named kvt'
-  'platform/Graphics.cpp|s/(decodeBitmap\(data.data\(\), data.size\(\), &FileName\);\n)    touched\(\);\n/$1/|a new picture file shows the old stretched picture'
+  'platform/Graphics_bitmap.cpp|s/(decodeBitmap\(data.data\(\), data.size\(\), &FileName\);\n)    touched\(\);\n/$1/|a new picture file shows the old stretched picture'
   'platform/qt/Backend.cpp|s/\(v \* 255 \+ m \/ 2\) \/ m/v * 256 \/ (m + 1)/|16-bit white shows as light grey'
   'tools/formshot.cpp|s/\n\s*if \(!paintError.empty\(\)\)\n\s*return fail\(paintError\);//|formshot saves a picture whose paint failed'
   'components/KVT_ProgBar_paint.cpp|s/\n\s*CheckPaintSize\(Name\(\)[^\n]*//|a bar too large to paint does not say which'
@@ -78,6 +78,7 @@ for n in "${selected[@]}"; do
   if cmp -s "$file" "$file.mutate-orig"; then
     results+=("$n  NOT APPLIED  $what ($file)")
     restore
+    echo "${results[-1]}"
     continue
   fi
   if ! cmake --build "$build" -j "$jobs" >"$build/mutant.log" 2>&1; then
