@@ -72,6 +72,11 @@ cmake --build "$build" -j "$jobs" >/dev/null || { echo "the unmutated build fail
 killed=0 survived=0 results=()
 for n in "${selected[@]}"; do
   IFS='|' read -r file subst what <<<"${mutants[$((n - 1))]}"
+  if [ ! -f "$file" ]; then
+    results+=("$n  NOT APPLIED  $what ($file is missing)")
+    echo "${results[-1]}"
+    continue
+  fi
   cp "$file" "$file.mutate-orig"
   current=$file
   perl -0pi -e "$subst" "$file"
