@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <KvtColSelWidget.h>
+#include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
 
 #include <cstdio>
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
     bar->setValue(65);
     bar->setColorMin(QColor(64, 160, 255));
     bar->setTextFormat(QStringLiteral("%p %"));
+    // The text's anchor is a point of the bar: its left end sits 10 pixels in,
+    // clear of the frames, halfway down the bar's 28 pixels.
+    bar->bar()->SetTextAlignment(taLeftJustify);
+    bar->bar()->SetTextPosX(10);
     bars->addWidget(bar, 3);
     // For work of unknown length: a block travels to and fro on the Qt loop.
     auto* busy = new KvtProgBarWidget;
