@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <KvtColSelWidget.h>
 #include <KVT_ProgBar.h>
+#include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
 
 #include <cstdio>
