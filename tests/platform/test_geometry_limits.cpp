@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "ControlHost.h"
 #include "FormReader.h"
 #include "Forms.h"
 #include "SafeInt.h"
@@ -22,33 +23,6 @@
 #include "qt/QtWidgets.h"
 
 namespace {
-
-template <typename W>
-W* widgetOf(TWinControl* Control)
-{
-    auto* w = qobject_cast<W*>(kvt::backend::WidgetOf(Control->Native()));
-    EXPECT_NE(w, nullptr);
-    return w;
-}
-
-struct Host {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-
-    Host()
-    {
-        Form->SetBounds(0, 0, 320, 240);
-        Form->Show();
-    }
-
-    template <typename T>
-    T* Add(int Left, int Top, int Width, int Height)
-    {
-        auto* c = new T(Form.get());
-        c->SetParent(Form.get());
-        c->SetBounds(Left, Top, Width, Height);
-        return c;
-    }
-};
 
 // Collects what reaches the application's exception handler while it lives.
 struct ReportedErrors {

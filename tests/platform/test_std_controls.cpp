@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "ControlHost.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FormReader.h"
@@ -25,34 +26,6 @@
 #include "qt/QtWidgets.h"
 
 namespace {
-
-template <typename W>
-W* widgetOf(TWinControl* Control)
-{
-    auto* w = qobject_cast<W*>(kvt::backend::WidgetOf(Control->Native()));
-    EXPECT_NE(w, nullptr);
-    return w;
-}
-
-// A shown form that owns and parents the controls under test.
-struct Host {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-
-    Host()
-    {
-        Form->SetBounds(0, 0, 320, 240);
-        Form->Show();
-    }
-
-    template <typename T>
-    T* Add(int Left, int Top, int Width, int Height)
-    {
-        auto* c = new T(Form.get());
-        c->SetParent(Form.get());
-        c->SetBounds(Left, Top, Width, Height);
-        return c;
-    }
-};
 
 // The cell of Text in Font, measured on a canvas of its own.
 TSize textExtent(TFont* Font, const std::string& Text)
