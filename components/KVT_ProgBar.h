@@ -151,7 +151,7 @@ public:
     // Entry Index of the colour map (for inspection; clamped to 0..1023).
     TColor ColorMapEntry(int Index) const;
     // Steps the busy block has taken since Busy was switched on, 0 to 99:
-    // out to the leading edge over the first 50, back to the base over the rest.
+    // steps 0 to 50 lead out to the leading edge, 51 to 99 back to the base.
     int BusyStep() const { return FBusyStep; }
 
 protected:

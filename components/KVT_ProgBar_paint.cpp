@@ -165,7 +165,12 @@ void TProgBar::Paint()
     // The margin, the background (or picture) and the bar together paint
     // every pixel, so the bitmap need not start white.
     TBitmap bitmap;
-    bitmap.SetScale(Canvas()->Scale());
+    // At the canvas's device scale, or the largest below it at which the bar
+    // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
+    int scale = Canvas()->Scale();
+    while (scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), scale), kvt::SatMul(Height(), scale)))
+        --scale;
+    bitmap.SetScale(scale);
     bitmap.SetSizeUnfilled(Width(), Height());
     TCanvas* canvas = bitmap.Canvas();
 

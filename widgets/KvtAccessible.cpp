@@ -42,6 +42,15 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
+    // The text runs the bar's OnShowValue handler, whose errors must not pass
+    // into Qt: they go to the application's handler, and the text is empty.
+    QString valueText() const
+    {
+        std::string text;
+        kvt::backend::guarded(bar(), [&] { text = bar()->ValueText(); });
+        return QString::fromStdString(text);
+    }
+
     QString text(QAccessible::Text Type) const override
     {
         if (Type == QAccessible::Name && !widget()->accessibleName().isEmpty())
@@ -49,9 +58,9 @@ public:
         // What the bar shows; with its text hidden it shows none.
         // A busy bar shows no value text.
         if (Type == QAccessible::Name)
-            return bar()->TextVisible() && !bar()->Busy() ? QString::fromStdString(bar()->ValueText()) : QString();
+            return bar()->TextVisible() && !bar()->Busy() ? valueText() : QString();
         if (Type == QAccessible::Value)
-            return bar()->Busy() ? QString() : QString::fromStdString(bar()->ValueText());
+            return bar()->Busy() ? QString() : valueText();
         return QAccessibleWidget::text(Type);
     }
 

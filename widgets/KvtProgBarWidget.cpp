@@ -3,8 +3,11 @@
 #include <QAccessible>
 #include <QResizeEvent>
 
+#include <utility>
+
 #include <Forms.h>
 #include <KVT_ProgBar.h>
+#include <SafeInt.h>
 
 #include "KvtHost.h"
 
@@ -58,48 +61,91 @@ KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleInner() const
 bool KvtProgBarWidget::busy() const { return FBar->Busy(); }
 QString KvtProgBarWidget::textFormat() const { return QString::fromStdString(FBar->TextFormat()); }
 
-void KvtProgBarWidget::setValue(double Value) { FBar->SetValue(Value); }
-void KvtProgBarWidget::setMinimum(double Value) { FBar->SetMin(Value); }
-void KvtProgBarWidget::setMaximum(double Value) { FBar->SetMax(Value); }
-void KvtProgBarWidget::setTextVisible(bool Visible) { FBar->SetTextVisible(Visible); }
-void KvtProgBarWidget::setShowGradient(bool Show) { FBar->SetShowColorGradient(Show); }
+// Qt calls the writers from signals, property writes and events, where no
+// exception may pass: what the bar raises (a paint of an empty range, a timer
+// that cannot start) goes to the application's handler, as a failing paint does.
+template <typename F>
+void KvtProgBarWidget::write(F&& Action)
+{
+    kvt::backend::guarded(FBar, std::forward<F>(Action));
+}
+
+void KvtProgBarWidget::setValue(double Value)
+{
+    write([&] { FBar->SetValue(Value); });
+}
+void KvtProgBarWidget::setMinimum(double Value)
+{
+    write([&] { FBar->SetMin(Value); });
+}
+void KvtProgBarWidget::setMaximum(double Value)
+{
+    write([&] { FBar->SetMax(Value); });
+}
+void KvtProgBarWidget::setTextVisible(bool Visible)
+{
+    write([&] { FBar->SetTextVisible(Visible); });
+}
+void KvtProgBarWidget::setShowGradient(bool Show)
+{
+    write([&] { FBar->SetShowColorGradient(Show); });
+}
 
 void KvtProgBarWidget::setDirection(Direction Value)
 {
     if (Value >= Upward && Value <= Rightward)
-        FBar->SetDirection(static_cast<TDirection>(Value));
+        write([&] { FBar->SetDirection(static_cast<TDirection>(Value)); });
 }
 
-void KvtProgBarWidget::setColorMin(const QColor& Color) { FBar->SetColorMin(kvt::widgets::toTColor(Color)); }
-void KvtProgBarWidget::setColorMax(const QColor& Color) { FBar->SetColorMax(kvt::widgets::toTColor(Color)); }
-void KvtProgBarWidget::setBackgroundColor(const QColor& Color) { FBar->SetColorBackGnd(kvt::widgets::toTColor(Color)); }
+void KvtProgBarWidget::setColorMin(const QColor& Color)
+{
+    write([&] { FBar->SetColorMin(kvt::widgets::toTColor(Color)); });
+}
+void KvtProgBarWidget::setColorMax(const QColor& Color)
+{
+    write([&] { FBar->SetColorMax(kvt::widgets::toTColor(Color)); });
+}
+void KvtProgBarWidget::setBackgroundColor(const QColor& Color)
+{
+    write([&] { FBar->SetColorBackGnd(kvt::widgets::toTColor(Color)); });
+}
 
 void KvtProgBarWidget::setFrameStyleOuter(FrameStyle Style)
 {
     if (Style >= NoFrame && Style <= Engraved)
-        FBar->SetFrameStyleOuter(static_cast<TFrameStyle>(Style));
+        write([&] { FBar->SetFrameStyleOuter(static_cast<TFrameStyle>(Style)); });
 }
 
 void KvtProgBarWidget::setFrameStyleInner(FrameStyle Style)
 {
     if (Style >= NoFrame && Style <= Engraved)
-        FBar->SetFrameStyleInner(static_cast<TFrameStyle>(Style));
+        write([&] { FBar->SetFrameStyleInner(static_cast<TFrameStyle>(Style)); });
 }
 
-void KvtProgBarWidget::setBusy(bool Busy) { FBar->SetBusy(Busy); }
-void KvtProgBarWidget::setTextFormat(const QString& Format) { FBar->SetTextFormat(Format.toStdString()); }
+void KvtProgBarWidget::setBusy(bool Busy)
+{
+    write([&] { FBar->SetBusy(Busy); });
+}
+void KvtProgBarWidget::setTextFormat(const QString& Format)
+{
+    write([&] { FBar->SetTextFormat(Format.toStdString()); });
+}
 
 QSize KvtProgBarWidget::sizeHint() const { return {300, 28}; }
 
 // Room for the margins, two frames on each side and a few pixels of bar.
 QSize KvtProgBarWidget::minimumSizeHint() const
 {
-    return {FBar->MarginLeft() + FBar->MarginRight() + 16, FBar->MarginTop() + FBar->MarginBottom() + 8};
+    using kvt::SatAdd;
+    return {SatAdd(SatAdd(FBar->MarginLeft(), FBar->MarginRight()), 16),
+            SatAdd(SatAdd(FBar->MarginTop(), FBar->MarginBottom()), 8)};
 }
 
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FHost->SetBounds(0, 0, width(), height());
-    FBar->SetBounds(0, 0, width(), height());
+    write([&] {
+        FHost->SetBounds(0, 0, width(), height());
+        FBar->SetBounds(0, 0, width(), height());
+    });
 }

@@ -85,6 +85,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    template <typename F>
+    void write(F&& Action);
+
     std::unique_ptr<TForm> FHost; // hidden; its surface is this widget's child
     TProgBar* FBar = nullptr;     // owned by FHost
 };

@@ -53,7 +53,7 @@ std::string labelFor(const TControl* Control)
     const TWinControl* parent = Control->Parent();
     const TRect r = Control->BoundsRect();
     std::string best;
-    int bestGap = labelReach + 1;
+    long long bestGap = labelReach + 1;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* l = parent->Controls(i);
         if (l == Control || !l->Visible() || dynamic_cast<const TGraphicControl*>(l) == nullptr)
@@ -64,11 +64,14 @@ std::string labelFor(const TControl* Control)
         const TRect b = l->BoundsRect();
         const bool sameRow = b.Top < r.Bottom && r.Top < b.Bottom;
         const bool sameColumn = b.Left < r.Right && r.Left < b.Right;
-        if (sameRow && b.Right <= r.Left && r.Left - b.Right < bestGap) {
-            bestGap = r.Left - b.Right;
+        // Gaps in 64 bits: bounds may lie anywhere in int's range.
+        const long long gapLeft = static_cast<long long>(r.Left) - b.Right;
+        const long long gapAbove = static_cast<long long>(r.Top) - b.Bottom;
+        if (sameRow && gapLeft >= 0 && gapLeft < bestGap) {
+            bestGap = gapLeft;
             best = info.Name;
-        } else if (sameColumn && b.Bottom <= r.Top && r.Top - b.Bottom < bestGap) {
-            bestGap = r.Top - b.Bottom;
+        } else if (sameColumn && gapAbove >= 0 && gapAbove < bestGap) {
+            bestGap = gapAbove;
             best = info.Name;
         }
     }

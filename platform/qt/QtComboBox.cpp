@@ -45,6 +45,8 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
         return;
     }
     QImage image(part.size() * scale, QImage::Format_RGB32);
+    if (image.isNull())
+        return; // Qt could not allocate it
     image.setDevicePixelRatio(scale);
     image.fill(QtColor(Control->Color()));
     TDrawTarget target;

@@ -384,7 +384,7 @@ TEST_F(BarBusy, SwitchingOffPaintsTheBarAsBeforeAndLeavesTimerOneAlone)
     EXPECT_EQ(pixels(), before);
     EXPECT_EQ(clock.DueTime(bar->TimerWindow(), TProgBar::TimerId), autoIncDue);
     EXPECT_EQ(bar->Value(), 10); // no timer-2 message stepped the value
-    // Off, timer 2's id is no longer special: any timer message steps the value.
+    // While Busy is off, timer 2's id is like any other: a timer message steps the value.
     win32::SendMessageA(bar->TimerWindow(), win32::WM_TIMER, TProgBar::BusyTimerId, 0);
     EXPECT_EQ(bar->Value(), 11);
     bar->SetValue(10);

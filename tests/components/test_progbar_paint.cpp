@@ -289,6 +289,20 @@ TEST_F(BarPaint, BarTooLargeToPaintNamesItselfAndItsSize)
     }
 }
 
+// On a surface at device scale 4 a bar that fits a bitmap at scale 1 but not
+// at 4 still paints, at the largest scale that fits, each of its pixels the
+// colour it has at scale 1.
+TEST_F(BarPaint, BarTooLargeForTheDeviceScalePaintsAtALowerOne)
+{
+    bar->SetBounds(0, 0, 20000, 28);
+    bar->SetValue(0);
+    const TColor atOne = pixel(1, 1);
+    form->Surface()->SetScale(4);
+    EXPECT_NO_THROW(bar->Paint());
+    EXPECT_EQ(pixel(1, 1), atOne);
+    EXPECT_EQ(pixel(150, 14), clSilver);
+}
+
 TEST_F(BarPaint, InvisibleBarLeavesTheSurfaceAloneUnlessDesigned)
 {
     bar->SetVisible(false);

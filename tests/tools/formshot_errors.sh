@@ -48,8 +48,9 @@ expect "--set Bar1.Font.Style=[fsBold: Error reading Bar1.Font.Style: ',' or ']'
   "$examples/bar.dfm" "$work/out.png" --set 'Bar1.Font.Style=[fsBold'
 expect "Bar1 of 70000 x 120 pixels is too large to paint" \
   "$examples/bar.dfm" "$work/out.png" --set Bar1.Width=70000
-expect "Bitmap width of 40000 pixels at device scale 2 is too large (at most 32767)" \
-  "$examples/bar.dfm" "$work/out.png" --scale 2 --set Bar1.Width=40000
+# Too large at any device scale; one that fits at scale 1 only is painted at 1.
+expect "Bar1 of 70000 x 120 pixels is too large to paint" \
+  "$examples/bar.dfm" "$work/out.png" --scale 2 --set Bar1.Width=70000
 expect "--scale needs a whole number from 1 to 4, got '5'" "$examples/bar.dfm" "$work/out.png" --scale 5
 printf 'object Form1: TForm\n  ClientWidth = 100\n  ClientHeight = 100\n  object Button1: TBitBtn\n    Width = 80\n    Height = 100000\n  end\nend\n' >"$work/tall.dfm"
 expect "Button1 of 80 x 100000 pixels is too large to paint" "$work/tall.dfm" "$work/out.png"
