@@ -30,9 +30,11 @@ class KvtProgBarWidget : public QWidget {
 
 public:
     // In the order of the bar's own TDirection and TFrameStyle.
-    enum Direction { Upward, Downward, Leftward, Rightward };
+    // A fixed underlying type: a value written through the meta-object may lie
+    // outside the names, and is then ignored.
+    enum Direction : int { Upward, Downward, Leftward, Rightward };
     Q_ENUM(Direction)
-    enum FrameStyle { NoFrame, Simple, Lowered, Raised, Embossed, Engraved };
+    enum FrameStyle : int { NoFrame, Simple, Lowered, Raised, Embossed, Engraved };
     Q_ENUM(FrameStyle)
 
     explicit KvtProgBarWidget(QWidget* parent = nullptr);
