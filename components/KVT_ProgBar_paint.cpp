@@ -510,12 +510,17 @@ void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
     high = std::min(high, extent);
     if (low >= high)
         return;
-    const auto line = [&](long long p) { drawGridLine(Canvas, G, p); };
-    if (stepSign > 0) {
-        for (long long p = first + (std::max(low - first, 0LL) + dist - 1) / dist * dist; p < high; p += dist)
-            line(p);
-    } else {
-        for (long long p = first - (std::max(first - (high - 1), 0LL) + dist - 1) / dist * dist; p >= low; p -= dist)
-            line(p);
+    // The first position inside the block, and how many follow within it.
+    const long long start = stepSign > 0 ? first + (std::max(low - first, 0LL) + dist - 1) / dist * dist
+                                         : first - (std::max(first - (high - 1), 0LL) + dist - 1) / dist * dist;
+    const long long count = stepSign > 0 ? (start < high ? (high - 1 - start) / dist + 1 : 0)
+                                         : (start >= low ? (start - low) / dist + 1 : 0);
+    if (!G.vertical) {
+        // Row by row, as the bar's own grid.
+        Canvas->SpacedVerticalLines(toCanvas(start), static_cast<int>(stepSign * dist), static_cast<int>(count),
+                                    toCanvas(G.barTop), toCanvas(G.barBottom));
+        return;
     }
+    for (long long k = 0; k < count; ++k)
+        drawGridLine(Canvas, G, start + stepSign * dist * k);
 }
