@@ -105,6 +105,21 @@ private:
     std::size_t FAt = 0;
 };
 
+// A legal bar of thousands of pixels a side, painted at a device scale of 4
+// on every timer step, is correct but slow: the surface goes back to scale 1
+// when the bar's device pixels would pass a few million.
+void keepPaintsSmall(TProgBar* Bar)
+{
+    TCustomForm* form = Bar->ParentForm();
+    if (form == nullptr)
+        return;
+    const long long scale = form->Surface()->Scale();
+    const long long devicePixels =
+        static_cast<long long>(std::max(Bar->Width(), 0)) * std::max(Bar->Height(), 0) * scale * scale;
+    if (scale > 1 && devicePixels > (1LL << 22))
+        form->Surface()->SetScale(1);
+}
+
 struct Files {
     std::string Picture, Missing, Directory;
 };
@@ -153,6 +168,7 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
         const int left = static_cast<std::int8_t>(In.Byte()) * 2, top = static_cast<std::int8_t>(In.Byte());
         const int w = In.Size(), h = In.Size();
         guarded([&] { Bar->SetBounds(left, top, w, h); });
+        keepPaintsSmall(Bar);
         break;
     }
     case 5: guarded([&] { Bar->SetDirection(static_cast<TDirection>(In.Byte() % 4)); }); break;
@@ -228,6 +244,7 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
         const int scale = In.Byte() % 5; // 0 is brought to 1
         if (TCustomForm* form = Bar->ParentForm())
             guarded([&] { form->Surface()->SetScale(scale); });
+        keepPaintsSmall(Bar);
         break;
     }
     default: {
