@@ -39,9 +39,16 @@ constexpr int maxScaleSteps = 8;
 // Repeated multiplication and powl both drift for a large |exponent|; glibc's
 // strtold rounds exactly (and "1e<exponent>" has no decimal point for the
 // locale to change). A number needs at most three of these, so they are not
-// cached.
+// cached. From 10^0 to 10^27 the power is exact in extended (5^27 < 2^64),
+// so a product of tens gives the same value without parsing a string.
 long double powerOfTen(int exponent)
 {
+    if (exponent >= 0 && exponent <= 27) {
+        long double power = 1;
+        for (int i = 0; i < exponent; ++i)
+            power *= 10;
+        return power;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "1e%d", exponent);
     return std::strtold(text, nullptr);
@@ -116,9 +123,10 @@ DigitString makeDigitString(long double mantissa, int exponent)
     constexpr std::uint64_t tenTo18 = 1000000000000000000ULL;
     // The mantissa is below 16, so the product stays below 1.6e18 and fits
     // the integer; the product and its rounding (ties to even) are both done
-    // in extended.
+    // in extended. rint rounds as nearbyint does (ties to even under the
+    // default rounding) without saving and restoring the x87 environment.
     const long double scaled = mantissa * 1e17L;
-    std::uint64_t n = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    std::uint64_t n = static_cast<std::uint64_t>(std::rint(scaled));
 
     DigitString result;
     result.exponent = exponent;

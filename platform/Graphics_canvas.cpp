@@ -15,6 +15,22 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Changed(const TRect&) {}
 
+namespace {
+
+// Rows of one pixel value. Where the processor has AVX2, a wide fill (a
+// margin, a background) takes half the stores.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fillRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
+{
+    for (long long y = 0; y < Rows; ++y, Bits += Stride)
+        for (long long x = 0; x < Width; ++x)
+            Bits[x] = Pixel;
+}
+
+} // namespace
+
 void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
                           std::uint32_t Pixel)
 {
@@ -28,8 +44,7 @@ void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long
             bits[y * stride] = Pixel;
         return;
     }
-    for (long long y = d.Top; y < d.Bottom; ++y)
-        std::fill_n(bits + y * stride, width, Pixel);
+    fillRows(bits + d.Top * stride, stride, width, d.Bottom - d.Top, Pixel);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)

@@ -23,19 +23,23 @@ public:
         std::lock_guard<std::mutex> lock(FMutex);
         if (fits(FLarge))
             return std::move(FLarge);
+        // The smallest that fits: bars of several sizes painted in turn then
+        // each find theirs, and a small one does not take a larger one's.
+        auto best = FBuffers.end();
         for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
-            if (fits(*it)) {
-                std::vector<std::uint32_t> buffer = std::move(*it);
-                FBuffers.erase(it);
-                FKept -= buffer.capacity();
-                return buffer;
-            }
-        return {};
+            if (fits(*it) && (best == FBuffers.end() || it->capacity() < best->capacity()))
+                best = it;
+        if (best == FBuffers.end())
+            return {};
+        std::vector<std::uint32_t> buffer = std::move(*best);
+        FBuffers.erase(best);
+        FKept -= buffer.capacity();
+        return buffer;
     }
     void Give(std::vector<std::uint32_t>&& Buffer)
     {
         if (Buffer.capacity() < minPixels)
-            return; // small ones cost little to make, and the allocator keeps them anyway
+            return; // tiny ones cost little to make and fill
         if (Buffer.capacity() > budget) {
             // One large bitmap painted again and again (a bar the size of a
             // screen) would otherwise fault its whole buffer in at every
@@ -54,9 +58,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t maxBuffers = 4;
+    static constexpr std::size_t maxBuffers = 8;
     static constexpr std::size_t budget = 4 * 1024 * 1024; // pixels kept in all, 16 MB
-    static constexpr std::size_t minPixels = 16 * 1024;
+    static constexpr std::size_t minPixels = 1024;
     static constexpr std::size_t slack = 4096;
     std::mutex FMutex;
     std::vector<std::vector<std::uint32_t>> FBuffers; // most recently given first

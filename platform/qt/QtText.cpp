@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -75,14 +76,17 @@ struct ExtentsEntry {
 constexpr std::size_t extentsCapacity = 64;
 constexpr std::size_t extentsMaxText = 256; // longer strings are measured every time
 
-// Wrappers of the buffers text was last drawn into, most recent first. A
-// wrapper keeps its paint engine, which is costly to set up, and pooled
-// bitmaps bring the same buffer back paint after paint. A wrapper is only
-// used again when a caller hands in the same buffer, which is then alive.
+// Wrappers of the buffers text was last drawn into, most recent first, each
+// with a painter kept active on it: the paint engine and the painter's
+// begin and end cost more than drawing a short text, and pooled bitmaps
+// bring the same buffer back paint after paint. A wrapper is only used again
+// when a caller hands in the same buffer, which is then alive; the painter
+// keeps no pixels, so a stale one over a buffer that went does no harm.
 struct SurfaceImage {
     std::uint32_t* Bits;
     int Width, Height;
-    QImage Image;
+    std::unique_ptr<QImage> Image;     // held apart: the painter points at it
+    std::unique_ptr<QPainter> Painter; // ends before the image goes
 };
 constexpr std::size_t surfaceCapacity = 4;
 
@@ -130,19 +134,25 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
     return extents;
 }
 
-// Format RGB32 is the buffer's 0xFFRRGGBB.
-QImage& surfaceImage(const TextSurface& Surface)
+// An active painter on the buffer, in the state a new one starts in but for
+// what every draw sets anew (clip, transform, hints, font, pen). Format
+// RGB32 is the buffer's 0xFFRRGGBB.
+QPainter& surfacePainter(const TextSurface& Surface)
 {
     auto& surfaces = caches().Surfaces;
-    if (SurfaceImage* hit = surfaces.Find([&](const SurfaceImage& s) {
-            return s.Bits == Surface.Bits && s.Width == Surface.Width && s.Height == Surface.Height;
-        }))
-        return hit->Image;
-    return surfaces
-        .Insert(SurfaceImage{Surface.Bits, Surface.Width, Surface.Height,
-                             QImage(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
-                                    static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32)})
-        .Image;
+    SurfaceImage* surface = surfaces.Find([&](const SurfaceImage& s) {
+        return s.Bits == Surface.Bits && s.Width == Surface.Width && s.Height == Surface.Height;
+    });
+    if (surface == nullptr) {
+        auto image = std::make_unique<QImage>(reinterpret_cast<uchar*>(Surface.Bits), Surface.Width, Surface.Height,
+                                              static_cast<qsizetype>(Surface.Width) * 4, QImage::Format_RGB32);
+        auto painter = std::make_unique<QPainter>(image.get());
+        surface = &surfaces.Insert(
+            SurfaceImage{Surface.Bits, Surface.Width, Surface.Height, std::move(image), std::move(painter)});
+    }
+    // The clip is set in the painter's coordinates, so the transform goes first.
+    surface->Painter->resetTransform();
+    return *surface->Painter;
 }
 
 } // namespace
@@ -177,15 +187,15 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     // its coordinates are small enough for Qt.
 
     // Draws on the buffer in place.
-    QPainter painter(&surfaceImage(Surface));
+    QPainter& painter = surfacePainter(Surface);
     painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)));
     // Glyphs are rasterised through the scale, so at the device's resolution.
     painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
                          QTransform::fromScale(static_cast<qreal>(scale), static_cast<qreal>(scale)));
+    // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (Run.Opaque) {
-        // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
-        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(cell, QColor::fromRgb(Run.Background));
     }
     painter.setRenderHint(QPainter::TextAntialiasing, true);

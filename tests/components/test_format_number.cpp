@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -156,6 +157,24 @@ TEST(FormatNumber, DigitsPastTheEighteenthReadAsZero)
         {1, 0, 123456789012345678901234.0, "123456789012345685800000"},
         {26, -1, 1, " 1.00000000000000000E+0000"},
     });
+}
+
+// Up to 10^27 the power of ten is exact in extended, so a digit times it
+// scales back to that digit exactly, in both forms.
+TEST(FormatNumber, DigitTimesAPowerOfTenKeepsItsDigit)
+{
+    for (int exponent = 0; exponent <= 27; ++exponent)
+        for (int digit : {1, 3, 7, 9}) {
+            const std::string text = std::to_string(digit) + "e" + std::to_string(exponent);
+            SCOPED_TRACE(text);
+            const long double value = std::strtold(text.c_str(), nullptr);
+            char exponentForm[32];
+            std::snprintf(exponentForm, sizeof exponentForm, " %d.0E+%04d", digit, exponent);
+            EXPECT_EQ(FormatNumber(1, -1, value), exponentForm);
+            if (exponent <= 17) {
+                EXPECT_EQ(FormatNumber(1, 1, value), std::to_string(digit) + std::string(exponent, '0') + ".0");
+            }
+        }
 }
 
 // Unlike the rounding at a decimal, the 18-digit integer m x 10^17 rounds

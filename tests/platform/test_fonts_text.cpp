@@ -651,6 +651,27 @@ TEST(TextOut, SolidBrushFillsTheCellClearBrushLeavesItAlone)
     }
 }
 
+// Text drawn on a bitmap whose buffer took turned, opaque text before
+// comes out as on a bitmap that took nothing else: no turn, clip or hint
+// of one draw carries over to the next.
+TEST(TextOut, EachDrawStartsAfreshOnTheSameBitmap)
+{
+    TextBitmap used(80, 60), fresh(81, 60); // another size, so another buffer
+    used.canvas->Brush()->SetStyle(bsSolid);
+    turn(*used.canvas->Font(), 45);
+    used.canvas->TextOut(4, 20, "W");
+    turn(*used.canvas->Font(), 0);
+    for (TextBitmap* t : {&used, &fresh}) {
+        t->canvas->Brush()->SetStyle(bsClear);
+        t->canvas->TextOut(40, 30, "Ag");
+    }
+    const TSize size = fresh.canvas->TextExtent("Ag");
+    ASSERT_GT(fresh.count('#'), 0);
+    for (int y = 28; y < std::min(60, 30 + size.cy + 2); ++y)
+        for (int x = 38; x < std::min(80, 40 + size.cx + 2); ++x)
+            ASSERT_EQ(used.canvas->Pixels(x, y), fresh.canvas->Pixels(x, y)) << x << "," << y << "\n" << used.map();
+}
+
 TEST(TextOut, DrawsInTheFontColour)
 {
     TBitmap b;
