@@ -51,6 +51,8 @@ mutants=(
   'components/KVT_ProgBar.cpp|s/if \(!Loading\(\)\)\n(\s*)Paint\(\);/$1Paint();/|a stored Max 0 before a negative Min makes the form unreadable'
   "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
   'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
+  'components/KVT_ProgBar_paint.cpp|s/\(high - 1 - start\) \/ dist \+ 1/(high - 1 - start) \/ dist/|the busy block loses its last grid line'
+  'components/KVT_ProgBar_paint.cpp|s/while \(scale > 1 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
 )
 
 selected=("$@")
