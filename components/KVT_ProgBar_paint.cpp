@@ -160,7 +160,7 @@ void TProgBar::Paint()
 {
     if (!Visible() && !Designing())
         return;
-    CheckPaintSize(Name().empty() ? ClassName() : Name(), Width(), Height());
+    CheckPaintSize(DisplayName(), Width(), Height());
     // Lives for this call only; with it go the canvas and the font made for the text.
     // The margin, the background (or picture) and the bar together paint
     // every pixel, so the bitmap need not start white.

@@ -134,6 +134,8 @@ public:
     TComponent* FindComponent(const std::string& AName) const;
 
     const std::string& Name() const { return FName; }
+    // The name messages give the component: its Name, or its class when it has none.
+    std::string DisplayName() const { return FName.empty() ? ClassName() : FName; }
     virtual void SetName(const std::string& NewName);
     int Tag() const { return FTag; }
     void SetTag(int Value) { FTag = Value; }

@@ -44,9 +44,8 @@ void TRadioGroup::SetColumns(int Value)
 void TRadioGroup::itemsChanged()
 {
     if (FItems->Count() > MaxButtons)
-        throw EOutOfResources(Format(
-            "%s: %s items are more than the %s buttons a radio group can hold",
-            {Name().empty() ? ClassName() : Name(), std::to_string(FItems->Count()), std::to_string(MaxButtons)}));
+        throw EOutOfResources(Format("%s: %s items are more than the %s buttons a radio group can hold",
+                                     {DisplayName(), std::to_string(FItems->Count()), std::to_string(MaxButtons)}));
     // A shorter list takes the selection with it, without OnClick.
     if (!Loading())
         FItemIndex = clampedIndex(FItemIndex);

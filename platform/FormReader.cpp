@@ -661,7 +661,7 @@ void WritePropertyText(TComponent* Root, std::string_view Path, std::string_view
         }
     }
     if (target == Root)
-        context = (Root->Name().empty() ? Root->ClassName() : Root->Name()) + "." + std::string(Path);
+        context = Root->DisplayName() + "." + std::string(Path);
     Reader reader(Value);
     reader.writeProperty(Root, target, rest, context);
 }

@@ -39,9 +39,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
     if (!FitsPaintLimit(deviceW, deviceH)) {
-        guarded(Control, [&] {
-            CheckPaintSize(Control->Name().empty() ? Control->ClassName() : Control->Name(), deviceW, deviceH);
-        });
+        guarded(Control, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
     QImage image(part.size() * scale, QImage::Format_RGB32);

@@ -70,9 +70,7 @@ public:
         const int width = std::max(FControl->Width(), 0), height = std::max(FControl->Height(), 0);
         if (FitsPaintLimit(width, height))
             return false;
-        guarded(FControl, [&] {
-            CheckPaintSize(FControl->Name().empty() ? FControl->ClassName() : FControl->Name(), width, height);
-        });
+        guarded(FControl, [&] { CheckPaintSize(FControl->DisplayName(), width, height); });
         return true;
     }
 
