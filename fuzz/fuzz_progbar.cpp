@@ -114,8 +114,9 @@ void keepPaintsSmall(TProgBar* Bar)
     if (form == nullptr)
         return;
     const long long scale = form->Surface()->Scale();
-    const long long devicePixels =
-        static_cast<long long>(std::max(Bar->Width(), 0)) * std::max(Bar->Height(), 0) * scale * scale;
+    // Sides beyond any bitmap's are cut, so the product stays small.
+    const long long width = std::clamp(Bar->Width(), 0, 1 << 16), height = std::clamp(Bar->Height(), 0, 1 << 16);
+    const long long devicePixels = width * height * scale * scale;
     if (scale > 1 && devicePixels > (1LL << 22))
         form->Surface()->SetScale(1);
 }
