@@ -108,16 +108,20 @@ private:
 // A legal bar of thousands of pixels a side, painted at a device scale of 4
 // on every timer step, is correct but slow: the surface goes back to scale 1
 // when the bar's device pixels would pass a few million.
+// The device pixels one paint of the bar writes, about.
+long long devicePixels(TProgBar* Bar)
+{
+    TCustomForm* form = Bar->ParentForm();
+    const long long scale = form == nullptr ? 1 : form->Surface()->Scale();
+    // Sides beyond any bitmap's are cut, so the product stays small.
+    const long long width = std::clamp(Bar->Width(), 0, 1 << 16), height = std::clamp(Bar->Height(), 0, 1 << 16);
+    return width * height * scale * scale;
+}
+
 void keepPaintsSmall(TProgBar* Bar)
 {
     TCustomForm* form = Bar->ParentForm();
-    if (form == nullptr)
-        return;
-    const long long scale = form->Surface()->Scale();
-    // Sides beyond any bitmap's are cut, so the product stays small.
-    const long long width = std::clamp(Bar->Width(), 0, 1 << 16), height = std::clamp(Bar->Height(), 0, 1 << 16);
-    const long long devicePixels = width * height * scale * scale;
-    if (scale > 1 && devicePixels > (1LL << 22))
+    if (form != nullptr && form->Surface()->Scale() > 1 && devicePixels(Bar) > (1LL << 22))
         form->Surface()->SetScale(1);
 }
 
@@ -235,7 +239,9 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
     case 24:
         guarded([&] {
             Bar->SetBusy(In.Byte() & 1);
-            for (int steps = In.Byte() % 128; steps > 0; --steps)
+            // Every step paints the whole bar: a large one takes fewer, so an input stays quick.
+            const long long budget = std::max(1LL, (1LL << 24) / std::max(devicePixels(Bar), 1LL));
+            for (long long steps = std::min<long long>(In.Byte() % 128, budget); steps > 0; --steps)
                 win32::SendMessageA(Bar->TimerWindow(), win32::WM_TIMER, TProgBar::BusyTimerId, 0);
         });
         break;
