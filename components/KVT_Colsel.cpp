@@ -7,11 +7,10 @@ using kvt::SatSub;
 
 // ---------------------------------------------------------------- life
 
-TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner)
+TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner, csOwnerDrawFixed)
 {
     SetSorted(false);
     FColorBarWidth = 30;
-    SetStyle(csOwnerDrawFixed);
     FEnabled = true;
     FSelSlot = 1;
     FOnColorNameChange = nullptr;

@@ -107,8 +107,9 @@ bool editable(TComboBoxStyle Style) { return Style == csDropDown || Style == csS
 
 // ---------------------------------------------------------------- life
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TStrings>()), FCanvas(std::make_unique<TComboBoxCanvas>())
+TCustomComboBox::TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle)
+    : TWinControl(AOwner), FItems(std::make_unique<TStrings>()), FCanvas(std::make_unique<TComboBoxCanvas>()),
+      FStyle(InitialStyle)
 {
     SetBounds(Left(), Top(), 145, 22);
     SetTabStop(true);

@@ -45,7 +45,7 @@ class TCustomComboBox : public TWinControl {
 public:
     static constexpr int DefaultDropDownCount = 8;
 
-    explicit TCustomComboBox(TComponent* AOwner);
+    explicit TCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner, csDropDown) {}
     ~TCustomComboBox() override;
 
     TComboBoxStyle Style() const { return FStyle; }
@@ -97,6 +97,10 @@ public:
     void PaintItem(const TDrawTarget& Target, int Index, const TRect& Rect, TOwnerDrawState State);
 
 protected:
+    // For a kind of combo box that starts in another style: its widget is
+    // made in that style at once, not changed over from an edit field.
+    TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle);
+
     // Draws item Index on Canvas within Rect; the brush and font are set up.
     // By default fills Rect and writes the item's string.
     virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);

@@ -2,11 +2,15 @@
 // item and the closed face are drawn by the control, into an image of the
 // item's rectangle that is then put on the screen.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyleOptionComboBox>
@@ -105,14 +109,37 @@ private:
     TCustomComboBox* FControl;
 };
 
+// The application's style, except that a combo box's list drops below the
+// face and shows DropDownCount rows: some styles would open a menu over the
+// face that ignores the count. One for all combo boxes, made with the first:
+// a style sheet would parse and polish anew for each.
+class ListPopupStyle final : public QProxyStyle {
+public:
+    ListPopupStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QStyle* listPopupStyle()
+{
+    // Lives with the application object, which outlives every widget.
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ListPopupStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
 class ComboWidget final : public QComboBox {
 public:
-    explicit ComboWidget(TCustomComboBox* Control) : FControl(Control)
-    {
-        // A list that drops below the face and shows DropDownCount rows;
-        // some styles would open a menu over the face that ignores the count.
-        setStyleSheet("QComboBox { combobox-popup: 0; }");
-    }
+    explicit ComboWidget(TCustomComboBox* Control) : FControl(Control) { setStyle(listPopupStyle()); }
 
     void detach() { FControl = nullptr; }
 
@@ -244,10 +271,15 @@ public:
         }
         if (FControl->OwnerDrawn()) {
             FCombo->setItemDelegate(FOwnerDelegate);
+            // Every row is the control's item height: the list need not ask each.
+            if (auto* list = qobject_cast<QListView*>(FCombo->view()))
+                list->setUniformItemSizes(true);
         } else {
             if (FPlainDelegate.isNull())
                 FPlainDelegate = new QStyledItemDelegate(FCombo);
             FCombo->setItemDelegate(FPlainDelegate);
+            if (auto* list = qobject_cast<QListView*>(FCombo->view()))
+                list->setUniformItemSizes(false);
         }
         FCombo->setMaxVisibleItems(std::max(FControl->DropDownCount(), 1));
         itemHeightChanged();

@@ -251,11 +251,14 @@ public:
                     userSelected(index);
             });
             button->installEventFilter(this);
-            button->show();
             FButtons.push_back(button);
         }
         updateTabStop();
         arrange();
+        // Shown once placed: a button shown without a size first sizes
+        // itself to its text, which the placing then throws away.
+        for (QRadioButton* button : FButtons)
+            button->show();
     }
 
     void setColumns(int Columns)

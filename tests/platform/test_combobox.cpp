@@ -225,6 +225,33 @@ TEST_F(ComboBoxTest, OwnerDrawnListAndFaceAreDrawnByDrawItem)
     widget->hidePopup();
 }
 
+// The list drops below the face and shows DropDownCount rows, in every
+// style: some would open a menu over the face that ignores the count.
+TEST_F(ComboBoxTest, OpenListDropsBelowTheFaceWithDropDownCountRows)
+{
+    for (const TComboBoxStyle style : {csDropDownList, csOwnerDrawFixed}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        combo->SetStyle(style);
+        combo->SetItemHeight(18);
+        combo->Items()->Clear();
+        for (int i = 0; i < 20; ++i)
+            combo->Items()->Add("item " + std::to_string(i));
+        combo->SetDropDownCount(5);
+        combo->SetItemIndex(10);
+        form->Show();
+        QComboBox* widget = widgetOf(combo);
+        widget->showPopup();
+        QAbstractItemView* list = widget->view();
+        ASSERT_TRUE(list->isVisible());
+        // Below the face's middle (a style may overlap its frame by a pixel).
+        EXPECT_GE(list->window()->geometry().top(), widget->mapToGlobal(QPoint(0, widget->height() / 2)).y());
+        const int row = list->visualRect(list->model()->index(0, 0)).height();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list->viewport()->height() / row, 5);
+        widget->hidePopup();
+    }
+}
+
 // What the platform sets up around DrawItem: the brush and font colours for
 // the state, the item erased first, a focus rectangle drawn over the result.
 TEST_F(ComboBoxTest, PaintItemSetsUpTheCanvasAndDrawsTheFocusRectangle)
