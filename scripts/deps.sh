@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libfontconfig-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-apps libx11-dev

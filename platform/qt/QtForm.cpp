@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <vector>
 
 #include "Forms.h"
@@ -311,7 +313,11 @@ void EnsureApplication()
     // boxes.
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
+    // The font configuration loads meanwhile: the application's set-up
+    // mostly waits on the display server, and the first window needs fonts.
+    std::thread fonts([] { FcInit(); });
     new QApplication(argc, argv);
+    fonts.join();
 }
 
 void RunEventLoop()
