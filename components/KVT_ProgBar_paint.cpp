@@ -325,17 +325,17 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
             p -= (p - (extent - 1) + dist - 1) / dist * dist;
         stop = std::max(stop, 0LL);
     }
-    if (!G.vertical) {
-        // Columns across the rows: stored row by row, a store a line and row,
-        // rather than a column of single stores a line.
-        const long long count =
-            stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0) : (p >= stop ? (p - stop) / dist + 1 : 0);
+    // All lines in one call: columns across a horizontal bar are stored row
+    // by row, a store a line and row, rather than a column of single stores
+    // a line; rows across a vertical one without a pen move a line.
+    const long long count =
+        stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0) : (p >= stop ? (p - stop) / dist + 1 : 0);
+    if (G.vertical)
+        Canvas->SpacedHorizontalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
+                                      toCanvas(G.barLeft), toCanvas(G.barRight));
+    else
         Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
                                     toCanvas(G.barTop), toCanvas(G.barBottom));
-        return;
-    }
-    for (; stepSign > 0 ? p <= stop : p >= stop; p += stepSign * dist)
-        drawGridLine(Canvas, G, p);
 }
 
 void TProgBar::drawFramesAndText(TCanvas* Canvas, const Geometry& G)

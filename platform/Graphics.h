@@ -308,6 +308,9 @@ public:
     // Y2, which it stops short of: the pixels of MoveTo(x, Y1), LineTo(x, Y2)
     // for every such x, stored row by row. The pen position is not changed.
     void SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2);
+    // The same across: rows Y, Y + Step, ..., each from column X1 towards X2,
+    // as MoveTo(X1, y), LineTo(X2, y) draws it.
+    void SpacedHorizontalLines(int Y, int Step, int Count, int X1, int X2);
 
     // Text in the canvas font; (X, Y) is the top-left of the first character cell.
     void TextOut(int X, int Y, const std::string& Text);

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace kvt::graphics;
 
 TCanvas::TCanvas()
@@ -17,16 +21,70 @@ void TCanvas::Changed(const TRect&) {}
 
 namespace {
 
+// Rows narrower than this take overlapping 4-pixel stores: a bar's sides,
+// a narrow bar's rows. The loop the compiler makes for any width spends
+// more on its set-up and remainder than on such a row.
+constexpr long long narrowRow = 32;
+
+#if defined(__SSE2__)
+void fillNarrowRow(std::uint32_t* Row, long long Width, __m128i Pixels)
+{
+    long long x = 0;
+    for (; x + 4 <= Width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + x), Pixels);
+    if (x < Width) // the last four, overlapping what is already stored
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + Width - 4), Pixels);
+}
+
+void copyNarrowRow(std::uint32_t* To, const std::uint32_t* From, long long Width)
+{
+    long long x = 0;
+    for (; x + 4 <= Width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(To + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + x)));
+    if (x < Width)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(To + Width - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + Width - 4)));
+}
+#endif
+
 // Rows of one pixel value. Where the processor has AVX2, a wide fill (a
 // margin, a background) takes half the stores.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void fillRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
+void fillWideRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
 {
     for (long long y = 0; y < Rows; ++y, Bits += Stride)
         for (long long x = 0; x < Width; ++x)
             Bits[x] = Pixel;
+}
+
+void fillRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
+{
+#if defined(__SSE2__)
+    if (Width >= 4 && Width < narrowRow) {
+        const __m128i pixels = _mm_set1_epi32(static_cast<int>(Pixel));
+        for (long long y = 0; y < Rows; ++y, Bits += Stride)
+            fillNarrowRow(Bits, Width, pixels);
+        return;
+    }
+#endif
+    fillWideRows(Bits, Stride, Width, Rows, Pixel);
+}
+
+// Width pixels from From to To; the two do not overlap.
+void copyRow(std::uint32_t* To, const std::uint32_t* From, long long Width)
+{
+    if (Width <= 0)
+        return;
+#if defined(__SSE2__)
+    if (Width >= 4 && Width < narrowRow) {
+        copyNarrowRow(To, From, Width);
+        return;
+    }
+#endif
+    std::memcpy(To, From, static_cast<std::size_t>(Width) * sizeof(std::uint32_t));
 }
 
 } // namespace
@@ -180,10 +238,8 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
         // large bitmap the library makes without pulling the target into the cache.
         std::copy(src + (d.Top - top) * srcStride, src + (d.Bottom - top) * srcStride, t.Bits + d.Top * stride);
     } else {
-        for (long long y = d.Top; y < d.Bottom; ++y) {
-            const std::uint32_t* srcRow = src + (y - top) * srcStride + (d.Left - left);
-            std::copy(srcRow, srcRow + (d.Right - d.Left), t.Bits + y * stride + d.Left);
-        }
+        for (long long y = d.Top; y < d.Bottom; ++y)
+            copyRow(t.Bits + y * stride + d.Left, src + (y - top) * srcStride + (d.Left - left), d.Right - d.Left);
     }
     Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
 }
@@ -224,7 +280,7 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
         for (long long x = d.Left; x < d.Right; ++x)
             first[x] = ColorToPixel(Colors[x / t.Scale - left]);
         for (long long y = d.Top + 1; y < d.Bottom; ++y)
-            std::copy(first + d.Left, first + d.Right, t.Bits + y * stride + d.Left);
+            copyRow(t.Bits + y * stride + d.Left, first + d.Left, d.Right - d.Left);
     }
     Changed(changedRect(X, top, static_cast<long long>(X) + Count, bottom));
 }
@@ -239,7 +295,7 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
     for (long long y = d.Top; y < d.Bottom; ++y)
-        std::fill(t.Bits + y * stride + d.Left, t.Bits + y * stride + d.Right, ColorToPixel(Colors[y / t.Scale - top]));
+        fillRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1, ColorToPixel(Colors[y / t.Scale - top]));
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 
@@ -282,4 +338,38 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
         }
     }
     Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));
+}
+
+void TCanvas::SpacedHorizontalLines(int Y, int Step, int Count, int X1, int X2)
+{
+    if (Count <= 0 || X1 == X2 || FPen->Style() == psClear)
+        return;
+    const TDrawTarget t = Target();
+    // Lowest row first, the step made positive.
+    long long first = Y, step = Step;
+    if (step < 0) {
+        first += step * (Count - 1LL);
+        step = -step;
+    }
+    const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
+    const long long top = first + t.Origin.Y;
+    const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
+    // The lines that land inside the clip: k from kLo to kHi (half-open).
+    long long kLo = 0, kHi = Count;
+    if (step == 0) {
+        kHi = top >= t.Clip.Top && top < t.Clip.Bottom ? 1 : 0;
+    } else {
+        if (top < t.Clip.Top)
+            kLo = (t.Clip.Top - top + step - 1) / step;
+        kHi = std::min<long long>(kHi, top >= t.Clip.Bottom ? 0 : (t.Clip.Bottom - 1 - top) / step + 1);
+    }
+    if (kLo < kHi && xs.Lo < xs.Hi) {
+        // Each canvas pixel is a Scale x Scale block of device pixels.
+        const std::uint32_t pixel = ColorToPixel(FPen->Color());
+        const long long scale = t.Scale, stride = deviceStride(t);
+        for (long long k = kLo; k < kHi; ++k)
+            fillRows(t.Bits + (top + k * step) * scale * stride + xs.Lo * scale, stride, (xs.Hi - xs.Lo) * scale, scale,
+                     pixel);
+    }
+    Changed(changedRect(left, first, right, first + step * (Count - 1LL) + 1));
 }

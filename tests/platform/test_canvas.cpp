@@ -151,6 +151,62 @@ TEST(Canvas, SpacedVerticalLinesMatchOneLineToEach)
     EXPECT_PIXELS(b.map(), "......", "......", ".K.K.K", ".K.K.K", ".K.K.K");
 }
 
+// The same across: rows instead of columns, the same table turned.
+TEST(Canvas, SpacedHorizontalLinesMatchOneLineToEach)
+{
+    struct Case {
+        int Y, Step, Count, X1, X2;
+    } cases[] = {{0, 2, 3, 0, 6}, {4, -2, 3, 5, 1},  {-3, 3, 4, 1, 3},
+                 {3, 0, 2, 0, 9}, {6, -3, 3, -2, 2}, {1, 1, 9, 2, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.Y) + " step " + std::to_string(k.Step));
+        SmallBitmap lines, plain;
+        lines.c->SpacedHorizontalLines(k.Y, k.Step, k.Count, k.X1, k.X2);
+        for (int i = 0; i < k.Count; ++i) {
+            plain.c->MoveTo(k.X1, k.Y + i * k.Step);
+            plain.c->LineTo(k.X2, k.Y + i * k.Step);
+        }
+        EXPECT_EQ(lines.map(), plain.map());
+    }
+    SmallBitmap b;
+    b.c->SpacedHorizontalLines(4, -2, 3, 5, 1);
+    EXPECT_PIXELS(b.map(), "..KKKK", "......", "..KKKK", "......", "..KKKK");
+}
+
+// Fills and copies of every width a bar's side or a narrow bar's row can
+// have, at both ends of a row: each pixel lands in its place and none beside.
+TEST(Canvas, NarrowFillsAndCopiesStayWithinTheirRows)
+{
+    constexpr int W = 44;
+    for (const int x : {0, 1, 5}) {
+        for (int width = 1; width <= 38; ++width) {
+            SCOPED_TRACE("x " + std::to_string(x) + " width " + std::to_string(width));
+            TBitmap picture;
+            picture.SetSize(width, 1);
+            for (int i = 0; i < width; ++i)
+                picture.Canvas()->SetPixels(i, 0, static_cast<TColor>(0x010000 * (i + 1) + 0x40));
+
+            TBitmap filled, drawn;
+            for (TBitmap* b : {&filled, &drawn}) {
+                b->SetSize(W, 3);
+                b->Canvas()->Brush()->SetColor(clFuchsia);
+                b->Canvas()->FillRect({0, 0, W, 3});
+            }
+            filled.Canvas()->Brush()->SetColor(clLime);
+            filled.Canvas()->FillRect({x, 1, x + width, 2});
+            drawn.Canvas()->Draw(x, 1, &picture);
+            for (int py = 0; py < 3; ++py)
+                for (int px = 0; px < W; ++px) {
+                    const bool inside = py == 1 && px >= x && px < x + width;
+                    ASSERT_EQ(filled.Canvas()->Pixels(px, py), inside ? clLime : clFuchsia) << px << "," << py;
+                    ASSERT_EQ(drawn.Canvas()->Pixels(px, py),
+                              inside ? static_cast<TColor>(0x010000 * (px - x + 1) + 0x40) : clFuchsia)
+                        << px << "," << py;
+                }
+        }
+    }
+}
+
 // A stretched picture is kept for the next StretchDraw of the same size; a
 // change of the picture, through its canvas, a new size or Assign, must show.
 TEST(Canvas, StretchDrawShowsEveryChangeOfThePicture)

@@ -123,6 +123,7 @@ TEST(DeviceScale, PixelRulesAreTheScaleOnePixelsDoubled)
         {"vertical lines", [&](TCanvas* c) { c->VerticalLines(3, 4, -1, colors, 4); }},
         {"horizontal lines", [&](TCanvas* c) { c->HorizontalLines(-1, 1, 5, colors, 4); }},
         {"spaced vertical lines", [](TCanvas* c) { c->SpacedVerticalLines(7, -3, 4, 1, 6); }},
+        {"spaced horizontal lines", [](TCanvas* c) { c->SpacedHorizontalLines(5, -2, 3, 7, 1); }},
         {"draw clipped",
          [&](TCanvas* c) {
              c->Draw(5, 3, &picture);
