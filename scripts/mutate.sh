@@ -54,7 +54,7 @@ mutants=(
   'components/KVT_ProgBar_paint.cpp|s/\(high - 1 - start\) \/ dist \+ 1/(high - 1 - start) \/ dist/|the busy block loses its last grid line'
   'components/KVT_ProgBar_paint.cpp|s/while \(scale > 1 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
   'platform/Graphics_canvas.cpp|s/\(Row \+ Width - 4\)/(Row + Width - 3)/|a narrow fill spills one pixel to the right'
-  'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)\)\)/(From + Width - 3))))/|the last pixels of a narrow bar copied one place off'
+  'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)/(From + Width - 3)/|the last pixels of a narrow bar copied one place off'
   'components/KVT_ProgBar_paint.cpp|s/toCanvas\(G.barLeft\), toCanvas\(G.barRight\)\);\n/toCanvas(G.barLeft) + 1, toCanvas(G.barRight));\n/|grid rows across a vertical bar start a pixel in'
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
 )
