@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numbers>
@@ -46,6 +48,20 @@ QTransform cellToAnchor(const win32::LOGFONTA& Font)
     // Counter-clockwise on a y-down grid: the baseline runs along (c, -s), "down" along (s, c).
     const QTransform turn(c, -s, s, c, 0, 0);
     return QTransform::fromTranslate(-0.5, -0.5) * turn * QTransform::fromTranslate(0.5, 0.5);
+}
+
+// Whether Qt's raster engine draws the font's glyphs at this scale from its
+// glyph cache, as it does below QT_MAX_CACHED_GLYPH_SIZE (64 pixels unless
+// set); a quarter's margin leaves room for the engine's own idea of the size.
+// Larger glyphs it fills as outlines, on paths where a glyph run and drawText
+// may come out a pixel apart.
+bool drawsCachedGlyphs(const QFont& Font, long long Scale)
+{
+    static const long long limit = [] {
+        const long long set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set != 0 ? std::abs(set) : 64;
+    }();
+    return Font.pixelSize() > 0 && 4 * Font.pixelSize() * Scale <= 3 * limit;
 }
 
 long long floorToLong(qreal Value) { return static_cast<long long>(std::floor(Value)); }
@@ -157,6 +173,13 @@ QPainter& surfacePainter(const TextSurface& Surface)
 
 } // namespace
 
+QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale)
+{
+    // Glyphs are rasterised through the scale, so at the device's resolution.
+    return cellToAnchor(Font) * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
+        QTransform::fromScale(static_cast<qreal>(Scale), static_cast<qreal>(Scale));
+}
+
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
 {
     if (Text.empty())
@@ -190,9 +213,8 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     QPainter& painter = surfacePainter(Surface);
     painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)));
-    // Glyphs are rasterised through the scale, so at the device's resolution.
-    painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
-                         QTransform::fromScale(static_cast<qreal>(scale), static_cast<qreal>(scale)));
+    const QTransform toDevice = RunTransform(Font, Run, Surface.Scale);
+    painter.setTransform(toDevice);
     // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (Run.Opaque) {
@@ -201,7 +223,17 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(Run.Color));
-    painter.drawText(QPointF(0, font.Ascent), text);
+    // Printable ASCII has no right-to-left character, so a direction found from the text is left to right.
+    QGlyphRun glyphs;
+    if (drawsCachedGlyphs(font.Font, scale) && painter.layoutDirection() != Qt::RightToLeft && !font.Font.underline() &&
+        !font.Font.strikeOut() && font.PlainGlyphs(text, glyphs)) {
+        // drawText's own steps for such a run, less the shaping: it moves the
+        // transform to the baseline's start and maps each pen position through it.
+        painter.setTransform(QTransform(toDevice).translate(0, font.Ascent));
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    } else {
+        painter.drawText(QPointF(0, font.Ascent), text);
+    }
     return box;
 }
 
