@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -152,9 +153,11 @@ MruList<CacheEntry, cacheCapacity>& cache()
 }
 
 // Measured strings, most recently used first: a bar measures the same text
-// in the same font on every paint, and measuring means shaping it.
+// in the same font on every paint, and measuring may mean shaping it. The
+// text's hash is compared first, so a miss costs no string compares.
 struct MeasureEntry {
     win32::LOGFONTA Key;
+    std::size_t Hash;
     std::string Text;
     TextCell Cell;
 };
@@ -359,14 +362,16 @@ TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
 {
     EnsureApplication();
     const win32::LOGFONTA key = cacheKey(Font);
-    if (const MeasureEntry* hit = measureCache().Find(
-            [&](const MeasureEntry& e) { return e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+    const std::size_t hash = std::hash<std::string>{}(Text);
+    if (const MeasureEntry* hit = measureCache().Find([&](const MeasureEntry& e) {
+            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
+        }))
         return hit->Cell;
     const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const TextCell cell{font.Advance(text), font.CellHeight};
     if (Text.size() <= measureMaxText)
-        measureCache().Insert(MeasureEntry{key, Text, cell});
+        measureCache().Insert(MeasureEntry{key, hash, Text, cell});
     return cell;
 }
 

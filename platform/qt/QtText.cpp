@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -77,15 +78,17 @@ win32::LOGFONTA normalised(const win32::LOGFONTA& Font)
     return key;
 }
 
-// The cell and the ink of a string, unturned. Finding them shapes the
+// The cell and the ink of a string, unturned. Finding them may shape the
 // string twice, which costs more than drawing it; a bar draws the same text
-// in the same font paint after paint. Most recently used first.
+// in the same font paint after paint. Most recently used first; the text's
+// hash is compared first.
 struct RunExtents {
     QRectF Cell;
     QRectF Ink;
 };
 struct ExtentsEntry {
     win32::LOGFONTA Font;
+    std::size_t Hash;
     std::string Text;
     RunExtents Extents;
 };
@@ -139,14 +142,16 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
                       const QString& String)
 {
     const win32::LOGFONTA key = normalised(Description);
-    if (const ExtentsEntry* hit = caches().Extents.Find(
-            [&](const ExtentsEntry& e) { return e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0; }))
+    const std::size_t hash = std::hash<std::string>{}(Text);
+    if (const ExtentsEntry* hit = caches().Extents.Find([&](const ExtentsEntry& e) {
+            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0;
+        }))
         return hit->Extents;
     // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
     const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
                              Font.Ink(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
     if (Text.size() <= extentsMaxText)
-        caches().Extents.Insert(ExtentsEntry{key, Text, extents});
+        caches().Extents.Insert(ExtentsEntry{key, hash, Text, extents});
     return extents;
 }
 
