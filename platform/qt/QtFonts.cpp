@@ -203,14 +203,15 @@ win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
 // font's primary face. Their run metrics and glyph positions then follow
 // from per-character ones without shaping the string, which would otherwise
 // happen on every new value text (three times: its advance, its ink, and
-// drawing it). tests/platform/test_fonts_text.cpp holds the sums and the
-// drawn pixels against Qt's own over sweeps of strings and faces.
+// drawing it). Over sweeps of strings and faces, tests/platform/ holds the
+// sums against Qt's measurement (test_fonts_text.cpp) and the drawn pixels
+// against drawText's (test_text_glyph_runs.cpp).
 struct SimpleGlyphs {
     static constexpr char16_t First = 0x20, Last = 0x7E;
     static constexpr std::size_t Count = Last - First + 1;
     struct Glyph {
-        bool Known = false; // the fields below are filled
-        bool Plain = false; // untouched by layout, from the primary face; the rest is only filled then
+        bool Known = false; // Plain is settled, and the rest filled where it holds
+        bool Plain = false; // untouched by layout, from the primary face
         quint32 Index = 0;
         qreal Advance = 0;
         QRectF Box;            // as QFontMetricsF::boundingRect gives it for the character alone

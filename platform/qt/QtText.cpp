@@ -228,12 +228,16 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(Run.Color));
-    // Printable ASCII has no right-to-left character, so a direction found from the text is left to right.
+    // A run of plain glyphs (see ResolvedFont::PlainGlyphs) comes out as
+    // drawText draws it, without the shaping. Left to drawText: glyphs it
+    // fills as outlines, right-to-left painters (a direction found from the
+    // text is left to right for printable ASCII), and the lines of underlined
+    // and struck-out fonts, which it places its own way.
     QGlyphRun glyphs;
     if (drawsCachedGlyphs(font.Font, scale) && painter.layoutDirection() != Qt::RightToLeft && !font.Font.underline() &&
         !font.Font.strikeOut() && font.PlainGlyphs(text, glyphs)) {
-        // drawText's own steps for such a run, less the shaping: it moves the
-        // transform to the baseline's start and maps each pen position through it.
+        // drawText's own placing: the transform moved to the baseline's
+        // start, each pen position mapped through it, to the same bits.
         painter.setTransform(QTransform(toDevice).translate(0, font.Ascent));
         painter.drawGlyphRun(QPointF(0, 0), glyphs);
     } else {
