@@ -1,6 +1,6 @@
 // libFuzzer target for the reading of fonts' layout tables (LayoutMayChange).
 //
-// Input: bytes 0-1 and 2-3 the lengths of the GSUB and the GPOS part (big-endian,
+// Input: bytes 0-1 and 2-3 the lengths of the GSUB and the GPOS table (big-endian,
 // cut to what is there); then the GSUB, the GPOS, and the rest is the GDEF.
 // Every answer is checked against what holds for all tables: one answer a
 // glyph, and a glyph's answer the same whichever other glyphs are asked with it.

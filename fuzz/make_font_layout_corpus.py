@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of fuzz_font_layout: small GSUB, GPOS and GDEF tables
-in the target's encoding (the lengths of the GSUB and GPOS parts, big-endian
+in the target's encoding (the lengths of the GSUB and GPOS tables, big-endian
 16-bit, then the three tables one after the other).
 
     python3 fuzz/make_font_layout_corpus.py [OUTDIR]   (default fuzz/corpus/font_layout)

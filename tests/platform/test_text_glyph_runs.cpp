@@ -133,8 +133,8 @@ TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
     std::mt19937 random(29);
     std::string deck = printableAscii();
     std::size_t dealt = deck.size();
-    const std::array specials{"fi", "ffi office", "fl ff", "1.000.000,25 %", " ", "A V.", "Wo", "  7  ", "`~|_"};
-    std::size_t special = 0;
+    const std::array oddities{"fi", "ffi office", "fl ff", "1.000.000,25 %", " ", "A V.", "Wo", "  7  ", "`~|_"};
+    std::size_t oddity = 0;
     int draws = 0;
     for (const char* face : faces)
         for (const int height : {-8, -11, -13, 16, -21, -30, -45, -61, -140})
@@ -165,7 +165,7 @@ TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
                             c = static_cast<char>(std::uniform_int_distribution<int>(' ', '~')(random));
                         texts.push_back(t);
                         // .. and ligature candidates, numbers, lone and doubled spaces.
-                        texts.emplace_back(specials[special++ % specials.size()]);
+                        texts.emplace_back(oddities[oddity++ % oddities.size()]);
                         for (const std::string& text : texts) {
                             const bool opaque = draws++ % 7 == 0;
                             ASSERT_TRUE(pair.Same(font, text, scale, opaque))
