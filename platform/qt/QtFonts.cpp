@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
 #include <QString>
 
 #include <algorithm>
@@ -7,12 +10,14 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <iterator>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "MruList.h"
+#include "OpenTypeLayout.h"
 #include "QtText.h"
 #include "QtWidgets.h"
 
@@ -148,9 +153,11 @@ MruList<CacheEntry, cacheCapacity>& cache()
 }
 
 // Measured strings, most recently used first: a bar measures the same text
-// in the same font on every paint, and measuring means shaping it.
+// in the same font on every paint, and measuring may mean shaping it. The
+// text's hash is compared first, so a miss costs no string compares.
 struct MeasureEntry {
     win32::LOGFONTA Key;
+    std::size_t Hash;
     std::string Text;
     TextCell Cell;
 };
@@ -190,48 +197,89 @@ win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
 
 } // namespace
 
-// Digits, the space and the signs around numbers: in the faces drawn here
-// they form no ligatures, and with kerning off a run of them is laid out
-// glyph after glyph, each with the advance and ink it has alone. Their run
-// metrics then follow from per-character ones without shaping the string,
-// which would otherwise happen on every new value text (twice: advance and
-// ink). tests/platform/test_fonts_text.cpp holds the sums against Qt's own
-// measurement over a sweep of strings and faces.
+// Printable ASCII characters whose glyph the font's layout leaves alone (see
+// OpenTypeLayout.h): with kerning off, a run of them is laid out glyph after
+// glyph, each with the glyph, advance and ink it has alone, all from the
+// font's primary face. Their run metrics and glyph positions then follow
+// from per-character ones without shaping the string, which would otherwise
+// happen on every new value text (three times: its advance, its ink, and
+// drawing it). Over sweeps of strings and faces, tests/platform/ holds the
+// sums against Qt's measurement (test_fonts_text.cpp) and the drawn pixels
+// against drawText's (test_text_glyph_runs.cpp).
 struct SimpleGlyphs {
-    static constexpr char16_t Chars[] = u"0123456789 %.,-+:/";
+    static constexpr char16_t First = 0x20, Last = 0x7E;
+    static constexpr std::size_t Count = Last - First + 1;
     struct Glyph {
-        bool Known = false;
+        bool Known = false; // Plain is settled, and the rest filled where it holds
+        bool Plain = false; // untouched by layout, from the primary face
+        quint32 Index = 0;
         qreal Advance = 0;
         QRectF Box;            // as QFontMetricsF::boundingRect gives it for the character alone
         bool WholeBox = false; // left edge and width in whole pixels, as the sums below take them
     };
-    std::array<Glyph, std::size(Chars) - 1> Glyphs;
+    bool LayoutRead = false;
+    QRawFont Face; // the primary face, which drawText takes these glyphs from
+    std::array<bool, Count> Untouched{};
+    std::array<quint32, Count> Indexes{};
+    std::array<Glyph, Count> Glyphs;
 
-    // The index of C in Chars, or -1.
-    static int IndexOf(QChar C)
+    const Glyph& Of(const ResolvedFont& Font, QChar C)
     {
-        for (std::size_t i = 0; i + 1 < std::size(Chars); ++i)
-            if (C.unicode() == Chars[i])
-                return static_cast<int>(i);
-        return -1;
-    }
-    const Glyph& Of(const QFontMetricsF& Metrics, int Index)
-    {
-        Glyph& g = Glyphs[static_cast<std::size_t>(Index)];
+        if (!LayoutRead)
+            readLayout(Font.Font);
+        const std::size_t at = C.unicode() - First;
+        Glyph& g = Glyphs[at];
         if (!g.Known) {
-            const QString one{QChar(Chars[Index])};
-            g = {true, Metrics.horizontalAdvance(one), Metrics.boundingRect(one), false};
-            g.WholeBox = g.Box.left() == std::floor(g.Box.left()) && g.Box.width() == std::floor(g.Box.width());
+            g.Known = true;
+            if (Untouched[at]) {
+                const QString one{C};
+                g = {true, true, Indexes[at], Font.Metrics.horizontalAdvance(one), Font.Metrics.boundingRect(one),
+                     false};
+                g.WholeBox = g.Box.left() == std::floor(g.Box.left()) && g.Box.width() == std::floor(g.Box.width());
+            }
         }
         return g;
     }
-    // Whether every character of Text is one of Chars.
-    static bool Covers(const QString& Text)
+    // Whether every character of Text is a plain one.
+    bool Covers(const ResolvedFont& Font, const QString& Text)
     {
         for (QChar c : Text)
-            if (IndexOf(c) < 0)
+            if (c.unicode() < First || c.unicode() > Last || !Of(Font, c).Plain)
                 return false;
         return true;
+    }
+
+private:
+    void readLayout(const QFont& Font)
+    {
+        LayoutRead = true;
+        Face = QRawFont::fromFont(Font);
+        if (!Face.isValid())
+            return;
+        // Layout that HarfBuzz takes from other tables (Apple's, Graphite's, tracking) is not read here.
+        for (const char* other : {"morx", "mort", "kerx", "trak", "Silf"})
+            if (!Face.fontTable(other).isEmpty())
+                return;
+        QString chars;
+        for (char16_t c = First; c <= Last; ++c)
+            chars += QChar(c);
+        const QList<quint32> indexes = Face.glyphIndexesForString(chars);
+        if (indexes.size() != static_cast<qsizetype>(Count))
+            return;
+        std::vector<std::uint16_t> glyphs(Count);
+        for (std::size_t i = 0; i < Count; ++i)
+            glyphs[i] = static_cast<std::uint16_t>(std::min<quint32>(indexes[static_cast<qsizetype>(i)], 0xFFFF));
+        const QByteArray gsub = Face.fontTable("GSUB"), gpos = Face.fontTable("GPOS"), gdef = Face.fontTable("GDEF");
+        const auto bytes = [](const QByteArray& Table) {
+            return std::span(reinterpret_cast<const std::uint8_t*>(Table.constData()),
+                             static_cast<std::size_t>(Table.size()));
+        };
+        const std::vector<bool> touched = LayoutMayChange({bytes(gsub), bytes(gpos), bytes(gdef)}, glyphs);
+        for (std::size_t i = 0; i < Count; ++i) {
+            // Glyph 0 is the missing glyph: Qt takes such a character from a fallback face.
+            Indexes[i] = indexes[static_cast<qsizetype>(i)];
+            Untouched[i] = Indexes[i] != 0 && Indexes[i] <= 0xFFFF && !touched[i];
+        }
     }
 };
 
@@ -239,10 +287,10 @@ int ResolvedFont::Advance(const QString& Text) const
 {
     if (Text.isEmpty())
         return 0;
-    if (Simple && SimpleGlyphs::Covers(Text)) {
+    if (Simple && Simple->Covers(*this, Text)) {
         qreal advance = 0; // sums of multiples of 1/64: exact
         for (QChar c : Text)
-            advance += Simple->Of(Metrics, SimpleGlyphs::IndexOf(c)).Advance;
+            advance += Simple->Of(*this, c).Advance;
         return wholePixels(advance);
     }
     return wholePixels(Metrics.horizontalAdvance(Text));
@@ -250,7 +298,7 @@ int ResolvedFont::Advance(const QString& Text) const
 
 QRectF ResolvedFont::Ink(const QString& Text) const
 {
-    if (Text.isEmpty() || !Simple || !SimpleGlyphs::Covers(Text))
+    if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
         return Metrics.boundingRect(Text);
     // The run's box the way the font engine unites glyph boxes: the lowest
     // left and top edges; right and bottom edges no less than the origin's,
@@ -258,7 +306,7 @@ QRectF ResolvedFont::Ink(const QString& Text) const
     qreal left = 0, top = 0, right = 0, bottom = 0, pen = 0;
     bool first = true;
     for (QChar c : Text) {
-        const SimpleGlyphs::Glyph& g = Simple->Of(Metrics, SimpleGlyphs::IndexOf(c));
+        const SimpleGlyphs::Glyph& g = Simple->Of(*this, c);
         if (!g.WholeBox)
             return Metrics.boundingRect(Text);
         left = first ? pen + g.Box.left() : std::min(left, pen + g.Box.left());
@@ -269,6 +317,27 @@ QRectF ResolvedFont::Ink(const QString& Text) const
         first = false;
     }
     return QRectF(left, top, right - left, bottom - top);
+}
+
+bool ResolvedFont::PlainGlyphs(const QString& Text, QGlyphRun& Run) const
+{
+    if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
+        return false;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(Text.size());
+    positions.reserve(Text.size());
+    qreal pen = 0; // as drawText's sum of 1/64 pixel advances
+    for (QChar c : Text) {
+        const SimpleGlyphs::Glyph& g = Simple->Of(*this, c);
+        indexes.push_back(g.Index);
+        positions.push_back(QPointF(pen, 0));
+        pen += g.Advance;
+    }
+    Run.setRawFont(Simple->Face);
+    Run.setGlyphIndexes(indexes);
+    Run.setPositions(positions);
+    return true;
 }
 
 ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
@@ -294,14 +363,16 @@ TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
 {
     EnsureApplication();
     const win32::LOGFONTA key = cacheKey(Font);
-    if (const MeasureEntry* hit = measureCache().Find(
-            [&](const MeasureEntry& e) { return e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+    const std::size_t hash = std::hash<std::string>{}(Text);
+    if (const MeasureEntry* hit = measureCache().Find([&](const MeasureEntry& e) {
+            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
+        }))
         return hit->Cell;
     const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const TextCell cell{font.Advance(text), font.CellHeight};
     if (Text.size() <= measureMaxText)
-        measureCache().Insert(MeasureEntry{key, Text, cell});
+        measureCache().Insert(MeasureEntry{key, hash, Text, cell});
     return cell;
 }
 

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -6,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -48,6 +51,20 @@ QTransform cellToAnchor(const win32::LOGFONTA& Font)
     return QTransform::fromTranslate(-0.5, -0.5) * turn * QTransform::fromTranslate(0.5, 0.5);
 }
 
+// Whether Qt's raster engine draws the font's glyphs at this scale from its
+// glyph cache, as it does below QT_MAX_CACHED_GLYPH_SIZE (64 pixels unless
+// set); a quarter's margin leaves room for the engine's own idea of the size.
+// Larger glyphs it fills as outlines, on paths where a glyph run and drawText
+// may come out a pixel apart.
+bool drawsCachedGlyphs(const QFont& Font, long long Scale)
+{
+    static const long long limit = [] {
+        const long long set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set != 0 ? std::abs(set) : 64;
+    }();
+    return Font.pixelSize() > 0 && 4 * Font.pixelSize() * Scale <= 3 * limit;
+}
+
 long long floorToLong(qreal Value) { return static_cast<long long>(std::floor(Value)); }
 long long ceilToLong(qreal Value) { return static_cast<long long>(std::ceil(Value)); }
 
@@ -61,15 +78,17 @@ win32::LOGFONTA normalised(const win32::LOGFONTA& Font)
     return key;
 }
 
-// The cell and the ink of a string, unturned. Finding them shapes the
+// The cell and the ink of a string, unturned. Finding them may shape the
 // string twice, which costs more than drawing it; a bar draws the same text
-// in the same font paint after paint. Most recently used first.
+// in the same font paint after paint. Most recently used first; the text's
+// hash is compared first.
 struct RunExtents {
     QRectF Cell;
     QRectF Ink;
 };
 struct ExtentsEntry {
     win32::LOGFONTA Font;
+    std::size_t Hash;
     std::string Text;
     RunExtents Extents;
 };
@@ -123,14 +142,16 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
                       const QString& String)
 {
     const win32::LOGFONTA key = normalised(Description);
-    if (const ExtentsEntry* hit = caches().Extents.Find(
-            [&](const ExtentsEntry& e) { return e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0; }))
+    const std::size_t hash = std::hash<std::string>{}(Text);
+    if (const ExtentsEntry* hit = caches().Extents.Find([&](const ExtentsEntry& e) {
+            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0;
+        }))
         return hit->Extents;
     // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
     const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
                              Font.Ink(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
     if (Text.size() <= extentsMaxText)
-        caches().Extents.Insert(ExtentsEntry{key, Text, extents});
+        caches().Extents.Insert(ExtentsEntry{key, hash, Text, extents});
     return extents;
 }
 
@@ -156,6 +177,13 @@ QPainter& surfacePainter(const TextSurface& Surface)
 }
 
 } // namespace
+
+QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale)
+{
+    // Glyphs are rasterised through the scale, so at the device's resolution.
+    return cellToAnchor(Font) * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
+        QTransform::fromScale(static_cast<qreal>(Scale), static_cast<qreal>(Scale));
+}
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
 {
@@ -190,9 +218,8 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     QPainter& painter = surfacePainter(Surface);
     painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)));
-    // Glyphs are rasterised through the scale, so at the device's resolution.
-    painter.setTransform(toAnchor * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
-                         QTransform::fromScale(static_cast<qreal>(scale), static_cast<qreal>(scale)));
+    const QTransform toDevice = RunTransform(Font, Run, Surface.Scale);
+    painter.setTransform(toDevice);
     // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (Run.Opaque) {
@@ -201,7 +228,21 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(Run.Color));
-    painter.drawText(QPointF(0, font.Ascent), text);
+    // A run of plain glyphs (see ResolvedFont::PlainGlyphs) comes out as
+    // drawText draws it, without the shaping. Left to drawText: glyphs it
+    // fills as outlines, right-to-left painters (a direction found from the
+    // text is left to right for printable ASCII), and the lines of underlined
+    // and struck-out fonts, which it places its own way.
+    QGlyphRun glyphs;
+    if (drawsCachedGlyphs(font.Font, scale) && painter.layoutDirection() != Qt::RightToLeft && !font.Font.underline() &&
+        !font.Font.strikeOut() && font.PlainGlyphs(text, glyphs)) {
+        // drawText's own placing: the transform moved to the baseline's
+        // start, each pen position mapped through it, to the same bits.
+        painter.setTransform(QTransform(toDevice).translate(0, font.Ascent));
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    } else {
+        painter.drawText(QPointF(0, font.Ascent), text);
+    }
     return box;
 }
 

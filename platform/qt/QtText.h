@@ -4,14 +4,18 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 
 #include "Win32.h"
+#include "backend/Backend.h"
+
+class QGlyphRun;
 
 namespace kvt::backend {
 
-// Metrics of single characters whose run metrics add up (see QtFonts.cpp).
+// Glyphs of single characters whose runs need no shaping (see QtFonts.cpp).
 struct SimpleGlyphs;
 
 // A font description matched to a Qt font, with the integer metrics that
@@ -26,9 +30,17 @@ struct ResolvedFont {
     int Advance(const QString& Text) const;
     // The string's ink, as QFontMetricsF::boundingRect gives it.
     QRectF Ink(const QString& Text) const;
+    // The glyphs QPainter::drawText draws for the string, each at its pen
+    // position from the baseline's start, when they follow from the
+    // characters alone; false (Run untouched) when the string needs shaping.
+    bool PlainGlyphs(const QString& Text, QGlyphRun& Run) const;
 };
 
 // Resolves through a small cache; needs (and makes) the application object.
 ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+
+// Cell space (the cell's top-left at the origin, y down) to device pixels,
+// as DrawText draws the run: turned by the escapement, placed, scaled.
+QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
 
 } // namespace kvt::backend

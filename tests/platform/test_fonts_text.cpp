@@ -360,21 +360,28 @@ TEST(TextMeasure, ExtentFollowsTheFontNotItsTurn)
     }
 }
 
-// Number texts are measured from per-character metrics instead of shaping
-// the whole string; over a sweep of such strings in every face and style the
-// forms use, the sums equal what Qt measures for the string.
-TEST(TextMeasure, NumberTextsMeasureAsQtShapesThem)
+// Texts of printable ASCII are measured from per-character metrics instead
+// of shaping the whole string; over a sweep of such strings (number texts,
+// every character alone, random runs) in every face and style the forms use,
+// and one whose letters form ligatures, the sums equal what Qt measures.
+TEST(TextMeasure, PrintableTextsMeasureAsQtShapesThem)
 {
     std::mt19937 random(13);
-    const std::string chars = "0123456789 %.,-+:/";
-    std::vector<std::string> texts{" ", "  7", "7  ", "-", "100 %", "1.000.000,25", "+-+", "%%"};
-    for (int i = 0; i < 120; ++i) {
-        std::string t(std::uniform_int_distribution<std::size_t>(1, 24)(random), ' ');
-        for (char& c : t)
-            c = chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(random)];
-        texts.push_back(t);
-    }
-    for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New", "Arial"})
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += c;
+    std::vector<std::string> texts{" ",   "  7", "7  ", "-",   "100 %",  "1.000.000,25",
+                                   "+-+", "%%",  "fi",  "ffi", printable};
+    for (char c : printable)
+        texts.emplace_back(1, c);
+    for (const std::string& chars : {std::string("0123456789 %.,-+:/"), printable})
+        for (int i = 0; i < 120; ++i) {
+            std::string t(std::uniform_int_distribution<std::size_t>(1, 24)(random), ' ');
+            for (char& c : t)
+                c = chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(random)];
+            texts.push_back(t);
+        }
+    for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New", "Arial", "Verdana"})
         for (int height : {-11, -13, 16, -30, -61})
             for (int weight : {win32::FW_NORMAL, win32::FW_BOLD})
                 for (int italic : {0, 1}) {

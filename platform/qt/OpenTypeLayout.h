@@ -1,0 +1,27 @@
+#pragma once
+// Which glyphs a font's OpenType layout may change when Qt shapes text.
+// Free of Qt: it reads the tables' bytes, whoever fetched them.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kvt::backend {
+
+// A font's layout tables as the font file holds them; empty where it has none.
+struct LayoutTables {
+    std::span<const std::uint8_t> Gsub, Gpos, Gdef;
+};
+
+// For each of Glyphs, whether shaping as Qt asks it of HarfBuzz (the features
+// on by default for horizontal left-to-right text, kerning off) may replace
+// the glyph or move it, or its neighbours because of it, in some run of text.
+// That is so where a substitution or positioning lookup of such a feature
+// starts at the glyph (its first coverage holds it), and where GDEF classes it
+// as a mark (HarfBuzz zeroes a mark's advance). A glyph outside all of these
+// keeps, in any run, the glyph and advance it has alone. Tables that cannot be
+// read through, or that carry variations, mark every glyph. The work is bounded
+// by the tables' size.
+std::vector<bool> LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs);
+
+} // namespace kvt::backend

@@ -1,0 +1,213 @@
+// Runs of printable ASCII are drawn from per-character glyphs, without
+// shaping the string. Every pixel must come out as QPainter::drawText draws
+// the string, through the same transform and clip.
+#include <gtest/gtest.h>
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qt/QtText.h"
+
+namespace {
+
+using kvt::backend::ResolvedFont;
+using kvt::backend::TextBox;
+using kvt::backend::TextRun;
+using kvt::backend::TextSurface;
+
+win32::LOGFONTA describe(const char* Face, int Height, bool Bold, bool Italic, int Tenths)
+{
+    win32::LOGFONTA f{};
+    f.lfHeight = Height;
+    f.lfWeight = Bold ? win32::FW_BOLD : win32::FW_NORMAL;
+    f.lfItalic = Italic ? 1 : 0;
+    f.lfEscapement = f.lfOrientation = Tenths;
+    std::strncpy(f.lfFaceName, Face, sizeof f.lfFaceName - 1);
+    return f;
+}
+
+std::string hex(std::uint32_t Pixel)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(Pixel));
+    return text;
+}
+
+std::string printableAscii()
+{
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c)
+        all += c;
+    return all;
+}
+
+// Two buffers the size of the test's surface: one for DrawText, one for the
+// string drawn by QPainter::drawText.
+class RunPair {
+public:
+    static constexpr int Side = 400;
+    static constexpr std::uint32_t Paper = 0xFFF0E8D0u;
+
+    RunPair() : FDrawn(Side * Side, Paper), FReference(Side * Side, Paper) {}
+
+    // Draws Text both ways, anchored at the middle; false, with a note, where a pixel differs.
+    ::testing::AssertionResult Same(const win32::LOGFONTA& Font, const std::string& Text, int Scale, bool Opaque)
+    {
+        TextSurface surface;
+        surface.Bits = FDrawn.data();
+        surface.Width = surface.Height = Side;
+        surface.ClipRight = surface.ClipBottom = Side;
+        surface.Scale = Scale;
+        TextRun run;
+        run.X = run.Y = Side / 2 / Scale;
+        run.Color = 0xFF1B3A5Cu;
+        run.Opaque = Opaque;
+        run.Background = 0xFFC8F0A0u;
+        const TextBox box = kvt::backend::DrawText(surface, Font, Text, run);
+        const QRect clip =
+            QRect(static_cast<int>(box.Left * Scale), static_cast<int>(box.Top * Scale),
+                  static_cast<int>((box.Right - box.Left) * Scale), static_cast<int>((box.Bottom - box.Top) * Scale)) &
+            QRect(0, 0, Side, Side);
+        drawReference(Font, Text, run, Scale, clip);
+
+        ::testing::AssertionResult result = ::testing::AssertionSuccess();
+        for (int y = clip.top(); y <= clip.bottom() && result; ++y)
+            for (int x = clip.left(); x <= clip.right() && result; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * Side + static_cast<std::size_t>(x);
+                if (FDrawn[at] != FReference[at])
+                    result = ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << hex(FDrawn[at])
+                                                           << " against drawText's " << hex(FReference[at]);
+            }
+        // Nothing outside the clip is touched, so the clip is all there is to clear.
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * Side;
+            std::fill_n(FDrawn.begin() + static_cast<std::ptrdiff_t>(row + clip.left()), clip.width(), Paper);
+            std::fill_n(FReference.begin() + static_cast<std::ptrdiff_t>(row + clip.left()), clip.width(), Paper);
+        }
+        return result;
+    }
+
+private:
+    // What DrawText draws without glyph runs: the fill, then drawText at the
+    // baseline, on a painter new to the buffer.
+    void drawReference(const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run, int Scale,
+                       const QRect& Clip)
+    {
+        QImage image(reinterpret_cast<uchar*>(FReference.data()), Side, Side, Side * 4, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setClipRect(Clip);
+        painter.setTransform(kvt::backend::RunTransform(Font, Run, Scale));
+        const ResolvedFont font = kvt::backend::ResolveFont(Font);
+        const QString text = QString::fromStdString(Text);
+        if (Run.Opaque)
+            painter.fillRect(QRectF(0, 0, font.Advance(text), font.CellHeight), QColor::fromRgb(Run.Background));
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font.Font);
+        painter.setPen(QColor::fromRgb(Run.Color));
+        painter.drawText(QPointF(0, font.Ascent), text);
+    }
+
+    std::vector<std::uint32_t> FDrawn, FReference;
+};
+
+// The faces the forms name, and one (DejaVu Sans, in place of Verdana) whose
+// f, i and l form ligatures.
+constexpr std::array faces{"MS Sans Serif", "Arial", "Times New Roman", "Courier New", "Verdana"};
+
+// Every printable character, alone and in runs, in every face, size, style
+// and turn: the same pixels as drawText's. Sizes past the glyph cache's
+// (61 and 140 pixels, and 30 at twice the scale) take drawText itself.
+TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
+{
+    RunPair pair;
+    std::mt19937 random(29);
+    std::string deck = printableAscii();
+    std::size_t dealt = deck.size();
+    const std::array oddities{"fi", "ffi office", "fl ff", "1.000.000,25 %", " ", "A V.", "Wo", "  7  ", "`~|_"};
+    std::size_t oddity = 0;
+    int draws = 0;
+    for (const char* face : faces)
+        for (const int height : {-8, -11, -13, 16, -21, -30, -45, -61, -140})
+            for (const int style : {0, 1, 2, 3})
+                for (const int tenths : {0, 450, 900, 300, 1800, 2700, 3330, 1})
+                    for (const int scale : {1, 2}) {
+                        if (scale == 2 && tenths % 900 != 0 && tenths != 450)
+                            continue;
+                        const win32::LOGFONTA font = describe(face, height, style & 1, style & 2, tenths);
+                        // Long runs of large text would leave the surface.
+                        const int longest = std::clamp(3200 / (std::abs(height) * scale * 10), 1, 16);
+                        std::vector<std::string> texts;
+                        // Every character in turn, in runs of random length ..
+                        for (int k = 0; k < 3; ++k) {
+                            std::string t;
+                            for (int n = std::uniform_int_distribution<int>(1, longest)(random); n > 0; --n) {
+                                if (dealt == deck.size()) {
+                                    std::shuffle(deck.begin(), deck.end(), random);
+                                    dealt = 0;
+                                }
+                                t += deck[dealt++];
+                            }
+                            texts.push_back(t);
+                        }
+                        // .. runs with repeats ..
+                        std::string t(std::uniform_int_distribution<std::size_t>(1, longest)(random), ' ');
+                        for (char& c : t)
+                            c = static_cast<char>(std::uniform_int_distribution<int>(' ', '~')(random));
+                        texts.push_back(t);
+                        // .. and ligature candidates, numbers, lone and doubled spaces.
+                        texts.emplace_back(oddities[oddity++ % oddities.size()]);
+                        for (const std::string& text : texts) {
+                            const bool opaque = draws++ % 7 == 0;
+                            ASSERT_TRUE(pair.Same(font, text, scale, opaque))
+                                << face << " " << height << (style & 1 ? " bold" : "") << (style & 2 ? " italic" : "")
+                                << " at " << tenths << " tenths, scale " << scale << (opaque ? ", opaque" : "") << ": '"
+                                << text << "'";
+                        }
+                    }
+}
+
+// The value text of the demo's first bar, each printable character alone.
+TEST(TextGlyphRuns, EveryCharacterAloneLikeDrawText)
+{
+    RunPair pair;
+    for (const char* face : {"Times New Roman", "MS Sans Serif", "Verdana"})
+        for (const int tenths : {450, 0}) {
+            const win32::LOGFONTA font = describe(face, -30, true, true, tenths);
+            for (const char c : printableAscii())
+                ASSERT_TRUE(pair.Same(font, std::string(1, c), 1, false))
+                    << face << " at " << tenths << ": '" << c << "'";
+        }
+}
+
+// The faces the forms use lay out all of printable ASCII glyph by glyph, so
+// their texts are never shaped; a face whose layout joins letters keeps those
+// letters to drawText.
+TEST(TextGlyphRuns, FormFacesNeedNoShapingLigaturesDo)
+{
+    const std::string all = printableAscii();
+    for (const char* face : {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"})
+        for (const int style : {0, 1, 2, 3}) {
+            const ResolvedFont font = kvt::backend::ResolveFont(describe(face, -13, style & 1, style & 2, 0));
+            QGlyphRun run;
+            ASSERT_TRUE(font.PlainGlyphs(QString::fromStdString(all), run)) << face << " " << style;
+            EXPECT_EQ(run.glyphIndexes().size(), static_cast<qsizetype>(all.size()));
+            EXPECT_EQ(run.positions().front(), QPointF(0, 0));
+        }
+    const ResolvedFont dejaVu = kvt::backend::ResolveFont(describe("Verdana", -13, false, false, 0));
+    QGlyphRun run;
+    EXPECT_TRUE(dejaVu.PlainGlyphs("xyz", run));
+    EXPECT_FALSE(dejaVu.PlainGlyphs("fi", run));                          // the ligature's first letter
+    EXPECT_FALSE(dejaVu.PlainGlyphs(QString::fromUtf8("\xC3\xA9"), run)); // past ASCII
+}
+
+} // namespace
