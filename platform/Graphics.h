@@ -291,6 +291,10 @@ public:
     TColor Pixels(int X, int Y) const;
     void SetPixels(int X, int Y, TColor Color);
     void Draw(int X, int Y, TGraphic* Graphic);
+    // The part Source of the graphic (cut to its pixels), its top-left corner
+    // at (X, Y): the pixels that Draw of the whole graphic at
+    // (X - Source.Left, Y - Source.Top) would place there, and no others.
+    void Draw(int X, int Y, TGraphic* Graphic, const TRect& Source);
     void StretchDraw(const TRect& R, TGraphic* Graphic);
     // The pixels of StretchDraw(R, Graphic) that lie in Area, and no others.
     void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area);
@@ -390,6 +394,13 @@ public:
     int Scale() const override { return FScale; }
     void SetScale(int Value);
     TCanvas* Canvas() const;
+    // Where the canvas's (0, 0) lies on the bitmap, (0, 0) unless set. With
+    // (0, -100) the canvas's row 100 is the bitmap's first row, so that a
+    // bitmap can take a part of a larger picture in the picture's own
+    // coordinates. Only the canvas moves: the pixels, and Draw of the bitmap
+    // on another canvas, stay as they are.
+    TPoint CanvasOrigin() const { return FCanvasOrigin; }
+    void SetCanvasOrigin(TPoint Value) { FCanvasOrigin = Value; }
 
     // Loads a Windows bitmap file, one file pixel a pixel at scale 1. Fails
     // with EFOpenError when the file cannot be read and EInvalidGraphic when it
@@ -418,6 +429,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FScale = 1;
+    TPoint FCanvasOrigin;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
 
