@@ -284,19 +284,17 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
         // The first row takes every line's pixel; the others are copies of it.
         const long long stride = deviceStride(t);
         std::uint32_t* first = t.Bits + d.Top * stride;
-        // Line by line, Scale device pixels each. Neighbouring lines of a
-        // gradient often share a colour, which is then converted once.
         const long long scale = t.Scale;
-        long long line = d.Left / scale - left;
-        TColor color = Colors[line];
-        std::uint32_t pixel = ColorToPixel(color);
-        for (long long x = d.Left; x < d.Right; ++line) {
-            if (Colors[line] != color) {
-                color = Colors[line];
-                pixel = ColorToPixel(color);
+        if (scale == 1) {
+            for (long long x = d.Left; x < d.Right; ++x)
+                first[x] = pixelOf(Colors[x - left]);
+        } else {
+            // Scale device pixels a line, found without a division a pixel.
+            for (long long line = d.Left / scale, x = d.Left; x < d.Right; ++line) {
+                const std::uint32_t pixel = pixelOf(Colors[line - left]);
+                for (const long long end = std::min(d.Right, (line + 1) * scale); x < end; ++x)
+                    first[x] = pixel;
             }
-            for (const long long end = std::min(d.Right, (line + left + 1) * scale); x < end; ++x)
-                first[x] = pixel;
         }
         for (long long y = d.Top + 1; y < d.Bottom; ++y)
             std::copy(first + d.Left, first + d.Right, t.Bits + y * stride + d.Left);
@@ -314,7 +312,7 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
     for (long long y = d.Top; y < d.Bottom; ++y)
-        std::fill(t.Bits + y * stride + d.Left, t.Bits + y * stride + d.Right, ColorToPixel(Colors[y / t.Scale - top]));
+        std::fill(t.Bits + y * stride + d.Left, t.Bits + y * stride + d.Right, pixelOf(Colors[y / t.Scale - top]));
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 
