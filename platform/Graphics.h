@@ -317,6 +317,9 @@ public:
     void TextOut(int X, int Y, const std::string& Text);
     void TextRect(const TRect& R, int X, int Y, const std::string& Text);
     TSize TextExtent(const std::string& Text);
+    // The rectangle (canvas coordinates) that TextOut(X, Y, Text) may change
+    // in the canvas font: nothing outside it is drawn. Empty when nothing is.
+    TRect TextBounds(int X, int Y, const std::string& Text);
     int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 
