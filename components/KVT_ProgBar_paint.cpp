@@ -228,20 +228,44 @@ void TProgBar::Paint()
     }
 
     // Band by band, each painted through a canvas moved to its first row.
-    // The text is asked for once, before any band reaches the surface.
+    // The text is asked for once, before any band reaches the surface, and
+    // drawn in a band of its own: the rows it may change and as many again
+    // above and below, or up to the bitmap's edge. Qt fills a large glyph as
+    // a path, and where a surface's top edge cuts through the glyph's outline
+    // (which can pass the text's box by a few pixels, as a synthesised bold
+    // does) an edge pixel can come out a shade different. With that much
+    // room the text band's edges fall where the bitmap's would, or clear of
+    // the outline.
     bitmap.SetSizeUnfilled(Width(), bandRows);
+    TBitmap textBand;
+    textBand.SetScale(scale);
     std::optional<ValueTextPlacement> text;
-    if (showsValueText())
-        text = placeValueText(canvas);
-    for (long long top = 0; top < g.bitmapHeight; top += bandRows) {
+    long long textTop = 0, textBottom = 0; // the rows of the text's band
+    if (showsValueText()) {
+        text = placeValueText(textBand.Canvas());
+        const TRect bounds = textBand.Canvas()->TextBounds(text->X, text->Y, text->Text);
+        if (!bounds.IsEmpty()) {
+            const long long margin = bounds.Height();
+            textTop = std::max<long long>(bounds.Top - margin, 0);
+            textBottom = std::min<long long>(bounds.Bottom + margin, g.bitmapHeight);
+        }
+    }
+    const bool textShows = textTop < textBottom;
+    if (textShows)
+        textBand.SetSizeUnfilled(Width(), static_cast<int>(textBottom - textTop));
+    for (long long top = 0; top < g.bitmapHeight; top = g.paintBottom) {
+        const bool inText = textShows && top == textTop;
         g.paintTop = top;
-        g.paintBottom = std::min(top + bandRows, g.bitmapHeight);
-        bitmap.SetCanvasOrigin({0, static_cast<int>(-top)});
-        canvas->Brush()->SetStyle(bsSolid); // as a new canvas has it; the frames and the text clear it
-        paintRows(canvas, g);
-        if (text)
-            drawValueText(canvas, *text);
-        Canvas()->Draw(0, static_cast<int>(top), &bitmap, {0, 0, Width(), static_cast<int>(g.paintBottom - top)});
+        g.paintBottom = inText ? textBottom : std::min(top + bandRows, g.bitmapHeight);
+        if (textShows && top < textTop)
+            g.paintBottom = std::min(g.paintBottom, textTop);
+        TBitmap& band = inText ? textBand : bitmap;
+        band.SetCanvasOrigin({0, static_cast<int>(-top)});
+        band.Canvas()->Brush()->SetStyle(bsSolid); // as a new canvas has it; the frames and the text clear it
+        paintRows(band.Canvas(), g);
+        if (inText)
+            drawValueText(band.Canvas(), *text);
+        Canvas()->Draw(0, static_cast<int>(top), &band, {0, 0, Width(), static_cast<int>(g.paintBottom - top)});
     }
 }
 

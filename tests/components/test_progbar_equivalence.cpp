@@ -447,7 +447,8 @@ TEST_F(BandEquivalence, SmallBarsInBandsOfAnyHeight)
         bar->SetTextAlignment(alignments[between(0, 2)]);
         bar->SetTextPosX(between(-10, w + 10));
         bar->SetTextPosY(between(-10, h + 10));
-        bar->Font()->SetHeight(between(-30, -9));
+        // Now and then glyphs so large that Qt fills them as paths.
+        bar->Font()->SetHeight(between(0, 5) == 0 ? between(60, 220) : between(-30, -9));
         bar->SetBusy(between(0, 4) == 0);
         if (bar->Busy())
             clock.Advance(static_cast<std::uint64_t>(between(0, 99)) * TProgBar::BusyInterval);
@@ -476,24 +477,35 @@ TEST_F(BandEquivalence, LargeBarsInTheirOwnBands)
     bar->SetMarginTop(38);
     bar->SetMarginRight(8);
     bar->SetMarginBottom(14);
-    bar->Font()->SetName("Times New Roman");
-    bar->Font()->SetHeight(-40);
     bar->Font()->SetStyle(TFontStyles{fsBold, fsItalic});
     bar->SetTextVisible(true);
     struct Case {
         int W, H, Scale;
         TDirection Direction;
         bool Gradient, Picture;
-        int GridDist, TextAngle;
+        int GridDist, TextAngle, FontHeight;
         bool Busy;
+        const char* Face = "Times New Roman";
     } cases[] = {
-        {1500, 700, 1, dirRightward, true, true, 0, 45, false}, {1500, 700, 1, dirLeftward, false, true, 7, 0, false},
-        {700, 1500, 1, dirUpward, true, false, 9, 90, false},   {700, 1500, 1, dirDownward, true, true, 0, 200, false},
-        {700, 1500, 1, dirUpward, true, true, 10, 0, true},     {1500, 700, 1, dirRightward, true, false, 4, 0, true},
-        {750, 700, 2, dirRightward, true, true, 6, 30, false},  {700, 750, 2, dirDownward, false, true, 5, 270, true},
+        // clang-format off
+        {1500, 700, 1, dirRightward, true, true, 0, 45, -40, false},
+        {1500, 700, 1, dirLeftward, false, true, 7, 0, -40, false},
+        {700, 1500, 1, dirUpward, true, false, 9, 90, -40, false},
+        {700, 1500, 1, dirDownward, true, true, 0, 200, -40, false},
+        {700, 1500, 1, dirUpward, true, true, 10, 0, -40, true},
+        {1500, 700, 1, dirRightward, true, false, 4, 0, -40, true},
+        {750, 700, 2, dirRightward, true, true, 6, 30, -40, false},
+        {700, 750, 2, dirDownward, false, true, 5, 270, -40, true},
+        // Glyphs so large that Qt fills them as paths: a band's edge through
+        // them moved pixels at the cut by a shade.
+        {1500, 700, 1, dirRightward, true, true, 0, 0, 210, false, "MS Sans Serif"},
+        {750, 700, 2, dirLeftward, true, true, 0, 30, 120, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         form->Surface()->SetScale(c.Scale);
+        bar->Font()->SetHeight(c.FontHeight);
+        bar->Font()->SetName(c.Face);
         bar->SetBounds(7, 5, c.W, c.H);
         bar->SetDirection(c.Direction);
         bar->SetShowColorGradient(c.Gradient);
