@@ -158,22 +158,36 @@ protected:
     void AssignTo(TPersistent* Dest) override;
     // One automatic step: ends the start delay, steps the value, reports it.
     virtual void TimerTick();
+    // The rows of each band in which Paint paints the bar's bitmap (at Scale
+    // device pixels a pixel), one band after another, each copied to the
+    // canvas before the next; 0, or the height or more, paints the bitmap
+    // whole. A bitmap larger than the caches is painted in bands that fit
+    // them. Tests override it to hold the two ways against each other.
+    virtual int PaintBandRows(int Scale) const;
 
 private:
     // Paint steps, in order.
     struct Geometry;
+    struct ValueTextPlacement;
     Geometry computeGeometry() const;
     // The bar rectangle; fails when Max equals Min.
     void placeBar(Geometry& G) const;
+    // The colours of the gradient's visible lines.
+    void placeGradient(Geometry& G) const;
+    // The rows G.paintTop..G.paintBottom of every step but the value text.
+    void paintRows(TCanvas* Canvas, const Geometry& G);
     void fillMargin(TCanvas* Canvas, const Geometry& G);
     void drawBackground(TCanvas* Canvas, const Geometry& G);
     void drawSolidBar(TCanvas* Canvas, const Geometry& G);
     void drawGradientBar(TCanvas* Canvas, const Geometry& G);
     void drawGrid(TCanvas* Canvas, const Geometry& G);
     void drawGridLine(TCanvas* Canvas, const Geometry& G, long long p);
-    void drawFramesAndText(TCanvas* Canvas, const Geometry& G);
-    void drawValueText(TCanvas* Canvas);
+    void drawFrames(TCanvas* Canvas, const Geometry& G);
     void drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
+    bool showsValueText() const;
+    // Gives the canvas the text's font and asks OnShowValue for the text.
+    ValueTextPlacement placeValueText(TCanvas* Canvas) const;
+    void drawValueText(TCanvas* Canvas, const ValueTextPlacement& Text);
     // Busy mode: the block in place of the bar, and the grid over it.
     void placeBusyBlock(Geometry& G) const;
     void drawBusyGrid(TCanvas* Canvas, const Geometry& G);

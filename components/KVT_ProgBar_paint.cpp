@@ -1,10 +1,12 @@
 // Painting of the progress bar: margin, background or picture, bar, grid,
-// frames and value text, drawn off screen and copied in one operation.
+// frames and value text, drawn off screen and copied in one operation, or,
+// for a bar larger than the caches, in bands of rows copied one by one.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "KVT_ProgBar.h"
@@ -91,6 +93,16 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
+// A bitmap of up to this many device pixels (2 MB: PBar1 and every smaller
+// bar) is painted whole. A larger one is painted in bands of about
+// bandPixels (1 MB), which stay in the caches while every step paints them
+// and the copy reads them, so that the bar's pixels go to memory once, on
+// the surface, instead of three times. Smaller bands measured no faster:
+// what each band costs whatever its size (the gradient's first row, the
+// first row of each picture row, the text) then weighs more.
+constexpr long long wholePaintPixels = 1LL << 19;
+constexpr long long bandPixels = 1LL << 18;
+
 } // namespace
 
 // Everything the steps share, in 64 bits so that no sum of margins and
@@ -106,6 +118,18 @@ struct TProgBar::Geometry {
     // earlier ones need not: the background covers the inner rectangle,
     // the bar its own rectangle.
     TRect bitmapArea, innerArea, barArea;
+    // The colour of every visible gradient line, lowest position first, the
+    // first at gradientLowest.
+    std::vector<TColor> gradientColors;
+    int gradientLowest = 0;
+    // The rows being painted, all of the bitmap or one band: the steps that
+    // visit lines one by one visit only those that cross them.
+    long long paintTop = 0, paintBottom = 0;
+};
+
+struct TProgBar::ValueTextPlacement {
+    std::string Text;
+    int X = 0, Y = 0; // the top-left of its first cell
 };
 
 TProgBar::Geometry TProgBar::computeGeometry() const
@@ -118,6 +142,7 @@ TProgBar::Geometry TProgBar::computeGeometry() const
     g.innerRight = g.bitmapWidth - FMarginRight;
     g.innerBottom = g.bitmapHeight - FMarginBottom;
     g.vertical = FDirection == dirUpward || FDirection == dirDownward;
+    g.paintBottom = g.bitmapHeight;
     g.innerLength = g.vertical ? g.innerBottom - g.innerTop : g.innerRight - g.innerLeft;
     g.bitmapArea = {0, 0, toCanvas(g.bitmapWidth), toCanvas(g.bitmapHeight)};
     g.innerArea = orderedWithin(g.bitmapArea, toCanvas(g.innerLeft), toCanvas(g.innerTop), toCanvas(g.innerRight),
@@ -156,23 +181,25 @@ void TProgBar::placeBar(Geometry& G) const
                                   toCanvas(G.barBottom));
 }
 
+int TProgBar::PaintBandRows(int Scale) const
+{
+    // Both sides are within the paint limits: no product overflows.
+    const long long rowPixels = static_cast<long long>(std::max(Width(), 0)) * Scale * Scale;
+    if (rowPixels * std::max(Height(), 0) <= wholePaintPixels)
+        return 0;
+    return static_cast<int>(std::clamp(bandPixels / rowPixels, 1LL, static_cast<long long>(Height())));
+}
+
 void TProgBar::Paint()
 {
     if (!Visible() && !Designing())
         return;
     CheckPaintSize(DisplayName(), Width(), Height());
-    // Lives for this call only; with it go the canvas and the font made for the text.
-    // The margin, the background (or picture) and the bar together paint
-    // every pixel, so the bitmap need not start white.
-    TBitmap bitmap;
     // At the canvas's device scale, or the largest below it at which the bar
     // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
     int scale = Canvas()->Scale();
     while (scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), scale), kvt::SatMul(Height(), scale)))
         --scale;
-    bitmap.SetScale(scale);
-    bitmap.SetSizeUnfilled(Width(), Height());
-    TCanvas* canvas = bitmap.Canvas();
 
     Geometry g = computeGeometry();
     // First, so that the fills below can leave out what the bar covers. A
@@ -181,21 +208,82 @@ void TProgBar::Paint()
         placeBusyBlock(g);
     else
         placeBar(g);
-    fillMargin(canvas, g);
-    drawBackground(canvas, g);
     if (FShowColorGradient)
-        drawGradientBar(canvas, g);
+        placeGradient(g);
+
+    // Lives for this call only; with it go the canvas and the font made for
+    // the text. The margin, the background (or picture) and the bar together
+    // paint every pixel, so the bitmap need not start white.
+    TBitmap bitmap;
+    bitmap.SetScale(scale);
+    TCanvas* canvas = bitmap.Canvas();
+    const int bandRows = PaintBandRows(scale);
+    if (bandRows <= 0 || bandRows >= Height()) {
+        bitmap.SetSizeUnfilled(Width(), Height());
+        paintRows(canvas, g);
+        if (showsValueText())
+            drawValueText(canvas, placeValueText(canvas));
+        Canvas()->Draw(0, 0, &bitmap);
+        return;
+    }
+
+    // Band by band, each painted through a canvas moved to its first row.
+    // The text is asked for once, before any band reaches the surface, and
+    // drawn in a band of its own: the rows it may change and as many again
+    // above and below, or up to the bitmap's edge. Qt fills a large glyph as
+    // a path, and where a surface's top edge cuts through the glyph's outline
+    // (which can pass the text's box by a few pixels, as a synthesised bold
+    // does) an edge pixel can come out a shade different. With that much
+    // room the text band's edges fall where the bitmap's would, or clear of
+    // the outline.
+    bitmap.SetSizeUnfilled(Width(), bandRows);
+    TBitmap textBand;
+    textBand.SetScale(scale);
+    std::optional<ValueTextPlacement> text;
+    long long textTop = 0, textBottom = 0; // the rows of the text's band
+    if (showsValueText()) {
+        text = placeValueText(textBand.Canvas());
+        const TRect bounds = textBand.Canvas()->TextBounds(text->X, text->Y, text->Text);
+        if (!bounds.IsEmpty()) {
+            const long long margin = bounds.Height();
+            textTop = std::max<long long>(bounds.Top - margin, 0);
+            textBottom = std::min<long long>(bounds.Bottom + margin, g.bitmapHeight);
+        }
+    }
+    const bool textShows = textTop < textBottom;
+    if (textShows)
+        textBand.SetSizeUnfilled(Width(), static_cast<int>(textBottom - textTop));
+    for (long long top = 0; top < g.bitmapHeight; top = g.paintBottom) {
+        const bool inText = textShows && top == textTop;
+        g.paintTop = top;
+        g.paintBottom = inText ? textBottom : std::min(top + bandRows, g.bitmapHeight);
+        if (textShows && top < textTop)
+            g.paintBottom = std::min(g.paintBottom, textTop);
+        TBitmap& band = inText ? textBand : bitmap;
+        band.SetCanvasOrigin({0, static_cast<int>(-top)});
+        band.Canvas()->Brush()->SetStyle(bsSolid); // as a new canvas has it; the frames and the text clear it
+        paintRows(band.Canvas(), g);
+        if (inText)
+            drawValueText(band.Canvas(), *text);
+        Canvas()->Draw(0, static_cast<int>(top), &band, {0, 0, Width(), static_cast<int>(g.paintBottom - top)});
+    }
+}
+
+void TProgBar::paintRows(TCanvas* Canvas, const Geometry& G)
+{
+    fillMargin(Canvas, G);
+    drawBackground(Canvas, G);
+    if (FShowColorGradient)
+        drawGradientBar(Canvas, G);
     else
-        drawSolidBar(canvas, g);
+        drawSolidBar(Canvas, G);
     if (FGridDist > 1) {
         if (FBusy)
-            drawBusyGrid(canvas, g);
+            drawBusyGrid(Canvas, G);
         else
-            drawGrid(canvas, g);
+            drawGrid(Canvas, G);
     }
-    drawFramesAndText(canvas, g);
-
-    Canvas()->Draw(0, 0, &bitmap);
+    drawFrames(Canvas, G);
 }
 
 void TProgBar::fillMargin(TCanvas* Canvas, const Geometry& G)
@@ -234,7 +322,7 @@ void TProgBar::drawSolidBar(TCanvas* Canvas, const Geometry& G)
     Canvas->Rectangle(toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight), toCanvas(G.barBottom));
 }
 
-void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
+void TProgBar::placeGradient(Geometry& G) const
 {
     if (G.barLength <= 0)
         return;
@@ -273,19 +361,27 @@ void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
     if (first > last)
         return;
 
-    // The colour of every visible line, lowest position first, then all
-    // lines in one go.
+    // The colour of every visible line, lowest position first.
     flushColorMap();
-    std::vector<TColor> colors(static_cast<std::size_t>(last - first + 1));
+    G.gradientColors.resize(static_cast<std::size_t>(last - first + 1));
     for (long long i = first; i <= last; ++i) {
-        colors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
+        G.gradientColors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
     }
-    const int lowest = toCanvas(stepSign > 0 ? base + first : base - last);
-    const int count = static_cast<int>(colors.size());
+    G.gradientLowest = toCanvas(stepSign > 0 ? base + first : base - last);
+}
+
+void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
+{
+    // All lines in one go; the canvas leaves out the rows outside the band.
+    if (G.gradientColors.empty())
+        return;
+    const int count = static_cast<int>(G.gradientColors.size());
     if (G.vertical)
-        Canvas->HorizontalLines(lowest, toCanvas(G.barLeft), toCanvas(G.barRight), colors.data(), count);
+        Canvas->HorizontalLines(G.gradientLowest, toCanvas(G.barLeft), toCanvas(G.barRight), G.gradientColors.data(),
+                                count);
     else
-        Canvas->VerticalLines(lowest, toCanvas(G.barTop), toCanvas(G.barBottom), colors.data(), count);
+        Canvas->VerticalLines(G.gradientLowest, toCanvas(G.barTop), toCanvas(G.barBottom), G.gradientColors.data(),
+                              count);
 }
 
 // One grid line across the bar at position p along its axis.
@@ -306,24 +402,24 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
     Canvas->Pen()->SetColor(FColorGrid);
     const long long dist = FGridDist;
     // Each direction has its own start and end; positions outside the
-    // bitmap are skipped, not visited.
-    long long p = 0, stop = 0, stepSign = 1, extent = 0;
+    // bitmap (or, across a vertical bar, outside the rows being painted)
+    // are skipped, not visited.
+    long long p = 0, stop = 0, stepSign = 1;
     switch (FDirection) {
-    case dirUpward:
-        p = G.bitmapHeight - FMarginBottom - 1, stop = G.barTop, stepSign = -1, extent = G.bitmapHeight;
-        break;
-    case dirDownward: p = FMarginTop, stop = G.barBottom, stepSign = 1, extent = G.bitmapHeight; break;
-    case dirLeftward: p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1, extent = G.bitmapWidth; break;
-    case dirRightward: p = FMarginLeft, stop = G.barRight, stepSign = 1, extent = G.bitmapWidth; break;
+    case dirUpward: p = G.bitmapHeight - FMarginBottom - 1, stop = G.barTop, stepSign = -1; break;
+    case dirDownward: p = FMarginTop, stop = G.barBottom, stepSign = 1; break;
+    case dirLeftward: p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1; break;
+    case dirRightward: p = FMarginLeft, stop = G.barRight, stepSign = 1; break;
     }
+    const long long low = G.vertical ? G.paintTop : 0, high = G.vertical ? G.paintBottom : G.bitmapWidth;
     if (stepSign > 0) {
-        if (p < 0)
-            p += (-p + dist - 1) / dist * dist;
-        stop = std::min(stop, extent - 1);
+        if (p < low)
+            p += (low - p + dist - 1) / dist * dist;
+        stop = std::min(stop, high - 1);
     } else {
-        if (p > extent - 1)
-            p -= (p - (extent - 1) + dist - 1) / dist * dist;
-        stop = std::max(stop, 0LL);
+        if (p > high - 1)
+            p -= (p - (high - 1) + dist - 1) / dist * dist;
+        stop = std::max(stop, low);
     }
     // All lines in one call: columns across a horizontal bar are stored row
     // by row, a store a line and row, rather than a column of single stores
@@ -338,13 +434,11 @@ void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
                                     toCanvas(G.barTop), toCanvas(G.barBottom));
 }
 
-void TProgBar::drawFramesAndText(TCanvas* Canvas, const Geometry& G)
+void TProgBar::drawFrames(TCanvas* Canvas, const Geometry& G)
 {
     drawFrame(Canvas, FFrameStyleInner, toCanvas(G.innerLeft), toCanvas(G.innerRight), toCanvas(G.innerTop),
               toCanvas(G.innerBottom));
     drawFrame(Canvas, FFrameStyleOuter, 0, toCanvas(G.bitmapWidth), 0, toCanvas(G.bitmapHeight));
-    if (FTextVisible && !FBusy) // a busy bar shows no value
-        drawValueText(Canvas);
 }
 
 void TProgBar::drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom)
@@ -413,7 +507,9 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
     return info;
 }
 
-void TProgBar::drawValueText(TCanvas* Canvas)
+bool TProgBar::showsValueText() const { return FTextVisible && !FBusy; } // a busy bar shows no value
+
+TProgBar::ValueTextPlacement TProgBar::placeValueText(TCanvas* Canvas) const
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
     Canvas->SetFont(Font());
@@ -428,15 +524,15 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     logFont.lfQuality = win32::DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
-    Canvas->Brush()->SetStyle(bsClear);
 
-    const std::string text = ValueText();
+    ValueTextPlacement placement;
+    placement.Text = ValueText();
 
     // The anchor (TextPosX, TextPosY) lies half the text's height below its
     // top and, by the alignment, at its start, middle or end; the text's
     // top-left lies that offset, turned by the angle, back from the anchor.
-    const long long halfWidth = Canvas->TextWidth(text) / 2;
-    const long long halfHeight = Canvas->TextHeight(text) / 2;
+    const long long halfWidth = Canvas->TextWidth(placement.Text) / 2;
+    const long long halfHeight = Canvas->TextHeight(placement.Text) / 2;
     const long double angle = (static_cast<long double>(FTextAngle) / 180) * std::numbers::pi_v<long double>;
     const long long along = FTextAlignment == taLeftJustify ? 0
         : FTextAlignment == taCenter                        ? halfWidth
@@ -445,7 +541,15 @@ void TProgBar::drawValueText(TCanvas* Canvas)
     const long double alongText = static_cast<long double>(along), acrossText = static_cast<long double>(halfHeight);
     const long long x = FTextPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));
     const long long y = FTextPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));
-    Canvas->TextOut(toCanvas(x), toCanvas(y), text);
+    placement.X = toCanvas(x);
+    placement.Y = toCanvas(y);
+    return placement;
+}
+
+void TProgBar::drawValueText(TCanvas* Canvas, const ValueTextPlacement& Text)
+{
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->TextOut(Text.X, Text.Y, Text.Text);
 }
 
 // ---------------------------------------------------------------- busy mode
@@ -505,9 +609,10 @@ void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
         first = FMarginLeft, stepSign = 1, low = G.barLeft, high = G.barRight, extent = G.bitmapWidth;
         break;
     }
-    // Only positions inside the block and the bitmap are visited.
-    low = std::max(low, 0LL);
-    high = std::min(high, extent);
+    // Only positions inside the block and the bitmap (across a vertical
+    // bar, the rows being painted) are visited.
+    low = std::max(low, G.vertical ? G.paintTop : 0);
+    high = std::min(high, G.vertical ? G.paintBottom : extent);
     if (low >= high)
         return;
     // The first position inside the block, and how many follow within it.

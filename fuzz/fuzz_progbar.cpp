@@ -8,7 +8,8 @@
 // EOutOfResources for a bar whose bitmap would be too large. Sizes are drawn
 // from small ones and from ones past the bitmap limits, never from the large
 // but legal ones that would only make the run slow. A paint never changes a
-// pixel of the form outside the bar.
+// pixel of the form outside the bar, and the bar painted in bands of a few
+// rows leaves the same pixels as the bar painted whole.
 #include <QApplication>
 
 #include <algorithm>
@@ -274,6 +275,31 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
     }
 }
 
+// A bar whose bands the run chooses: 0 paints it whole, -1 leaves the
+// choice to the bar.
+class BandedBar : public TProgBar {
+public:
+    using TProgBar::TProgBar;
+    int Rows = -1;
+
+protected:
+    int PaintBandRows(int Scale) const override { return Rows < 0 ? TProgBar::PaintBandRows(Scale) : Rows; }
+};
+
+// The form's device pixels, after a paint over the sentinel.
+std::vector<std::uint32_t> paintedOverSentinel(TForm* Form, TProgBar* Bar)
+{
+    TCanvas* surface = Form->Surface()->Canvas();
+    surface->Brush()->SetStyle(bsSolid);
+    surface->Brush()->SetColor(sentinel);
+    surface->FillRect({0, 0, formWidth, formHeight});
+    guarded([&] { Bar->Paint(); });
+    const TBitmap* bitmap = Form->Surface();
+    const std::size_t count = static_cast<std::size_t>(bitmap->Width()) * bitmap->Height() * bitmap->Scale() *
+        static_cast<std::size_t>(bitmap->Scale());
+    return {bitmap->PixelData(), bitmap->PixelData() + count};
+}
+
 // The form's device pixels outside the bar hold the sentinel.
 void requireOnlyTheBarPainted(TForm* Form, TProgBar* Bar)
 {
@@ -310,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto form = std::make_unique<TForm>(nullptr);
     form->SetClientWidth(formWidth);
     form->SetClientHeight(formHeight);
-    auto* bar = new TProgBar(form.get());
+    auto* bar = new BandedBar(form.get());
     bar->SetName("PBar1");
     guarded([&] { bar->SetParent(form.get()); });
 
@@ -319,11 +345,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < maxOperations && !in.AtEnd(); ++i)
         apply(in, bar, handlerDepth);
 
-    TCanvas* surface = form->Surface()->Canvas();
-    surface->Brush()->SetStyle(bsSolid);
-    surface->Brush()->SetColor(sentinel);
-    surface->FillRect({0, 0, formWidth, formHeight});
-    guarded([&] { bar->Paint(); });
+    paintedOverSentinel(form.get(), bar);
     requireOnlyTheBarPainted(form.get(), bar);
+    // Whole and in bands of one to eight rows (a tall bar in at most 32
+    // bands, which keeps the run quick). A handler that writes the bar has
+    // done so by now, so both paints start from the same state.
+    bar->Rows = 0;
+    const std::vector<std::uint32_t> whole = paintedOverSentinel(form.get(), bar);
+    bar->Rows = std::max(1 + static_cast<int>(size % 8), std::max(bar->Height(), 0) / 32);
+    Require(paintedOverSentinel(form.get(), bar) == whole);
     return 0;
 }

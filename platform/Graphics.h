@@ -291,6 +291,10 @@ public:
     TColor Pixels(int X, int Y) const;
     void SetPixels(int X, int Y, TColor Color);
     void Draw(int X, int Y, TGraphic* Graphic);
+    // The part Source of the graphic (cut to its pixels), its top-left corner
+    // at (X, Y): the pixels that Draw of the whole graphic at
+    // (X - Source.Left, Y - Source.Top) would place there, and no others.
+    void Draw(int X, int Y, TGraphic* Graphic, const TRect& Source);
     void StretchDraw(const TRect& R, TGraphic* Graphic);
     // The pixels of StretchDraw(R, Graphic) that lie in Area, and no others.
     void StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area);
@@ -316,6 +320,9 @@ public:
     void TextOut(int X, int Y, const std::string& Text);
     void TextRect(const TRect& R, int X, int Y, const std::string& Text);
     TSize TextExtent(const std::string& Text);
+    // The rectangle (canvas coordinates) that TextOut(X, Y, Text) may change
+    // in the canvas font: nothing outside it is drawn. Empty when nothing is.
+    TRect TextBounds(int X, int Y, const std::string& Text);
     int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 
@@ -393,6 +400,13 @@ public:
     int Scale() const override { return FScale; }
     void SetScale(int Value);
     TCanvas* Canvas() const;
+    // Where the canvas's (0, 0) lies on the bitmap, (0, 0) unless set. With
+    // (0, -100) the canvas's row 100 is the bitmap's first row, so that a
+    // bitmap can take a part of a larger picture in the picture's own
+    // coordinates. Only the canvas moves: the pixels, and Draw of the bitmap
+    // on another canvas, stay as they are.
+    TPoint CanvasOrigin() const { return FCanvasOrigin; }
+    void SetCanvasOrigin(TPoint Value) { FCanvasOrigin = Value; }
 
     // Loads a Windows bitmap file, one file pixel a pixel at scale 1. Fails
     // with EFOpenError when the file cannot be read and EInvalidGraphic when it
@@ -421,6 +435,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FScale = 1;
+    TPoint FCanvasOrigin;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;
 

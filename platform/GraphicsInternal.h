@@ -13,6 +13,17 @@
 
 namespace kvt::graphics {
 
+// The pixel of an explicit colour ($00BBGGRR; the top byte is not looked at).
+inline std::uint32_t explicitPixel(TColor Color)
+{
+    const auto c = static_cast<std::uint32_t>(Color);
+    return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
+// ColorToPixel, without a call for an explicit colour: for loops that convert
+// a colour a line.
+inline std::uint32_t pixelOf(TColor Color) { return Color >= 0 ? explicitPixel(Color) : ColorToPixel(Color); }
+
 // Canvas coordinates may be anywhere in the 32-bit range; they are mapped to
 // the buffer in 64 bits so that no offset overflows.
 struct Span {

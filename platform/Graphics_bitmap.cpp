@@ -24,6 +24,7 @@ protected:
         t.Bits = FBitmap->PixelData();
         t.Width = FBitmap->Width();
         t.Height = FBitmap->Height();
+        t.Origin = FBitmap->CanvasOrigin();
         t.Clip = {0, 0, t.Width, t.Height};
         t.Scale = FBitmap->Scale();
         return t;

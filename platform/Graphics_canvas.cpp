@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KVT_STREAMING_STORES 1 // SSE2, which every x86-64 processor has
+#endif
 
 using namespace kvt::graphics;
 
@@ -85,6 +88,48 @@ void copyRow(std::uint32_t* To, const std::uint32_t* From, long long Width)
     }
 #endif
     std::memcpy(To, From, static_cast<std::size_t>(Width) * sizeof(std::uint32_t));
+}
+
+// A target of more device pixels than this (8 MB, a window larger than
+// 1920 x 1080) is not likely to stay in the caches from one paint to the
+// next: copies to it go round them with streaming stores, which do not read
+// each line in before writing it. (Measured: at 2400 x 1600 and up a banded
+// paint is faster with them, at 1600 x 1067 slower.)
+constexpr long long streamingTargetPixels = 1LL << 21;
+
+bool streams(const TDrawTarget& t) { return deviceStride(t) * t.Height * t.Scale > streamingTargetPixels; }
+
+// Count pixels From to To; Stream: with streaming stores, which the caller
+// orders with endStreaming.
+void copyPixels(const std::uint32_t* From, std::uint32_t* To, long long Count, bool Stream)
+{
+#ifdef KVT_STREAMING_STORES
+    if (Stream) {
+        long long i = 0;
+        for (; i < Count && reinterpret_cast<std::uintptr_t>(To + i) % 16 != 0; ++i)
+            To[i] = From[i];
+        for (; i + 4 <= Count; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(To + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i)));
+        for (; i < Count; ++i)
+            To[i] = From[i];
+        return;
+    }
+#else
+    (void)Stream;
+#endif
+    copyRow(To, From, Count);
+}
+
+// Orders streaming stores before whatever follows.
+void endStreaming(bool Stream)
+{
+#ifdef KVT_STREAMING_STORES
+    if (Stream)
+        _mm_sfence();
+#else
+    (void)Stream;
+#endif
 }
 
 } // namespace
@@ -213,35 +258,53 @@ void TCanvas::SetPixels(int X, int Y, TColor Color)
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic)
 {
+    if (Graphic != nullptr)
+        Draw(X, Y, Graphic, {0, 0, Graphic->Width(), Graphic->Height()});
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic, const TRect& Source)
+{
     if (Graphic == nullptr || Graphic->Empty())
         return;
-    const TDrawTarget t = Target();
     const int sw = Graphic->Width(), sh = Graphic->Height();
-    const DeviceRect d = deviceRect(t, X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh);
-    // The graphic's top-left device pixel, and its device pixels a row.
+    const TRect part{std::max(Source.Left, 0), std::max(Source.Top, 0), std::min(Source.Right, sw),
+                     std::min(Source.Bottom, sh)};
+    if (part.IsEmpty())
+        return;
+    const TDrawTarget t = Target();
+    // The part's top-left pixel on the canvas, and its size.
+    const long long x = static_cast<long long>(X) + part.Left - Source.Left;
+    const long long y = static_cast<long long>(Y) + part.Top - Source.Top;
+    const long long w = part.Right - part.Left, h = part.Bottom - part.Top;
+    const DeviceRect d = deviceRect(t, x, y, x + w, y + h);
+    // The part's top-left device pixel, its first pixel in the graphic, and
+    // the graphic's device pixels a row.
     const long long ts = t.Scale, gs = Graphic->Scale(), stride = deviceStride(t);
-    const long long left = (static_cast<long long>(X) + t.Origin.X) * ts;
-    const long long top = (static_cast<long long>(Y) + t.Origin.Y) * ts;
+    const long long left = (x + t.Origin.X) * ts, top = (y + t.Origin.Y) * ts;
     const long long srcStride = sw * gs;
-    const std::uint32_t* src = Graphic->PixelData();
+    const std::uint32_t* src = Graphic->PixelData() + part.Top * gs * srcStride + part.Left * gs;
     if (gs != ts) {
         // Each device pixel takes the graphic's pixel at its place: a block
         // each when the graphic is coarser, a sample when it is finer.
-        for (long long y = d.Top; y < d.Bottom; ++y) {
-            const std::uint32_t* srcRow = src + (y - top) * gs / ts * srcStride;
-            std::uint32_t* dst = t.Bits + y * stride;
-            for (long long x = d.Left; x < d.Right; ++x)
-                dst[x] = srcRow[(x - left) * gs / ts];
+        for (long long row = d.Top; row < d.Bottom; ++row) {
+            const std::uint32_t* srcRow = src + (row - top) * gs / ts * srcStride;
+            std::uint32_t* dst = t.Bits + row * stride;
+            for (long long col = d.Left; col < d.Right; ++col)
+                dst[col] = srcRow[(col - left) * gs / ts];
         }
-    } else if (!d.Empty() && d.Left == 0 && d.Right == stride && left == 0 && srcStride == stride) {
-        // Whole rows on both sides lie end to end: one copy, which for a
-        // large bitmap the library makes without pulling the target into the cache.
-        std::copy(src + (d.Top - top) * srcStride, src + (d.Bottom - top) * srcStride, t.Bits + d.Top * stride);
+    } else if (!d.Empty() && d.Left == 0 && d.Right == stride && left == 0 && w * gs == stride && srcStride == stride) {
+        // Whole rows on both sides lie end to end: one copy.
+        const bool stream = streams(t);
+        copyPixels(src + (d.Top - top) * srcStride, t.Bits + d.Top * stride, (d.Bottom - d.Top) * stride, stream);
+        endStreaming(stream);
     } else {
-        for (long long y = d.Top; y < d.Bottom; ++y)
-            copyRow(t.Bits + y * stride + d.Left, src + (y - top) * srcStride + (d.Left - left), d.Right - d.Left);
+        const bool stream = streams(t);
+        for (long long row = d.Top; row < d.Bottom; ++row)
+            copyPixels(src + (row - top) * srcStride + (d.Left - left), t.Bits + row * stride + d.Left,
+                       d.Right - d.Left, stream);
+        endStreaming(stream);
     }
-    Changed(changedRect(X, Y, static_cast<long long>(X) + sw, static_cast<long long>(Y) + sh));
+    Changed(changedRect(x, y, x + w, y + h));
 }
 
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic)
@@ -277,8 +340,18 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
         // The first row takes every line's pixel; the others are copies of it.
         const long long stride = deviceStride(t);
         std::uint32_t* first = t.Bits + d.Top * stride;
-        for (long long x = d.Left; x < d.Right; ++x)
-            first[x] = ColorToPixel(Colors[x / t.Scale - left]);
+        const long long scale = t.Scale;
+        if (scale == 1) {
+            for (long long x = d.Left; x < d.Right; ++x)
+                first[x] = pixelOf(Colors[x - left]);
+        } else {
+            // Scale device pixels a line, found without a division a pixel.
+            for (long long line = d.Left / scale, x = d.Left; x < d.Right; ++line) {
+                const std::uint32_t pixel = pixelOf(Colors[line - left]);
+                for (const long long end = std::min(d.Right, (line + 1) * scale); x < end; ++x)
+                    first[x] = pixel;
+            }
+        }
         for (long long y = d.Top + 1; y < d.Bottom; ++y)
             copyRow(t.Bits + y * stride + d.Left, first + d.Left, d.Right - d.Left);
     }
@@ -295,7 +368,7 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
     for (long long y = d.Top; y < d.Bottom; ++y)
-        fillRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1, ColorToPixel(Colors[y / t.Scale - top]));
+        fillRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1, pixelOf(Colors[y / t.Scale - top]));
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 

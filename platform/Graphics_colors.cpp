@@ -1,5 +1,5 @@
 // Colours: the system colours, the colour names and their pixel form.
-#include "Graphics.h"
+#include "GraphicsInternal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,12 +124,7 @@ const TIdentMap& ColorIdents()
     return idents;
 }
 
-std::uint32_t ColorToPixel(TColor Color)
-{
-    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(Color));
-    const std::uint32_t r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
+std::uint32_t ColorToPixel(TColor Color) { return kvt::graphics::explicitPixel(ColorToRGB(Color)); }
 
 TColor PixelToColor(std::uint32_t Pixel)
 {

@@ -278,6 +278,14 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
     Changed(R);
 }
 
+TRect TCanvas::TextBounds(int X, int Y, const std::string& Text)
+{
+    const kvt::backend::TextBox box = kvt::backend::TextReach(FFont->LogFont(), Text, X, Y);
+    if (box.Left >= box.Right || box.Top >= box.Bottom)
+        return {};
+    return {clampToInt(box.Left), clampToInt(box.Top), clampToInt(box.Right), clampToInt(box.Bottom)};
+}
+
 TSize TCanvas::TextExtent(const std::string& Text)
 {
     const kvt::backend::TextCell cell = kvt::backend::MeasureText(FFont->LogFont(), Text);

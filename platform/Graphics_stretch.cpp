@@ -4,6 +4,8 @@
 
 #include <array>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -79,6 +81,36 @@ private:
 #endif
 };
 
+// Which columns of a source row of SourceWidth pixels the destination
+// columns Lo..Hi take, for a picture stretched over Width columns from Left.
+struct Columns {
+    long long SourceWidth, Left, Width, Lo, Hi;
+    bool MirrorX;
+    bool operator==(const Columns&) const = default;
+};
+
+// The sampler of the last columns asked for, kept for the next time: a
+// picture painted band by band samples the same columns in every band. At
+// most one a thread, of at most a bitmap's width.
+const RowSampler& columnSampler(const Columns& C)
+{
+    thread_local std::optional<std::pair<Columns, RowSampler>> last;
+    if (last && last->first == C)
+        return last->second;
+    last.reset();
+    // Nearest neighbour, sampling each destination pixel at its centre.
+    std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(C.Hi - C.Lo));
+    for (long long x = C.Lo; x < C.Hi; ++x) {
+        long long u = x - C.Left;
+        if (C.MirrorX)
+            u = C.Width - 1 - u;
+        columnOf[static_cast<std::size_t>(x - C.Lo)] =
+            static_cast<std::uint32_t>((2 * u + 1) * C.SourceWidth / (2 * C.Width));
+    }
+    last.emplace(C, RowSampler(std::move(columnOf), C.SourceWidth));
+    return last->second;
+}
+
 // Samples the destination pixels xs x ys of a picture stretched over
 // Width x Height pixels whose top-left pixel lies at (Left, Top), into rows of
 // Stride pixels at Bits (buffer coordinates), mirrored as asked.
@@ -88,15 +120,7 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
     // The source's device pixels, its rows end to end.
     const long long sw = static_cast<long long>(Graphic->Width()) * Graphic->Scale();
     const long long sh = static_cast<long long>(Graphic->Height()) * Graphic->Scale();
-    // Nearest neighbour, sampling each destination pixel at its centre.
-    std::vector<std::uint32_t> columnOf(static_cast<std::size_t>(xs.Hi - xs.Lo));
-    for (long long x = xs.Lo; x < xs.Hi; ++x) {
-        long long u = x - Left;
-        if (MirrorX)
-            u = Width - 1 - u;
-        columnOf[static_cast<std::size_t>(x - xs.Lo)] = static_cast<std::uint32_t>((2 * u + 1) * sw / (2 * Width));
-    }
-    const RowSampler sampler(std::move(columnOf), sw);
+    const RowSampler& sampler = columnSampler({sw, Left, Width, xs.Lo, xs.Hi, MirrorX});
     const std::uint32_t* src = Graphic->PixelData();
     const std::uint32_t* previousSrcRow = nullptr;
     const std::uint32_t* previousDst = nullptr;
@@ -119,9 +143,12 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
 // bar stretches the same picture to the same rectangle paint after paint,
 // and copying rows of the finished picture costs less than sampling them.
 // Two entries of at most maxPixels each, so the memory held stays bounded.
+// A larger stretch is sampled each time: it belongs to a bar painted in
+// bands, and its source rows stay in the cache while a kept stretch of that
+// size would not.
 class StretchCache {
 public:
-    static constexpr long long maxPixels = 1LL << 21; // 8 MB an entry
+    static constexpr long long maxPixels = 1LL << 19; // 2 MB an entry
 
     // Copies the pixels xs x ys (relative to the stretched picture's top-left
     // corner at Left, Top) to Bits, making the stretched picture first if it

@@ -140,6 +140,10 @@ struct TextBox {
     long long Left = 0, Top = 0, Right = 0, Bottom = 0; // half-open
 };
 
+// The box (surface coordinates) that DrawText of Text with its first cell at
+// (X, Y) may change; empty when it would draw nothing.
+TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y);
+
 // Draws Text laid along the font's escapement, the cell turned about the
 // centre of the (X, Y) pixel. Returns the box (surface coordinates) that may
 // have changed, before clipping.

@@ -176,6 +176,21 @@ QPainter& surfacePainter(const TextSurface& Surface)
     return *surface->Painter;
 }
 
+// Whether a run of these extents is drawn at all.
+bool drawable(const RunExtents& Extents)
+{
+    return Extents.Cell.width() <= maxRunExtent && Extents.Cell.height() <= maxRunExtent;
+}
+
+// The box a run with its first cell at (X, Y) may change: its cell and
+// ink, turned about the anchor pixel.
+TextBox runBox(const RunExtents& Extents, const win32::LOGFONTA& Font, long long X, long long Y)
+{
+    const QRectF reach = cellToAnchor(Font).mapRect(Extents.Cell.united(Extents.Ink));
+    return {X + floorToLong(reach.left()), Y + floorToLong(reach.top()), X + ceilToLong(reach.right()),
+            Y + ceilToLong(reach.bottom())};
+}
+
 } // namespace
 
 QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale)
@@ -183,6 +198,17 @@ QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Sca
     // Glyphs are rasterised through the scale, so at the device's resolution.
     return cellToAnchor(Font) * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
         QTransform::fromScale(static_cast<qreal>(Scale), static_cast<qreal>(Scale));
+}
+
+TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
+{
+    if (Text.empty())
+        return {};
+    const ResolvedFont font = ResolveFont(Font);
+    registerCleanup();
+    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    const RunExtents extents = runExtents(font, Font, Text, text);
+    return drawable(extents) ? runBox(extents, Font, X, Y) : TextBox{};
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
@@ -193,15 +219,11 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     registerCleanup();
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const RunExtents extents = runExtents(font, Font, Text, text);
-    const QRectF& cell = extents.Cell;
-    if (cell.width() > maxRunExtent || cell.height() > maxRunExtent)
+    if (!drawable(extents))
         return {};
-
-    const QRectF& ink = extents.Ink;
+    const QRectF& cell = extents.Cell;
     const QTransform toAnchor = cellToAnchor(Font);
-    const QRectF reach = toAnchor.mapRect(cell.united(ink));
-    const TextBox box{Run.X + floorToLong(reach.left()), Run.Y + floorToLong(reach.top()),
-                      Run.X + ceilToLong(reach.right()), Run.Y + ceilToLong(reach.bottom())};
+    const TextBox box = runBox(extents, Font, Run.X, Run.Y);
 
     // The clip is in device pixels, the box in surface coordinates.
     const long long scale = Surface.Scale;

@@ -1,7 +1,9 @@
 // The bar's paint leaves out fills that later steps cover, draws the gradient
-// row by row and stretches the picture through shuffled rows. Here it is held,
-// pixel for pixel, against the plain way: every fill whole and in order, one
-// MoveTo/LineTo per gradient line, the picture sampled pixel by pixel.
+// row by row, stretches the picture through shuffled rows and paints a large
+// bar in bands. Here it is held, pixel for pixel, against the plain way: every
+// fill whole and in order, one MoveTo/LineTo per gradient line, the picture
+// sampled pixel by pixel; and a bar painted in bands against the same bar
+// painted whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <TimerService.h>
 
 #include "BarFixture.h"
 #include "BmpFile.h"
@@ -138,6 +142,10 @@ std::vector<std::uint32_t> paintByHand(const TProgBar& Bar)
     }
     return {bitmap.PixelData(), bitmap.PixelData() + static_cast<std::size_t>(W) * H};
 }
+
+// About the device pixels of each band a large bar is painted in (its own
+// choice), for placing text across the edges of bands.
+constexpr long long bandPixels = 1LL << 18;
 
 std::vector<TColor> randomPicture(std::mt19937& Random, int W, int H)
 {
@@ -318,7 +326,8 @@ TEST_F(BarEquivalence, SweptValuesTextsAndLargeSizes)
             }
         }
 
-    // 2100 x 2000 pixels: more than the pool keeps among its small buffers.
+    // 2100 x 2000 pixels: more than the pool keeps among its small buffers,
+    // painted in bands, with the text across a band's edge.
     form->SetClientWidth(2104);
     form->SetClientHeight(2004);
     Setting large{2100, 2000, 30, 20, 10, 40, dirUpward, cgmCover, true, 0, 100, 35, 0, 256, 256};
@@ -327,6 +336,210 @@ TEST_F(BarEquivalence, SweptValuesTextsAndLargeSizes)
     large.Direction = dirRightward;
     large.GridDist = 9;
     expectSame(large, "");
+    bar->SetTextPosY(static_cast<int>(2 * bandPixels / 2100)); // the start of the third band
+    const std::string across = "Across";
+    large.Direction = dirDownward;
+    large.Mode = cgmMove;
+    expectSame(large, file.Path(), &across);
+}
+
+// ---------------------------------------------------------------- bands
+
+// A bar whose bands the test chooses: 0 paints it whole, -1 leaves the
+// choice to the bar.
+class BandedBar : public TProgBar {
+public:
+    using TProgBar::TProgBar;
+    int OwnRows(int Scale) const { return TProgBar::PaintBandRows(Scale); }
+    int Rows = -1;
+
+protected:
+    int PaintBandRows(int Scale) const override { return Rows < 0 ? OwnRows(Scale) : Rows; }
+};
+
+class BandEquivalence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32::InstallTimerService(clock);
+        form = std::make_unique<TForm>(nullptr);
+        form->SetClientWidth(200);
+        form->SetClientHeight(150);
+        bar = new BandedBar(form.get());
+        bar->SetName("PBar1");
+        bar->SetParent(form.get());
+        bar->SetParentFont(false);
+        bar->SetOnShowValue([](TObject*, std::string& T) { T += " %"; });
+    }
+
+    // The device pixels of the bar's place on the surface (cut to the surface).
+    std::vector<std::uint32_t> painted() const
+    {
+        const TBitmap* surface = form->Surface();
+        const int s = surface->Scale(), w = surface->Width() * s;
+        std::vector<std::uint32_t> pixels;
+        for (int y = std::max(bar->Top(), 0) * s; y < std::min(bar->Top() + bar->Height(), surface->Height()) * s; ++y)
+            for (int x = std::max(bar->Left(), 0) * s; x < std::min(bar->Left() + bar->Width(), surface->Width()) * s;
+                 ++x)
+                pixels.push_back(surface->PixelData()[static_cast<std::size_t>(y) * w + x]);
+        return pixels;
+    }
+
+    // Paints the bar whole, then over a sentinel in bands of Rows (-1: the
+    // bar's own), and expects the same pixels.
+    void expectBandsPaintAsWhole(int Rows, const std::string& What)
+    {
+        bar->Rows = 0;
+        bar->Paint();
+        const std::vector<std::uint32_t> whole = painted();
+        form->Surface()->Canvas()->Brush()->SetColor(clFuchsia);
+        form->Surface()->Canvas()->FillRect({0, 0, form->Surface()->Width(), form->Surface()->Height()});
+        bar->Rows = Rows;
+        bar->Paint();
+        const std::vector<std::uint32_t> banded = painted();
+        ASSERT_EQ(banded.size(), whole.size()) << What;
+        const auto diff = std::mismatch(banded.begin(), banded.end(), whole.begin());
+        if (diff.first != banded.end())
+            ADD_FAILURE() << What << ", bands of " << Rows << ": first difference at device pixel "
+                          << diff.first - banded.begin() << " of " << banded.size();
+    }
+
+    win32::ManualClock clock;
+    std::unique_ptr<TForm> form;
+    BandedBar* bar = nullptr;
+};
+
+// Bands of one row up to all but one, over every step of the paint: frames
+// of every style, turned text over band edges, busy blocks, bars partly off
+// the form, at device scales 1 and 2.
+TEST_F(BandEquivalence, SmallBarsInBandsOfAnyHeight)
+{
+    std::mt19937 random(4711);
+    const auto between = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(random); };
+    std::vector<std::unique_ptr<TempFile>> pictures;
+    for (auto [w, h] : {std::pair{256, 256}, {3, 5}, {17, 9}})
+        pictures.push_back(std::make_unique<TempFile>("bands_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp",
+                                                      bmpBytes(w, h, randomPicture(random, w, h))));
+    const TFrameStyle frames[] = {fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved};
+    const int angles[] = {0, 30, 45, 90, 135, 180, 270, -20};
+    const TAlignment alignments[] = {taLeftJustify, taCenter, taRightJustify};
+    for (int run = 0; run < 300; ++run) {
+        const int w = between(1, 160), h = between(2, 120), scale = between(1, 2);
+        form->Surface()->SetScale(scale);
+        bar->SetBounds(between(0, 3) == 0 ? between(-20, 0) : 2, between(0, 3) == 0 ? between(-20, 0) : 3, w, h);
+        bar->SetMarginLeft(between(-4, w / 2 + 3));
+        bar->SetMarginRight(between(-4, w / 2 + 3));
+        bar->SetMarginTop(between(-4, h / 2 + 3));
+        bar->SetMarginBottom(between(-4, h / 2 + 3));
+        bar->SetDirection(static_cast<TDirection>(between(0, 3)));
+        bar->SetColorMapMode(static_cast<TColorMapping>(between(0, 2)));
+        bar->SetShowColorGradient(between(0, 3) != 0);
+        bar->SetMin(0);
+        bar->SetMax(100);
+        bar->SetValue(between(-20, 130));
+        bar->SetGridDist(between(-1, 6));
+        bar->SetFrameStyleInner(frames[between(0, 5)]);
+        bar->SetFrameStyleOuter(frames[between(0, 5)]);
+        const int picture = between(-1, 2);
+        bar->SetBackGroundImg(picture < 0 ? std::string() : pictures[static_cast<std::size_t>(picture)]->Path());
+        bar->SetTextVisible(between(0, 2) != 0);
+        bar->SetTextAngle(angles[between(0, 7)]);
+        bar->SetTextAlignment(alignments[between(0, 2)]);
+        bar->SetTextPosX(between(-10, w + 10));
+        bar->SetTextPosY(between(-10, h + 10));
+        // Now and then glyphs so large that Qt fills them as paths.
+        bar->Font()->SetHeight(between(0, 5) == 0 ? between(60, 220) : between(-30, -9));
+        bar->SetBusy(between(0, 4) == 0);
+        if (bar->Busy())
+            clock.Advance(static_cast<std::uint64_t>(between(0, 99)) * TProgBar::BusyInterval);
+        const int rows = std::vector<int>{1, 2, 3, 5, 8, h / 2 + 1, h - 1}[static_cast<std::size_t>(between(0, 6))];
+        expectBandsPaintAsWhole(rows,
+                                "run " + std::to_string(run) + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                                    " at scale " + std::to_string(scale));
+        if (HasFailure())
+            return; // the first difference says enough
+        bar->SetBusy(false);
+    }
+}
+
+// Bars large enough to be painted in their own bands (none a whole number
+// of bands high) against the same bars painted whole.
+TEST_F(BandEquivalence, LargeBarsInTheirOwnBands)
+{
+    std::mt19937 random(12);
+    const TempFile file("bands_large.bmp", bmpBytes(256, 256, randomPicture(random, 256, 256)));
+    form->SetClientWidth(1520);
+    form->SetClientHeight(1520);
+    bar->SetColorMapMode(cgmStretch);
+    bar->SetColorMin(clBlue);
+    bar->SetColorMax(clYellow);
+    bar->SetMarginLeft(24);
+    bar->SetMarginTop(38);
+    bar->SetMarginRight(8);
+    bar->SetMarginBottom(14);
+    bar->Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+    bar->SetTextVisible(true);
+    struct Case {
+        int W, H, Scale;
+        TDirection Direction;
+        bool Gradient, Picture;
+        int GridDist, TextAngle, FontHeight;
+        bool Busy;
+        const char* Face = "Times New Roman";
+    } cases[] = {
+        // clang-format off
+        {1500, 700, 1, dirRightward, true, true, 0, 45, -40, false},
+        {1500, 700, 1, dirLeftward, false, true, 7, 0, -40, false},
+        {700, 1500, 1, dirUpward, true, false, 9, 90, -40, false},
+        {700, 1500, 1, dirDownward, true, true, 0, 200, -40, false},
+        {700, 1500, 1, dirUpward, true, true, 10, 0, -40, true},
+        {1500, 700, 1, dirRightward, true, false, 4, 0, -40, true},
+        {750, 700, 2, dirRightward, true, true, 6, 30, -40, false},
+        {700, 750, 2, dirDownward, false, true, 5, 270, -40, true},
+        // Glyphs so large that Qt fills them as paths: a band's edge through
+        // them moved pixels at the cut by a shade.
+        {1500, 700, 1, dirRightward, true, true, 0, 0, 210, false, "MS Sans Serif"},
+        {750, 700, 2, dirLeftward, true, true, 0, 30, 120, false},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        form->Surface()->SetScale(c.Scale);
+        bar->Font()->SetHeight(c.FontHeight);
+        bar->Font()->SetName(c.Face);
+        bar->SetBounds(7, 5, c.W, c.H);
+        bar->SetDirection(c.Direction);
+        bar->SetShowColorGradient(c.Gradient);
+        bar->SetBackGroundImg(c.Picture ? file.Path() : std::string());
+        bar->SetGridDist(c.GridDist);
+        bar->SetTextAngle(c.TextAngle);
+        bar->SetValue(63);
+        bar->SetBusy(c.Busy);
+        if (c.Busy)
+            clock.Advance(37 * TProgBar::BusyInterval);
+        // The anchor on the edge between the first two bands.
+        const int bandRows = static_cast<int>(bandPixels / (static_cast<long long>(c.W) * c.Scale * c.Scale));
+        ASSERT_EQ(bar->OwnRows(c.Scale), bandRows);
+        ASSERT_NE(c.H % bandRows, 0);
+        bar->SetTextPosX(c.W / 3);
+        bar->SetTextPosY(bandRows);
+        expectBandsPaintAsWhole(-1,
+                                std::to_string(c.W) + "x" + std::to_string(c.H) + " dir " +
+                                    std::to_string(int(c.Direction)) + " at scale " + std::to_string(c.Scale));
+        bar->SetBusy(false);
+    }
+
+    // Too wide for the surface's device scale 4: painted at scale 3 in bands
+    // of one row, each enlarged as the whole bitmap would be.
+    form->SetClientWidth(300);
+    form->SetClientHeight(60);
+    form->Surface()->SetScale(4);
+    bar->SetBounds(-5, 3, 20000, 50);
+    bar->SetDirection(dirRightward);
+    bar->SetValue(1);
+    bar->SetTextAngle(30);
+    bar->SetTextPosX(100);
+    bar->SetTextPosY(25);
+    expectBandsPaintAsWhole(-1, "20000x50 at scale 4");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Canvas primitives on a bitmap: every pixel of a small picture is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -128,6 +130,97 @@ TEST(Canvas, DrawCopiesAndStretchDrawScales)
     EXPECT_PIXELS(m.map(), "......", "......", "......", "GGKK..", "GGKK..");
 }
 
+// A part of a graphic lands where Draw of the whole would put it, and
+// nothing of the rest does; the part is cut to the graphic.
+TEST(Canvas, DrawOfAPartPlacesWhatTheWholeWould)
+{
+    TBitmap picture; // K G R B
+    picture.SetSize(4, 1);
+    picture.Canvas()->SetPixels(0, 0, clBlack);
+    picture.Canvas()->SetPixels(1, 0, clLime);
+    picture.Canvas()->SetPixels(2, 0, clLime);
+    picture.Canvas()->SetPixels(3, 0, clBlack);
+    struct Case {
+        const char* name;
+        int X, Y;
+        TRect Source;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"middle two", 1, 1, {1, 0, 3, 1}, {"......", ".GG...", "......", "......", "......"}},
+        {"cut to the graphic", 0, 2, {-2, -1, 2, 5}, {"......", "......", "......", "..KG..", "......"}},
+        {"clipped by the canvas", 4, 4, {1, 0, 4, 1}, {"......", "......", "......", "......", "....GG"}},
+        {"empty", 0, 0, {2, 0, 2, 1}, {"......", "......", "......", "......", "......"}},
+        {"outside the graphic", 0, 0, {4, 0, 9, 1}, {"......", "......", "......", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        SmallBitmap b;
+        b.c->Draw(c.X, c.Y, &picture, c.Source);
+        EXPECT_EQ(joined(b.map()), joined(c.rows)) << c.name;
+    }
+
+    // At every pair of scales, device pixel for device pixel: the whole
+    // drawn, limited to the part's place.
+    TBitmap graphic;
+    for (int gs : {1, 2, 3}) {
+        graphic.SetScale(gs);
+        graphic.SetSize(5, 4);
+        for (int i = 0; i < 5 * 4 * gs * gs; ++i)
+            graphic.PixelData()[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        for (int ts : {1, 2, 3}) {
+            const TRect source{1, 1, 4, 3};
+            TBitmap part, whole;
+            for (TBitmap* b : {&part, &whole}) {
+                b->SetScale(ts);
+                b->SetSize(7, 6);
+                b->Canvas()->Brush()->SetColor(clFuchsia);
+                b->Canvas()->FillRect({0, 0, 7, 6});
+            }
+            part.Canvas()->Draw(3, 2, &graphic, source);
+            whole.Canvas()->Draw(3 - source.Left, 2 - source.Top, &graphic);
+            const int w = 7 * ts;
+            for (int y = 0; y < 6 * ts; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool inPart = x / ts >= 3 && x / ts < 6 && y / ts >= 2 && y / ts < 4;
+                    const std::uint32_t expected = inPart ? whole.PixelData()[y * w + x] : ColorToPixel(clFuchsia);
+                    ASSERT_EQ(part.PixelData()[y * w + x], expected)
+                        << "graphic scale " << gs << ", target scale " << ts << ", at " << x << ", " << y;
+                }
+        }
+    }
+}
+
+// A target larger than the caches takes its copies through other stores;
+// the pixels are the same, at any alignment and in whole rows.
+TEST(Canvas, DrawOnATargetLargerThanTheCachesCopiesTheSamePixels)
+{
+    constexpr int side = 1450; // a little over 2 M pixels
+    TBitmap target;
+    target.SetSize(side, side);
+    target.Canvas()->Brush()->SetColor(clFuchsia);
+    target.Canvas()->FillRect({0, 0, side, side});
+    TBitmap row, block;
+    row.SetSize(side, 2);
+    block.SetSize(40, 3);
+    for (TBitmap* b : {&row, &block})
+        for (int i = 0; i < b->Width() * b->Height(); ++i)
+            b->PixelData()[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 40503u);
+    target.Canvas()->Draw(0, 7, &row);                          // whole rows, end to end
+    target.Canvas()->Draw(3, 20, &block, {1, 0, 38, 3});        // 37 pixels from an odd column
+    target.Canvas()->Draw(side - 5, 30, &block, {0, 1, 40, 2}); // clipped at the right edge
+    const auto expected = [&](int X, int Y) -> std::uint32_t {
+        if (Y >= 7 && Y < 9)
+            return row.PixelData()[(Y - 7) * side + X];
+        if (Y >= 20 && Y < 23 && X >= 3 && X < 40)
+            return block.PixelData()[(Y - 20) * 40 + X - 3 + 1];
+        if (Y == 30 && X >= side - 5)
+            return block.PixelData()[40 + X - (side - 5)];
+        return ColorToPixel(clFuchsia);
+    };
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < side; ++x)
+            ASSERT_EQ(target.PixelData()[y * side + x], expected(x, y)) << "at " << x << ", " << y;
+}
+
 // Spaced vertical lines cover the pixels the same MoveTo/LineTo pairs would,
 // in either direction of step and of rows, clipped at the edges.
 TEST(Canvas, SpacedVerticalLinesMatchOneLineToEach)
@@ -236,6 +329,41 @@ TEST(Canvas, StretchDrawShowsEveryChangeOfThePicture)
     other.Canvas()->SetPixels(0, 0, clBlack);
     picture.Assign(&other);
     EXPECT_PIXELS(stretched(), "KKKK..", "KKKK..", "......", "KKK...", "KKK...");
+}
+
+// A bitmap's canvas may be moved over it: every primitive, text included,
+// and Pixels go through the move; the pixels and Draw of the bitmap do not.
+TEST(Bitmap, CanvasOriginMovesTheCanvasNotThePixels)
+{
+    SmallBitmap b;
+    b.bitmap.SetCanvasOrigin({1, -2}); // canvas (x, y) is pixel (x + 1, y - 2)
+    b.c->Rectangle(0, 2, 3, 5);
+    b.c->MoveTo(-1, 6);
+    b.c->LineTo(5, 6);
+    b.c->SetPixels(4, 2, clBlack);
+    EXPECT_EQ(b.c->Pixels(1, 3), clLime);
+    EXPECT_EQ(b.c->Pixels(5, 2), -1); // pixel 6: outside the bitmap
+    SmallBitmap copy;
+    copy.c->Draw(0, 0, &b.bitmap);
+    b.bitmap.SetCanvasOrigin({0, 0});
+    EXPECT_PIXELS(b.map(), ".KKK.K", ".KGK..", ".KKK..", "......", "KKKKKK");
+    EXPECT_EQ(copy.map(), b.map());
+
+    // Text: the same pixels, moved.
+    TBitmap plain, moved;
+    for (TBitmap* t : {&plain, &moved}) {
+        t->SetSize(40, 20);
+        t->Canvas()->Brush()->SetColor(clWhite);
+        t->Canvas()->FillRect({0, 0, 40, 20});
+        t->Canvas()->Font()->SetHeight(-14);
+        t->Canvas()->Brush()->SetStyle(bsClear);
+    }
+    plain.Canvas()->TextOut(3, 2, "Ab");
+    moved.SetCanvasOrigin({-5, -7});
+    moved.Canvas()->TextOut(8, 9, "Ab");
+    EXPECT_TRUE(std::equal(plain.PixelData(), plain.PixelData() + 40 * 20, moved.PixelData()));
+    EXPECT_FALSE(std::all_of(plain.PixelData(), plain.PixelData() + 40 * 20,
+                             [](std::uint32_t p) { return p == ColorToPixel(clWhite); }));
 }
 
 // SetSizeUnfilled sizes an empty bitmap without painting it; a bitmap that

@@ -786,6 +786,39 @@ TEST(TextOut, HonoursOriginAndClipAndReportsTheCell)
     EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 4 + size.cx && r.Bottom <= 5 + size.cy);
 }
 
+// TextBounds holds every pixel TextOut changes, at any turn and with ink
+// past the cell (bold italic), and is the rectangle the canvas reports as
+// changed, wherever the canvas's origin lies.
+TEST(TextOut, BoundsHoldEveryPixelTheTextChanges)
+{
+    for (int degrees : {0, 30, 90, 200}) {
+        SCOPED_TRACE(degrees);
+        TextBitmap t(120, 120, -28);
+        t.canvas->Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+        t.canvas->Brush()->SetStyle(bsClear);
+        if (degrees != 0)
+            turn(*t.canvas->Font(), degrees);
+        const TRect bounds = t.canvas->TextBounds(50, 50, "Wjf");
+        t.canvas->TextOut(50, 50, "Wjf");
+        int ink = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (t.at(x, y) != '.') {
+                    ++ink;
+                    EXPECT_TRUE(inside(x, y, bounds)) << x << "," << y << "\n" << t.map();
+                }
+        EXPECT_GT(ink, 50) << t.map();
+    }
+
+    std::vector<std::uint32_t> pixels(60 * 40, 0xFF00FF00u);
+    WindowCanvas c(pixels, 60, 40, {20, 10}, Rect(0, 0, 60, 40));
+    c.Font()->SetHeight(-16);
+    c.TextOut(2, 3, "8888");
+    ASSERT_EQ(c.changed.size(), 1u);
+    EXPECT_EQ(c.changed[0], c.TextBounds(2, 3, "8888"));
+    EXPECT_TRUE(c.TextBounds(2, 3, "").IsEmpty());
+}
+
 // A rectangle at the end of int, on a canvas whose origin lies inside the
 // buffer, clips everything away: its edges never wrap round to the buffer.
 TEST(TextRect, RectangleAtTheEndOfIntDrawsNothing)
