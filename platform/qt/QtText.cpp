@@ -222,7 +222,6 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     if (!drawable(extents))
         return {};
     const QRectF& cell = extents.Cell;
-    const QTransform toAnchor = cellToAnchor(Font);
     const TextBox box = runBox(extents, Font, Run.X, Run.Y);
 
     // The clip is in device pixels, the box in surface coordinates.
