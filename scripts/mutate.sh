@@ -57,6 +57,8 @@ mutants=(
   'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)/(From + Width - 3)/|the last pixels of a narrow bar copied one place off'
   'components/KVT_ProgBar_paint.cpp|s/toCanvas\(G.barLeft\), toCanvas\(G.barRight\)\);\n/toCanvas(G.barLeft) + 1, toCanvas(G.barRight));\n/|grid rows across a vertical bar start a pixel in'
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
+  'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
+  'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
 )
 
 selected=("$@")
