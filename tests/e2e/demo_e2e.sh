@@ -33,8 +33,10 @@ left=$X top=$Y
 echo "window $window at $left,$top size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 532 ] && [ "$HEIGHT" = 651 ] || { echo "client area is ${WIDTH}x$HEIGHT, not 532x651"; exit 1; }
 # The window's class is the program's name.
-if xdotool search --class '^rozeruvivi$' 2>/dev/null | grep -qx "$window" &&
-   xdotool search --classname '^rozeruvivi$' 2>/dev/null | grep -qx "$window"; then
+# Each list read whole (grep -q may stop reading before xdotool is done).
+by_class=$(xdotool search --class '^rozeruvivi$' 2>/dev/null || true)
+by_name=$(xdotool search --classname '^rozeruvivi$' 2>/dev/null || true)
+if grep -qx "$window" <<<"$by_class" && grep -qx "$window" <<<"$by_name"; then
   echo "ok   window class rozeruvivi"
 else
   echo "FAIL window class is not rozeruvivi"; early_fail=1

@@ -14,7 +14,10 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$work
 # Memory is bounded where the sanitizer's own reservations leave room for it.
 limit=4000000
-if ldd "$formshot" 2>/dev/null | grep -q libasan; then limit=unlimited; fi
+# Read whole: grep -q would stop at the first match, and ldd's next write
+# then fails, which pipefail would count against the pipeline.
+libraries=$(ldd "$formshot" 2>/dev/null || true)
+if [[ $libraries == *libasan* ]]; then limit=unlimited; fi
 printf 'object Form1: TForm\n  ClientWidth = 0\n  ClientHeight = 0\nend\n' >"$work/empty.dfm"
 
 failed=0
