@@ -145,7 +145,7 @@ std::vector<std::uint32_t> paintByHand(const TProgBar& Bar)
 
 // About the device pixels of each band a large bar is painted in (its own
 // choice), for placing text across the edges of bands.
-constexpr long long bandPixels = 1LL << 18;
+constexpr long long bandPixels = 1LL << 17;
 
 std::vector<TColor> randomPicture(std::mt19937& Random, int W, int H)
 {
