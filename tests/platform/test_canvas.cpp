@@ -132,7 +132,7 @@ TEST(Canvas, DrawCopiesAndStretchDrawScales)
 
 // A part of a graphic lands where Draw of the whole would put it, and
 // nothing of the rest does; the part is cut to the graphic.
-TEST(Canvas, DrawOfAPartPlacesWhatTheWholeWould)
+TEST(Canvas, DrawOfASourceRectPlacesWhatTheWholeWould)
 {
     TBitmap picture; // K G R B
     picture.SetSize(4, 1);
@@ -180,8 +180,8 @@ TEST(Canvas, DrawOfAPartPlacesWhatTheWholeWould)
             const int w = 7 * ts;
             for (int y = 0; y < 6 * ts; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const bool inPart = x / ts >= 3 && x / ts < 6 && y / ts >= 2 && y / ts < 4;
-                    const std::uint32_t expected = inPart ? whole.PixelData()[y * w + x] : ColorToPixel(clFuchsia);
+                    const bool inSource = x / ts >= 3 && x / ts < 6 && y / ts >= 2 && y / ts < 4;
+                    const std::uint32_t expected = inSource ? whole.PixelData()[y * w + x] : ColorToPixel(clFuchsia);
                     ASSERT_EQ(part.PixelData()[y * w + x], expected)
                         << "graphic scale " << gs << ", target scale " << ts << ", at " << x << ", " << y;
                 }
