@@ -18,8 +18,8 @@ mutants=(
   'components/KVT_Colsel.cpp|s/(FSlotNames\[FSelSlot\] = name;\n    \}\n)    Refresh\(\);\n/$1/|the face keeps the old colour after SelColor'
   "app/mainfrm.dfm|s/(object PBar2.*?TextAlignment = )taRightJustify/\$1taCenter/s|PBar2's value text centred"
   "app/mainfrm.dfm|s/'Embossed'\n(\s*)'Engraved'/'Engraved'\n\$1'Embossed'/|Embossed and Engraved swapped in the outer frame group"
-  'components/KVT_ProgBar_paint.cpp|s/TextOut\(toCanvas\(x\)/TextOut(toCanvas(x + 1)/|the value text one pixel right of its anchor'
-  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(text\) \/ 2/(Canvas->TextHeight(text) + 1) \/ 2/|the value text half height rounded up'
+  'components/KVT_ProgBar_paint.cpp|s/placement.X = toCanvas\(x\);/placement.X = toCanvas(x + 1);/|the value text one pixel right of its anchor'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(placement.Text\) \/ 2/(Canvas->TextHeight(placement.Text) + 1) \/ 2/|the value text half height rounded up'
   'components/KVT_ProgBar.cpp|s/(FTextVisible = source->FTextVisible;\n)/$1    FStartInterval = source->FStartInterval;\n    FRepeatInterval = source->FRepeatInterval;\n    FOnAutoInc = source->FOnAutoInc;\n/|Assign copies the automatic increment'
   'components/KVT_ProgBar.cpp|s/InheritsFrom\(dest->ClassType\(\)\)/dest->InheritsFrom(ClassType())/|AssignTo copies into a descendant'
   'components/KVT_Colsel.cpp|s/canvas->Pen\(\)->SetColor\(clGray\);/canvas->Pen()->SetColor(clBlack);/|disabled swatch outlined black'
@@ -47,7 +47,7 @@ mutants=(
   'platform/Graphics_bitmap.cpp|s/(decodeBitmap\(data.data\(\), data.size\(\), &FileName\);\n)    touched\(\);\n/$1/|a new picture file shows the old stretched picture'
   'platform/qt/Backend.cpp|s/\(v \* 255 \+ m \/ 2\) \/ m/v * 256 \/ (m + 1)/|16-bit white shows as light grey'
   'tools/formshot.cpp|s/\n\s*if \(!paintError.empty\(\)\)\n\s*return fail\(paintError\);//|formshot saves a picture whose paint failed'
-  'components/KVT_ProgBar_paint.cpp|s/\n\s*CheckPaintSize\(Name\(\)[^\n]*//|a bar too large to paint does not say which'
+  'components/KVT_ProgBar_paint.cpp|s/\n\s*CheckPaintSize\(DisplayName\(\)[^\n]*//|a bar too large to paint does not say which'
   'components/KVT_ProgBar.cpp|s/if \(!Loading\(\)\)\n(\s*)Paint\(\);/$1Paint();/|a stored Max 0 before a negative Min makes the form unreadable'
   "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
   'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
