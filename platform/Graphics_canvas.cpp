@@ -132,6 +132,17 @@ void endStreaming(bool Stream)
 #endif
 }
 
+// Of Count lines at First, First + Step, ... (Step not negative), the k
+// from Lo to Hi (half-open) whose lines land within [ClipLo, ClipHi).
+Span spacedLinesWithin(long long First, long long Step, long long Count, long long ClipLo, long long ClipHi)
+{
+    if (Step == 0)
+        return {0, First >= ClipLo && First < ClipHi ? 1 : 0};
+    const long long lo = First < ClipLo ? (ClipLo - First + Step - 1) / Step : 0;
+    const long long hi = std::min(Count, First >= ClipHi ? 0 : (ClipHi - 1 - First) / Step + 1);
+    return {lo, hi};
+}
+
 } // namespace
 
 void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
@@ -386,18 +397,7 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
     const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
     const long long left = first + t.Origin.X;
     const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
-    // The lines that land inside the clip: k from kLo to kHi (half-open).
-    long long kLo = 0, kHi = Count;
-    if (step == 0) {
-        if (left < t.Clip.Left || left >= t.Clip.Right)
-            kHi = 0;
-        else
-            kHi = 1;
-    } else {
-        if (left < t.Clip.Left)
-            kLo = (t.Clip.Left - left + step - 1) / step;
-        kHi = std::min<long long>(kHi, left >= t.Clip.Right ? 0 : (t.Clip.Right - 1 - left) / step + 1);
-    }
+    const auto [kLo, kHi] = spacedLinesWithin(left, step, Count, t.Clip.Left, t.Clip.Right);
     if (kLo < kHi && ys.Lo < ys.Hi) {
         // Each canvas pixel is a Scale x Scale block of device pixels.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
@@ -427,15 +427,7 @@ void TCanvas::SpacedHorizontalLines(int Y, int Step, int Count, int X1, int X2)
     const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
     const long long top = first + t.Origin.Y;
     const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
-    // The lines that land inside the clip: k from kLo to kHi (half-open).
-    long long kLo = 0, kHi = Count;
-    if (step == 0) {
-        kHi = top >= t.Clip.Top && top < t.Clip.Bottom ? 1 : 0;
-    } else {
-        if (top < t.Clip.Top)
-            kLo = (t.Clip.Top - top + step - 1) / step;
-        kHi = std::min<long long>(kHi, top >= t.Clip.Bottom ? 0 : (t.Clip.Bottom - 1 - top) / step + 1);
-    }
+    const auto [kLo, kHi] = spacedLinesWithin(top, step, Count, t.Clip.Top, t.Clip.Bottom);
     if (kLo < kHi && xs.Lo < xs.Hi) {
         // Each canvas pixel is a Scale x Scale block of device pixels.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
