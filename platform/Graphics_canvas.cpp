@@ -132,6 +132,19 @@ void endStreaming(bool Stream)
 #endif
 }
 
+// The pixels a line from From towards To covers along its axis: LineTo
+// includes the start and excludes the end, in either direction.
+Span lineSpan(long long From, long long To) { return To > From ? Span{From, To} : Span{To + 1, From + 1}; }
+
+// Count lines at First, First + Step, ...: the lowest and the step made positive.
+struct SpacedLines {
+    long long First, Step;
+};
+SpacedLines lowestFirst(long long First, long long Step, long long Count)
+{
+    return Step < 0 ? SpacedLines{First + Step * (Count - 1), -Step} : SpacedLines{First, Step};
+}
+
 // Of Count lines at First, First + Step, ... (Step not negative), the k
 // from Lo to Hi (half-open) whose lines land within [ClipLo, ClipHi).
 Span spacedLinesWithin(long long First, long long Step, long long Count, long long ClipLo, long long ClipHi)
@@ -343,8 +356,7 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
     if (Count <= 0 || Y1 == Y2)
         return;
     const TDrawTarget t = Target();
-    // LineTo includes the start and excludes the end, in either direction.
-    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const auto [top, bottom] = lineSpan(Y1, Y2);
     const long long left = static_cast<long long>(X) + t.Origin.X;
     const DeviceRect d = deviceRect(t, X, top, static_cast<long long>(X) + Count, bottom);
     if (!d.Empty()) {
@@ -374,7 +386,7 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     if (Count <= 0 || X1 == X2)
         return;
     const TDrawTarget t = Target();
-    const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
+    const auto [left, right] = lineSpan(X1, X2);
     const long long top = static_cast<long long>(Y) + t.Origin.Y;
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
@@ -388,13 +400,8 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
     if (Count <= 0 || Y1 == Y2 || FPen->Style() == psClear)
         return;
     const TDrawTarget t = Target();
-    // Lowest column first, the step made positive.
-    long long first = X, step = Step;
-    if (step < 0) {
-        first += step * (Count - 1LL);
-        step = -step;
-    }
-    const long long top = Y2 > Y1 ? Y1 : Y2 + 1LL, bottom = Y2 > Y1 ? Y2 : Y1 + 1LL;
+    const auto [first, step] = lowestFirst(X, Step, Count);
+    const auto [top, bottom] = lineSpan(Y1, Y2);
     const long long left = first + t.Origin.X;
     const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
     const auto [kLo, kHi] = spacedLinesWithin(left, step, Count, t.Clip.Left, t.Clip.Right);
@@ -418,13 +425,8 @@ void TCanvas::SpacedHorizontalLines(int Y, int Step, int Count, int X1, int X2)
     if (Count <= 0 || X1 == X2 || FPen->Style() == psClear)
         return;
     const TDrawTarget t = Target();
-    // Lowest row first, the step made positive.
-    long long first = Y, step = Step;
-    if (step < 0) {
-        first += step * (Count - 1LL);
-        step = -step;
-    }
-    const long long left = X2 > X1 ? X1 : X2 + 1LL, right = X2 > X1 ? X2 : X1 + 1LL;
+    const auto [first, step] = lowestFirst(Y, Step, Count);
+    const auto [left, right] = lineSpan(X1, X2);
     const long long top = first + t.Origin.Y;
     const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
     const auto [kLo, kHi] = spacedLinesWithin(top, step, Count, t.Clip.Top, t.Clip.Bottom);

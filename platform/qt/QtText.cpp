@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,24 @@ TextBox runBox(const RunExtents& Extents, const win32::LOGFONTA& Font, long long
             Y + ceilToLong(reach.bottom())};
 }
 
+// A run's font, text and extents; nothing when it would draw nothing.
+struct PreparedRun {
+    ResolvedFont Font;
+    QString Text;
+    RunExtents Extents;
+};
+std::optional<PreparedRun> prepareRun(const win32::LOGFONTA& Font, const std::string& Text)
+{
+    if (Text.empty())
+        return std::nullopt;
+    PreparedRun run{ResolveFont(Font), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), {}};
+    registerCleanup();
+    run.Extents = runExtents(run.Font, Font, Text, run.Text);
+    if (!drawable(run.Extents))
+        return std::nullopt;
+    return run;
+}
+
 } // namespace
 
 QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale)
@@ -202,25 +221,18 @@ QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Sca
 
 TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
 {
-    if (Text.empty())
-        return {};
-    const ResolvedFont font = ResolveFont(Font);
-    registerCleanup();
-    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const RunExtents extents = runExtents(font, Font, Text, text);
-    return drawable(extents) ? runBox(extents, Font, X, Y) : TextBox{};
+    const std::optional<PreparedRun> run = prepareRun(Font, Text);
+    return run ? runBox(run->Extents, Font, X, Y) : TextBox{};
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
 {
-    if (Text.empty())
+    const std::optional<PreparedRun> run = prepareRun(Font, Text);
+    if (!run)
         return {};
-    const ResolvedFont font = ResolveFont(Font);
-    registerCleanup();
-    const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const RunExtents extents = runExtents(font, Font, Text, text);
-    if (!drawable(extents))
-        return {};
+    const ResolvedFont& font = run->Font;
+    const QString& text = run->Text;
+    const RunExtents& extents = run->Extents;
     const QRectF& cell = extents.Cell;
     const TextBox box = runBox(extents, Font, Run.X, Run.Y);
 
