@@ -38,23 +38,16 @@ long long toInt32(long double v)
     return static_cast<long long>(v);
 }
 
-TRect intersect(const TRect& A, const TRect& B)
-{
-    const TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                  std::min(A.Bottom, B.Bottom)};
-    return r.IsEmpty() ? TRect{} : r;
-}
-
 // The pixels Rectangle(X1, Y1, X2, Y2) covers, corners put in order, within Area.
 TRect orderedWithin(const TRect& Area, int X1, int Y1, int X2, int Y2)
 {
-    return intersect(Area, {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)});
+    return TRect{X1, Y1, X2, Y2}.Normalized().Intersected(Area);
 }
 
 // Area without Cover, when that is one rectangle; otherwise all of Area.
 TRect uncoveredPart(const TRect& Area, const TRect& Cover)
 {
-    const TRect c = intersect(Area, Cover);
+    const TRect c = Area.Intersected(Cover);
     if (c.IsEmpty())
         return Area;
     const bool fullWidth = c.Left == Area.Left && c.Right == Area.Right;

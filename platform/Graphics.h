@@ -115,6 +115,23 @@ struct TRect {
     int Width() const { return kvt::SatSub(Right, Left); }
     int Height() const { return kvt::SatSub(Bottom, Top); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    // The same pixels with its corners in order (as Rectangle takes them).
+    TRect Normalized() const
+    {
+        return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
+    }
+    // The pixels both cover; the empty rectangle at (0, 0) when none.
+    TRect Intersected(const TRect& Other) const
+    {
+        const TRect r{std::max(Left, Other.Left), std::max(Top, Other.Top), std::min(Right, Other.Right),
+                      std::min(Bottom, Other.Bottom)};
+        return r.IsEmpty() ? TRect{} : r;
+    }
+    // Moved by (DX, DY); the edges saturate at the ends of int.
+    TRect Offset(int DX, int DY) const
+    {
+        return {kvt::SatAdd(Left, DX), kvt::SatAdd(Top, DY), kvt::SatAdd(Right, DX), kvt::SatAdd(Bottom, DY)};
+    }
     bool operator==(const TRect&) const = default;
 };
 
