@@ -301,6 +301,7 @@ void drawFrame(TCanvas* Canvas, const PaintState& S, TFrameStyle Style, int Left
 {
     if (Style == fsNone)
         return;
+    const TCanvasStateSaver saved(Canvas);
     Canvas->Brush()->SetStyle(bsClear);
     const auto corners = [&] {
         Canvas->SetPixels(Left, Bottom - 1, S.margin);
@@ -367,6 +368,7 @@ void paintRows(TCanvas* Canvas, const PaintState& S)
 // On a canvas that has the text's font (see showValueText).
 void drawValueText(TCanvas* Canvas, const PaintState& S)
 {
+    const TCanvasStateSaver saved(Canvas);
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->TextOut(S.textX, S.textY, S.text);
 }
@@ -499,7 +501,6 @@ void TProgBar::paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S)
             S.paintBottom = std::min(S.paintBottom, textTop);
         TBitmap& band = inText ? TextBand : Bitmap;
         band.SetCanvasOrigin({0, static_cast<int>(-top)});
-        band.Canvas()->Brush()->SetStyle(bsSolid); // as a new canvas has it; the frames and the text clear it
         paintRows(band.Canvas(), S);
         if (inText)
             drawValueText(band.Canvas(), S);

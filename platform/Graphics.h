@@ -384,6 +384,39 @@ public:
     virtual std::uint64_t ContentId() const { return 0; }
 };
 
+// Keeps a canvas's pen (colour, width, style), brush (colour, style) and font
+// colour for one scope and puts them back when it ends, whichever way it
+// ends, so that a routine that changes them leaves nothing to compensate.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas* Canvas)
+        : FCanvas(Canvas), FPenColor(Canvas->Pen()->Color()), FPenWidth(Canvas->Pen()->Width()),
+          FPenStyle(Canvas->Pen()->Style()), FBrushColor(Canvas->Brush()->Color()),
+          FBrushStyle(Canvas->Brush()->Style()), FFontColor(Canvas->Font()->Color())
+    {
+    }
+    ~TCanvasStateSaver()
+    {
+        FCanvas->Pen()->SetColor(FPenColor);
+        FCanvas->Pen()->SetWidth(FPenWidth);
+        FCanvas->Pen()->SetStyle(FPenStyle);
+        FCanvas->Brush()->SetColor(FBrushColor);
+        FCanvas->Brush()->SetStyle(FBrushStyle);
+        FCanvas->Font()->SetColor(FFontColor);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TColor FPenColor;
+    int FPenWidth;
+    TPenStyle FPenStyle;
+    TColor FBrushColor;
+    TBrushStyle FBrushStyle;
+    TColor FFontColor;
+};
+
 class TBitmapCanvas;
 
 class TBitmap : public TGraphic {
