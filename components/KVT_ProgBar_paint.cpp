@@ -89,6 +89,21 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
+// Each direction as data: the axis, the way the bar grows along it, and how
+// far inside the inner rectangle's base edge the grid's first line lies
+// (upward on the base row; leftward on the first column of the right margin).
+struct DirectionAxis {
+    bool vertical;
+    int stepSign;
+    int gridInset;
+};
+constexpr DirectionAxis directionAxes[] = {
+    {true, -1, 1},  // dirUpward
+    {true, 1, 0},   // dirDownward
+    {false, -1, 0}, // dirLeftward
+    {false, 1, 0},  // dirRightward
+};
+
 // A bitmap of up to this many device pixels (2 MB: PBar1 and every smaller
 // bar) is painted whole. A larger one is painted in bands of about
 // bandPixels (512 KB), which stay in the caches while every step paints them
@@ -114,8 +129,11 @@ struct ProgBarPaintState {
     long long barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;
     long long barLength = 0;   // along the bar's axis: one gradient line per pixel
     long long innerLength = 0; // the inner rectangle along the bar's axis
-    TDirection direction = dirRightward;
+    // The bar's axis: rows (vertical) or columns, the way the bar grows along
+    // it, and the grid's first line on it.
     bool vertical = false;
+    long long stepSign = 1;
+    long long gridStart = 0;
     // Pixels of the bitmap that a later step paints over completely, so
     // earlier ones need not: the background covers the inner rectangle,
     // the bar its own rectangle.
@@ -151,6 +169,31 @@ struct ProgBarPaintState {
 namespace {
 
 using PaintState = kvt::ProgBarPaintState;
+
+// The bar (or busy block) spans the inner rectangle across the axis and,
+// along it, Length lines from Offset lines past the base edge.
+void placeAlongAxis(PaintState& S, long long Offset, long long Length)
+{
+    S.barLeft = S.innerLeft;
+    S.barTop = S.innerTop;
+    S.barRight = S.innerRight;
+    S.barBottom = S.innerBottom;
+    long long& low = S.vertical ? S.barTop : S.barLeft;
+    long long& high = S.vertical ? S.barBottom : S.barRight;
+    if (S.stepSign > 0) {
+        low += Offset;
+        high = low + Length;
+    } else {
+        high -= Offset;
+        low = high - Length;
+    }
+    // Solid or in lines across it, the bar fills its rectangle when that is
+    // the right way round (a positive length); a reversed solid bar is left
+    // alone here.
+    if (S.barLeft < S.barRight && S.barTop < S.barBottom)
+        S.barArea = orderedWithin(S.bitmapArea, toCanvas(S.barLeft), toCanvas(S.barTop), toCanvas(S.barRight),
+                                  toCanvas(S.barBottom));
+}
 
 void fillMargin(TCanvas* Canvas, const PaintState& S)
 {
@@ -202,97 +245,56 @@ void drawGradientBar(TCanvas* Canvas, const PaintState& S)
                               count);
 }
 
-// One grid line across the bar at position p along its axis.
-void drawGridLine(TCanvas* Canvas, const PaintState& S, long long p)
+// The grid lines at gridStart + stepSign * gridDist * k (k = 0, 1, ...) that
+// lie between Lowest and Highest (both included) along the axis. Positions
+// outside the bitmap (or, across a vertical bar, outside the rows being
+// painted) are skipped, not visited.
+void drawGridLines(TCanvas* Canvas, const PaintState& S, long long Lowest, long long Highest)
 {
-    const int at = toCanvas(p);
-    if (S.vertical) {
-        Canvas->MoveTo(toCanvas(S.barLeft), at);
-        Canvas->LineTo(toCanvas(S.barRight), at);
-    } else {
-        Canvas->MoveTo(at, toCanvas(S.barTop));
-        Canvas->LineTo(at, toCanvas(S.barBottom));
-    }
-}
-
-void drawGrid(TCanvas* Canvas, const PaintState& S)
-{
+    const long long dist = S.gridDist, start = S.gridStart;
+    Lowest = std::max(Lowest, S.vertical ? S.paintTop : 0);
+    Highest = std::min(Highest, (S.vertical ? S.paintBottom : S.bitmapWidth) - 1);
+    if (S.stepSign > 0)
+        Lowest = std::max(Lowest, start);
+    else
+        Highest = std::min(Highest, start);
+    if (Lowest > Highest)
+        return;
+    // The first line within, counted from the start, and how many follow.
+    const long long first = S.stepSign > 0 ? start + (Lowest - start + dist - 1) / dist * dist
+                                           : start - (start - Highest + dist - 1) / dist * dist;
+    const long long count = S.stepSign > 0 ? (first <= Highest ? (Highest - first) / dist + 1 : 0)
+                                           : (first >= Lowest ? (first - Lowest) / dist + 1 : 0);
     Canvas->Pen()->SetColor(S.grid);
-    const long long dist = S.gridDist;
-    // Each direction has its own start and end; positions outside the
-    // bitmap (or, across a vertical bar, outside the rows being painted)
-    // are skipped, not visited.
-    long long p = 0, stop = 0, stepSign = 1;
-    switch (S.direction) {
-    case dirUpward: p = S.innerBottom - 1, stop = S.barTop, stepSign = -1; break;
-    case dirDownward: p = S.innerTop, stop = S.barBottom, stepSign = 1; break;
-    case dirLeftward: p = S.innerRight, stop = S.barLeft, stepSign = -1; break;
-    case dirRightward: p = S.innerLeft, stop = S.barRight, stepSign = 1; break;
-    }
-    const long long low = S.vertical ? S.paintTop : 0, high = S.vertical ? S.paintBottom : S.bitmapWidth;
-    if (stepSign > 0) {
-        if (p < low)
-            p += (low - p + dist - 1) / dist * dist;
-        stop = std::min(stop, high - 1);
-    } else {
-        if (p > high - 1)
-            p -= (p - (high - 1) + dist - 1) / dist * dist;
-        stop = std::max(stop, low);
-    }
     // All lines in one call: columns across a horizontal bar are stored row
     // by row, a store a line and row, rather than a column of single stores
     // a line; rows across a vertical one without a pen move a line.
-    const long long count =
-        stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0) : (p >= stop ? (p - stop) / dist + 1 : 0);
     if (S.vertical)
-        Canvas->SpacedHorizontalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
+        Canvas->SpacedHorizontalLines(toCanvas(first), static_cast<int>(S.stepSign * dist), static_cast<int>(count),
                                       toCanvas(S.barLeft), toCanvas(S.barRight));
     else
-        Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
+        Canvas->SpacedVerticalLines(toCanvas(first), static_cast<int>(S.stepSign * dist), static_cast<int>(count),
                                     toCanvas(S.barTop), toCanvas(S.barBottom));
 }
 
-// The grid lines a full bar would have, where they cross the busy block.
+// From the start to the bar's far end: its last line going up or left, the
+// first line beyond its leading edge going down or right.
+void drawGrid(TCanvas* Canvas, const PaintState& S)
+{
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    if (S.stepSign > 0)
+        drawGridLines(Canvas, S, S.gridStart, high);
+    else
+        drawGridLines(Canvas, S, low, S.gridStart);
+}
+
+// The grid a full bar would have, clipped to the busy block.
 void drawBusyGrid(TCanvas* Canvas, const PaintState& S)
 {
     if (S.barLength <= 0)
         return;
-    Canvas->Pen()->SetColor(S.grid);
-    const long long dist = S.gridDist;
-    long long first = 0, stepSign = 1, low = 0, high = 0, extent = 0;
-    switch (S.direction) {
-    case dirUpward:
-        first = S.innerBottom - 1, stepSign = -1, low = S.barTop, high = S.barBottom, extent = S.bitmapHeight;
-        break;
-    case dirDownward:
-        first = S.innerTop, stepSign = 1, low = S.barTop, high = S.barBottom, extent = S.bitmapHeight;
-        break;
-    case dirLeftward:
-        first = S.innerRight, stepSign = -1, low = S.barLeft, high = S.barRight, extent = S.bitmapWidth;
-        break;
-    case dirRightward:
-        first = S.innerLeft, stepSign = 1, low = S.barLeft, high = S.barRight, extent = S.bitmapWidth;
-        break;
-    }
-    // Only positions inside the block and the bitmap (across a vertical
-    // bar, the rows being painted) are visited.
-    low = std::max(low, S.vertical ? S.paintTop : 0);
-    high = std::min(high, S.vertical ? S.paintBottom : extent);
-    if (low >= high)
-        return;
-    // The first position inside the block, and how many follow within it.
-    const long long start = stepSign > 0 ? first + (std::max(low - first, 0LL) + dist - 1) / dist * dist
-                                         : first - (std::max(first - (high - 1), 0LL) + dist - 1) / dist * dist;
-    const long long count = stepSign > 0 ? (start < high ? (high - 1 - start) / dist + 1 : 0)
-                                         : (start >= low ? (start - low) / dist + 1 : 0);
-    if (!S.vertical) {
-        // Row by row, as the bar's own grid.
-        Canvas->SpacedVerticalLines(toCanvas(start), static_cast<int>(stepSign * dist), static_cast<int>(count),
-                                    toCanvas(S.barTop), toCanvas(S.barBottom));
-        return;
-    }
-    for (long long k = 0; k < count; ++k)
-        drawGridLine(Canvas, S, start + stepSign * dist * k);
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    drawGridLines(Canvas, S, low, high - 1);
 }
 
 // One frame along the edges of (Left, Top, Right, Bottom), whose right
@@ -414,10 +416,14 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     s.innerTop = FMarginTop;
     s.innerRight = s.bitmapWidth - FMarginRight;
     s.innerBottom = s.bitmapHeight - FMarginBottom;
-    s.direction = FDirection;
-    s.vertical = FDirection == dirUpward || FDirection == dirDownward;
+    const DirectionAxis& axis = directionAxes[FDirection <= dirRightward ? FDirection : dirRightward];
+    s.vertical = axis.vertical;
+    s.stepSign = axis.stepSign;
+    const long long innerLow = s.vertical ? s.innerTop : s.innerLeft;
+    const long long innerHigh = s.vertical ? s.innerBottom : s.innerRight;
+    s.innerLength = innerHigh - innerLow;
+    s.gridStart = s.stepSign > 0 ? innerLow + axis.gridInset : innerHigh - axis.gridInset;
     s.paintBottom = s.bitmapHeight;
-    s.innerLength = s.vertical ? s.innerBottom - s.innerTop : s.innerRight - s.innerLeft;
     s.bitmapArea = {0, 0, toCanvas(s.bitmapWidth), toCanvas(s.bitmapHeight)};
     s.innerArea = orderedWithin(s.bitmapArea, toCanvas(s.innerLeft), toCanvas(s.innerTop), toCanvas(s.innerRight),
                                 toCanvas(s.innerBottom));
@@ -519,24 +525,8 @@ void TProgBar::placeBar(PaintState& S) const
     const long double exactLength = static_cast<long double>(S.innerLength) * (offset / range);
     if (std::isnan(exactLength))
         throw EInvalidOp(std::string(msg::InvalidOp));
-    const long long barLength = toInt32(rounded(exactLength));
-    S.barLength = barLength;
-    S.barLeft = S.innerLeft;
-    S.barTop = S.innerTop;
-    S.barRight = S.innerRight;
-    S.barBottom = S.innerBottom;
-    switch (FDirection) {
-    case dirUpward: S.barTop = S.innerBottom - barLength; break;
-    case dirDownward: S.barBottom = S.innerTop + barLength; break;
-    case dirLeftward: S.barLeft = S.innerRight - barLength; break;
-    case dirRightward: S.barRight = S.innerLeft + barLength; break;
-    }
-    // Solid or in lines across it, the bar fills its rectangle when that is
-    // the right way round (a positive bar length); a reversed solid bar is
-    // left alone here.
-    if (S.barLeft < S.barRight && S.barTop < S.barBottom)
-        S.barArea = orderedWithin(S.bitmapArea, toCanvas(S.barLeft), toCanvas(S.barTop), toCanvas(S.barRight),
-                                  toCanvas(S.barBottom));
+    S.barLength = toInt32(rounded(exactLength));
+    placeAlongAxis(S, 0, S.barLength);
 }
 
 int TProgBar::PaintBandRows(int Scale) const
@@ -566,15 +556,12 @@ void TProgBar::placeGradient(PaintState& S) const
         return 0;
     };
 
-    // Line i lies at base + stepSign * i; only lines inside the bitmap can
-    // leave a mark, and each line's colour depends on its own i alone.
-    long long base = 0, stepSign = 1, extent = 0;
-    switch (FDirection) {
-    case dirUpward: base = S.barBottom - 1, stepSign = -1, extent = S.bitmapHeight; break;
-    case dirDownward: base = S.barTop, stepSign = 1, extent = S.bitmapHeight; break;
-    case dirLeftward: base = S.barRight - 1, stepSign = -1, extent = S.bitmapWidth; break;
-    case dirRightward: base = S.barLeft, stepSign = 1, extent = S.bitmapWidth; break;
-    }
+    // Line i lies at base + stepSign * i, the base being the bar's first
+    // line; only lines inside the bitmap can leave a mark, and each line's
+    // colour depends on its own i alone.
+    const long long stepSign = S.stepSign, extent = S.vertical ? S.bitmapHeight : S.bitmapWidth;
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    const long long base = stepSign > 0 ? low : high - 1;
     long long first = 0, last = S.barLength - 1; // visible range of i
     if (stepSign > 0) {
         first = std::max(first, -base);
@@ -672,10 +659,6 @@ void TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 // nothing is drawn.
 void TProgBar::placeBusyBlock(PaintState& S) const
 {
-    S.barLeft = S.innerLeft;
-    S.barTop = S.innerTop;
-    S.barRight = S.innerRight;
-    S.barBottom = S.innerBottom;
     long long blockLength = 0, offset = 0;
     if (S.innerLength > 0) {
         blockLength = std::max((S.innerLength + 2) / 5, 1LL);
@@ -684,13 +667,5 @@ void TProgBar::placeBusyBlock(PaintState& S) const
             rounded(static_cast<long double>((S.innerLength - blockLength) * outward) / BusyStepsPerTravel));
     }
     S.barLength = blockLength;
-    switch (FDirection) {
-    case dirUpward: S.barBottom = S.innerBottom - offset, S.barTop = S.barBottom - blockLength; break;
-    case dirDownward: S.barTop = S.innerTop + offset, S.barBottom = S.barTop + blockLength; break;
-    case dirLeftward: S.barRight = S.innerRight - offset, S.barLeft = S.barRight - blockLength; break;
-    case dirRightward: S.barLeft = S.innerLeft + offset, S.barRight = S.barLeft + blockLength; break;
-    }
-    if (S.barLeft < S.barRight && S.barTop < S.barBottom)
-        S.barArea = orderedWithin(S.bitmapArea, toCanvas(S.barLeft), toCanvas(S.barTop), toCanvas(S.barRight),
-                                  toCanvas(S.barBottom));
+    placeAlongAxis(S, offset, blockLength);
 }
