@@ -195,6 +195,22 @@ win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
     return key;
 }
 
+// Whether the face has italic glyphs of its own, by its 'head' table's
+// macStyle (offset 44, bit 1) or its OS/2 fsSelection (offset 62: italic,
+// bit 0; oblique, bit 9).
+bool faceIsItalic(const QRawFont& Face)
+{
+    const auto bit = [](const QByteArray& Table, int Offset, int Bit) {
+        if (Table.size() < Offset + 2)
+            return false;
+        const unsigned word =
+            (static_cast<unsigned char>(Table[Offset]) << 8) | static_cast<unsigned char>(Table[Offset + 1]);
+        return ((word >> Bit) & 1U) != 0;
+    };
+    const QByteArray os2 = Face.fontTable("OS/2");
+    return bit(Face.fontTable("head"), 44, 1) || bit(os2, 62, 0) || bit(os2, 62, 9);
+}
+
 } // namespace
 
 // Printable ASCII characters whose glyph the font's layout leaves alone (see
@@ -353,9 +369,11 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
         return hit->Value;
     const QFont font = matchFont(key);
     const CellMetrics cell = cellMetrics(font);
+    const bool slanted = font.italic() && !faceIsItalic(QRawFont::fromFont(font));
     return cache()
-        .Insert(CacheEntry{
-            key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, std::make_shared<SimpleGlyphs>()}})
+        .Insert(CacheEntry{key,
+                           ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, slanted,
+                                        std::make_shared<SimpleGlyphs>()}})
         .Value;
 }
 

@@ -184,10 +184,20 @@ bool drawable(const RunExtents& Extents)
 }
 
 // The box a run with its first cell at (X, Y) may change: its cell and
-// ink, turned about the anchor pixel.
-TextBox runBox(const RunExtents& Extents, const win32::LOGFONTA& Font, long long X, long long Y)
+// ink, turned about the anchor pixel. Turned glyphs land on the pixel grid
+// with their own rounding, which can put an antialiased edge one pixel past
+// the unturned ink's margin; glyphs slanted on the device (see ResolvedFont)
+// lean by up to a fifth of their height along the device's x axis.
+TextBox runBox(const RunExtents& Extents, const ResolvedFont& Resolved, const win32::LOGFONTA& Font, long long X,
+               long long Y)
 {
-    const QRectF reach = cellToAnchor(Font).mapRect(Extents.Cell.united(Extents.Ink));
+    const bool turned = Font.lfEscapement % 3600 != 0;
+    const QRectF ink = turned ? Extents.Ink.adjusted(-1, -1, 1, 1) : Extents.Ink;
+    QRectF reach = cellToAnchor(Font).mapRect(Extents.Cell.united(ink));
+    if (turned && Resolved.SlantedOnDevice) {
+        const qreal lean = 0.25 * reach.height();
+        reach.adjust(-lean, 0, lean, 0);
+    }
     return {X + floorToLong(reach.left()), Y + floorToLong(reach.top()), X + ceilToLong(reach.right()),
             Y + ceilToLong(reach.bottom())};
 }
@@ -222,7 +232,7 @@ QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Sca
 TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
 {
     const std::optional<PreparedRun> run = prepareRun(Font, Text);
-    return run ? runBox(run->Extents, Font, X, Y) : TextBox{};
+    return run ? runBox(run->Extents, run->Font, Font, X, Y) : TextBox{};
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
@@ -234,7 +244,7 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     const QString& text = run->Text;
     const RunExtents& extents = run->Extents;
     const QRectF& cell = extents.Cell;
-    const TextBox box = runBox(extents, Font, Run.X, Run.Y);
+    const TextBox box = runBox(extents, font, Font, Run.X, Run.Y);
 
     // The clip is in device pixels, the box in surface coordinates.
     const long long scale = Surface.Scale;

@@ -23,8 +23,11 @@ struct SimpleGlyphs;
 struct ResolvedFont {
     QFont Font;
     QFontMetricsF Metrics;
-    int Ascent = 0;                       // whole pixels from the cell's top to the baseline
-    int CellHeight = 0;                   // ascent + descent, whole pixels
+    int Ascent = 0;     // whole pixels from the cell's top to the baseline
+    int CellHeight = 0; // ascent + descent, whole pixels
+    // Italic asked of an upright face: the font engine slants the glyphs
+    // along the device's x axis after turning them, not along the text.
+    bool SlantedOnDevice = false;
     std::shared_ptr<SimpleGlyphs> Simple; // filled as characters are met; shared by copies
     // The string's advance along its baseline, whole pixels.
     int Advance(const QString& Text) const;

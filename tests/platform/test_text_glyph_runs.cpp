@@ -176,6 +176,51 @@ TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
                     }
 }
 
+// Every pixel Qt draws for a run lies in the box DrawText reports (and clips
+// to), at every turn: faces whose glyphs reach far past their ascent and
+// descent lost edge pixels at 180 and 270 degrees.
+TEST(TextGlyphRuns, RunBoxHoldsEveryPixelQtDraws)
+{
+    constexpr int side = 480;
+    constexpr std::uint32_t paper = 0xFFF0E8D0u;
+    std::vector<std::uint32_t> pixels(side * side, paper);
+    const std::array texts{"Wy|g", "Qj,(f)", "100 %", "∫∑√"};
+    for (const char* face : {"DejaVu Math TeX Gyre", "URW Gothic", "Noto Sans Math", "Times New Roman", "Verdana"})
+        for (const int height : {-13, -30, -45})
+            for (const int style : {0, 1, 2, 3})
+                for (const int tenths : {0, 900, 1800, 2700, 450, 2250})
+                    for (const int scale : {1, 2})
+                        for (const char* text : texts) {
+                            const win32::LOGFONTA font = describe(face, height, style & 1, style & 2, tenths);
+                            TextRun run;
+                            run.X = run.Y = side / 2 / scale;
+                            const TextBox box = kvt::backend::TextReach(font, text, run.X, run.Y);
+                            {
+                                QImage image(reinterpret_cast<uchar*>(pixels.data()), side, side, side * 4,
+                                             QImage::Format_RGB32);
+                                QPainter painter(&image);
+                                painter.setTransform(kvt::backend::RunTransform(font, run, scale));
+                                const ResolvedFont resolved = kvt::backend::ResolveFont(font);
+                                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                                painter.setFont(resolved.Font);
+                                painter.setPen(QColor::fromRgb(run.Color));
+                                painter.drawText(QPointF(0, resolved.Ascent), QString::fromUtf8(text));
+                            }
+                            int outside = 0;
+                            for (int y = 0; y < side; ++y)
+                                for (int x = 0; x < side; ++x) {
+                                    std::uint32_t& p = pixels[static_cast<std::size_t>(y) * side + x];
+                                    if (p == paper)
+                                        continue;
+                                    p = paper;
+                                    outside += x < box.Left * scale || x >= box.Right * scale || y < box.Top * scale ||
+                                        y >= box.Bottom * scale;
+                                }
+                            EXPECT_EQ(outside, 0) << face << " " << height << " at " << tenths << " tenths, scale "
+                                                  << scale << ": '" << text << "'";
+                        }
+}
+
 // The value text of the demo's first bar, each printable character alone.
 TEST(TextGlyphRuns, EveryCharacterAloneLikeDrawText)
 {
