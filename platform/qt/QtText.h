@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <string>
 
 #include "Win32.h"
 #include "backend/Backend.h"
@@ -41,6 +42,26 @@ struct ResolvedFont {
 
 // Resolves through a small cache; needs (and makes) the application object.
 ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+
+// A string's extents in a font, unturned: its advance and cell height and,
+// when asked for, its ink (as ResolvedFont::Ink gives it, from the baseline).
+struct TextExtents {
+    int Advance = 0;
+    int CellHeight = 0;
+    bool HasInk = false;
+    QRectF Ink;
+};
+// Through one cache of recent strings, keyed like the font cache: a bar
+// measures and draws the same text in the same font paint after paint, and
+// finding the extents may mean shaping the string.
+TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, bool WithInk);
+
+// Whether runs of plain glyphs are drawn (and measured) from per-character
+// glyphs without shaping; the build's KVT_GLYPH_RUNS sets the default. The
+// other path shapes every string through Qt, to the same pixels. Switching
+// empties the font and text caches.
+bool PlainGlyphRuns();
+void SetPlainGlyphRuns(bool On);
 
 // Cell space (the cell's top-left at the origin, y down) to device pixels,
 // as DrawText draws the run: turned by the escapement, placed, scaled.

@@ -221,6 +221,48 @@ TEST(TextGlyphRuns, RunBoxHoldsEveryPixelQtDraws)
                         }
 }
 
+// With the glyph-run path switched off every string is shaped by Qt: the
+// same measurements, boxes and pixels as with it on.
+TEST(TextGlyphRuns, SwitchedOffTheSamePixels)
+{
+    constexpr int side = 300;
+    struct Drawn {
+        std::vector<std::uint32_t> Pixels;
+        std::vector<long long> Numbers; // measurements and boxes
+    };
+    const auto drawAll = [&](bool Plain) {
+        kvt::backend::SetPlainGlyphRuns(Plain);
+        Drawn d{std::vector<std::uint32_t>(side * side, 0xFFF0E8D0u), {}};
+        TextSurface surface;
+        surface.Bits = d.Pixels.data();
+        surface.Width = surface.Height = side;
+        surface.ClipRight = surface.ClipBottom = side;
+        for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New", "Verdana"})
+            for (const int height : {-11, -21, 16})
+                for (const int style : {0, 1, 2, 3})
+                    for (const int tenths : {0, 450, 900, 1800})
+                        for (const char* text : {"42 %", "Hello, World!", "fi office", "~{[(|)]}~"}) {
+                            const win32::LOGFONTA font = describe(face, height, style & 1, style & 2, tenths);
+                            EXPECT_EQ(kvt::backend::ResolveFont(font).Simple != nullptr, Plain);
+                            const kvt::backend::TextCell cell = kvt::backend::MeasureText(font, text);
+                            TextRun run;
+                            run.X = 40 + height;
+                            run.Y = 150 + style * 30;
+                            run.Opaque = style == 1;
+                            const TextBox box = kvt::backend::DrawText(surface, font, text, run);
+                            d.Numbers.insert(d.Numbers.end(),
+                                             {cell.Width, cell.Height, box.Left, box.Top, box.Right, box.Bottom});
+                        }
+        return d;
+    };
+    const bool before = kvt::backend::PlainGlyphRuns();
+    const Drawn plain = drawAll(true);
+    const Drawn shaped = drawAll(false);
+    kvt::backend::SetPlainGlyphRuns(before);
+    EXPECT_EQ(plain.Numbers, shaped.Numbers);
+    EXPECT_TRUE(plain.Pixels == shaped.Pixels);
+}
+
 // The value text of the demo's first bar, each printable character alone.
 TEST(TextGlyphRuns, EveryCharacterAloneLikeDrawText)
 {
