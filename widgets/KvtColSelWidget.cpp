@@ -1,5 +1,6 @@
 #include "KvtColSelWidget.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QResizeEvent>
@@ -25,9 +26,77 @@ constexpr int SwatchInset = 3;
 
 } // namespace
 
-class KvtColSelWidgetPrivate {
+// The list's items: the selector's, each its slot's drawn name and its colour
+// (Qt::UserRole). Read-only, so QComboBox's item editing calls change nothing.
+class ColorListModel final : public QAbstractListModel {
 public:
-    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget) {}
+    explicit ColorListModel(QObject* Parent) : QAbstractListModel(Parent) {}
+
+    void setSelector(const TColSel* Selector) { FSelector = Selector; }
+
+    int rowCount(const QModelIndex& Parent) const override
+    {
+        return Parent.isValid() ? 0 : static_cast<int>(FNames.size());
+    }
+
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        if (!Index.isValid() || Index.row() >= FNames.size())
+            return {};
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole || Role == Qt::AccessibleTextRole)
+            return FNames[Index.row()];
+        if (Role == Qt::UserRole && FSelector != nullptr)
+            return toQColor(FSelector->SlotColor(Index.row() + 1));
+        return {};
+    }
+
+    // The selector's items, read again.
+    void reset()
+    {
+        beginResetModel();
+        FNames = names();
+        endResetModel();
+    }
+
+    // Announces each item whose name is no longer the one shown.
+    void rename()
+    {
+        const QStringList now = names();
+        if (now.size() != FNames.size()) {
+            reset();
+            return;
+        }
+        for (int row = 0; row < now.size(); ++row)
+            if (now[row] != FNames[row]) {
+                FNames[row] = now[row];
+                emit dataChanged(index(row), index(row));
+            }
+    }
+
+private:
+    QStringList names() const
+    {
+        QStringList out;
+        if (FSelector == nullptr)
+            return out;
+        // Items beyond the slots can only come from a program's own Items.Add.
+        const int count = FSelector->Items()->Count();
+        for (int i = 0; i < count; ++i)
+            out << QString::fromStdString(i < TColSel::MaxSlots ? FSelector->SlotName(i + 1)
+                                                                : FSelector->Items()->Strings(i));
+        return out;
+    }
+
+    const TColSel* FSelector = nullptr;
+    QStringList FNames;
+};
+
+class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxList {
+public:
+    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget), model(new ColorListModel(Widget)) {}
+
+    void ItemsChanged() override { model->reset(); }
+    void TextsMayHaveChanged() override { model->rename(); }
 
     // Emits colorChanged when the selected colour's RGB value moved.
     void colorMayHaveChanged()
@@ -53,6 +122,7 @@ public:
     QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
 
     KvtColSelWidget* q;
+    ColorListModel* model; // a child of the widget
     std::unique_ptr<TColSel> selector;
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
     QColor lastColor;
@@ -61,15 +131,13 @@ public:
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
 {
     kvt::widgets::installAccessibility();
-    // Items take the names the selector draws; none exist while it is made.
-    KvtColSelWidgetPrivate* p = d.get();
-    const auto itemText = [p](int Index) {
-        return p->selector ? QString::fromStdString(p->selector->SlotName(Index + 1)) : QString();
-    };
-    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, itemText, d->events));
+    setModel(d->model);
+    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, d.get(), d->events));
+    d->model->setSelector(d->selector.get());
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
+    KvtColSelWidgetPrivate* p = d.get();
     // After the selector's own handler of activated, which has recorded the choice.
     connect(this, &QComboBox::currentIndexChanged, this, [p](int Index) { p->currentIndexChanged(Index); });
     connect(this, &QComboBox::activated, this, [this](int) { emit activated(color()); });
@@ -85,6 +153,7 @@ KvtColSelWidget::~KvtColSelWidget()
 {
     // The selector goes while this widget is still whole.
     d->events = nullptr;
+    d->model->setSelector(nullptr);
     d->selector.reset();
 }
 

@@ -209,9 +209,9 @@ private:
 class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
     // Own is the backend's own widget, or null when Combo is adopted.
-    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText)
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxList* List)
         : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
-          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FPlainDelegate(Combo->itemDelegate()),
+          FCombo(Combo), FOwn(Own), FList(List), FPlainDelegate(Combo->itemDelegate()),
           FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
     {
         if (FOwn != nullptr)
@@ -249,31 +249,36 @@ public:
     // A repaint may show items renamed without a change of the list.
     void Update() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Update();
     }
     void Repaint() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Repaint();
     }
 
     void ItemsChanged() override
     {
         const QSignalBlocker blocker(FCombo);
-        const int count = FControl->Items()->Count();
+        if (FList != nullptr) {
+            FList->ItemsChanged();
+            showSelection();
+            return;
+        }
+        const std::vector<std::string>& items = FControl->Items()->Items();
         // Filling a list item by item only appends: keep what the widget has.
         int kept = 0;
-        if (FCombo->count() <= count)
-            while (kept < FCombo->count() && FCombo->itemText(kept) == itemText(kept))
+        if (FCombo->count() <= static_cast<int>(items.size()))
+            while (kept < FCombo->count() && FCombo->itemText(kept) == QString::fromStdString(items[kept]))
                 ++kept;
         if (kept < FCombo->count()) {
             FCombo->clear();
             kept = 0;
         }
         QStringList strings;
-        for (int i = kept; i < count; ++i)
-            strings.append(itemText(i));
+        for (std::size_t i = static_cast<std::size_t>(kept); i < items.size(); ++i)
+            strings.append(QString::fromStdString(items[i]));
         FCombo->addItems(strings);
         showSelection();
     }
@@ -341,21 +346,11 @@ public:
     }
 
 private:
-    QString itemText(int Index) const
+    void textsMayHaveChanged()
     {
-        QString text = FItemText ? FItemText(Index) : QString();
-        return text.isNull() ? QString::fromStdString(FControl->Items()->Strings(Index)) : text;
-    }
-
-    void nameItems()
-    {
-        if (!FItemText)
-            return;
-        const QSignalBlocker blocker(FCombo);
-        const int count = std::min(FCombo->count(), FControl->Items()->Count());
-        for (int i = 0; i < count; ++i)
-            if (const QString text = itemText(i); FCombo->itemText(i) != text)
-                FCombo->setItemText(i, text);
+        // Not blocked: a renamed current item is Qt's currentTextChanged.
+        if (FList != nullptr)
+            FList->TextsMayHaveChanged();
     }
 
     void showSelection()
@@ -374,8 +369,8 @@ private:
 
     TCustomComboBox* FControl;
     QComboBox* FCombo;
-    ComboWidget* FOwn; // null when adopted
-    ComboBoxItemText FItemText;
+    ComboWidget* FOwn;                              // null when adopted
+    ComboBoxList* FList;                            // null when the strings are pushed
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
     QMetaObject::Connection FActivated, FEdited;
@@ -393,10 +388,10 @@ std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeCo
     return native;
 }
 
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events)
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxList* List, ComboBoxEvents*& Events)
 {
-    return [Combo, ItemText = std::move(ItemText), &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
-        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText);
+    return [Combo, List, &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, List);
         Widget = native.get();
         Events = native.get();
         return std::unique_ptr<NativeControl>(std::move(native));

@@ -3,10 +3,6 @@
 // widgets' own QComboBox subclass. Included inside this folder and, through
 // widgets/KvtHost.h, by the widgets.
 
-#include <QString>
-
-#include <functional>
-
 #include "StdCtrlsCombo.h"
 
 class QComboBox;
@@ -33,15 +29,25 @@ protected:
     ~ComboBoxEvents() = default;
 };
 
-// The text item Index shows and assistive technology reads, when it is not
-// the item's string; a null string means the string.
-using ComboBoxItemText = std::function<QString(int Index)>;
+// The list of an adopted widget whose model shows the control's items
+// itself: it is told when to read them again instead of being filled.
+class ComboBoxList {
+public:
+    // The items changed: all are to be read again.
+    virtual void ItemsChanged() = 0;
+    // The control repaints: the items' texts may have changed.
+    virtual void TextsMayHaveChanged() = 0;
+
+protected:
+    ~ComboBoxList() = default;
+};
 
 // A maker for the control's constructor that takes Combo as its native
-// widget: the control draws on it, hears its user and pushes its state into
-// it, but leaves its parent, geometry, visibility and life to its maker.
-// Events is set to what Combo's class hands its events to; it lives as long
-// as the control.
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events);
+// widget: the control draws on it, hears its user and pushes its selection
+// and looks into it, but leaves its parent, geometry, visibility and life to
+// its maker. With a List, Combo's model shows the items and the control's
+// strings are not pushed. Events is set to what Combo's class hands its
+// events to; it lives as long as the control.
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxList* List, ComboBoxEvents*& Events);
 
 } // namespace kvt::backend
