@@ -67,6 +67,7 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/paintItemImage\(&painter, Control, Control->ItemIndex\(\)/paintItemImage(\&painter, Control, 0/|a combo box face always shows the first item'
   'platform/qt/QtComboBox.cpp|s/if \(FControl->DropDownCount\(\) != FPushedDropDownCount\)/if (true)/|a program'"'"'s setMaxVisibleItems on the selector widget is overwritten'
   'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
+  'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
 )
 
 selected=("$@")

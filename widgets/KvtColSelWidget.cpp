@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int StandardColorCount = 20;
 // The swatch starts this far right of the item's left edge and the name as far right of the swatch.
 constexpr int SwatchInset = 3;
+// Distinct messages warned of; later ones go to the signal only.
+constexpr int MaxWarnedMessages = 64;
 
 } // namespace
 
@@ -91,12 +94,21 @@ private:
     QStringList FNames;
 };
 
-class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxList {
+class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxHost {
 public:
     explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget), model(new ColorListModel(Widget)) {}
 
     void ItemsChanged() override { model->reset(); }
     void TextsMayHaveChanged() override { model->rename(); }
+    // Once a warning per distinct message (a bounded number of them), a signal each time.
+    void Error(const QString& Message) override
+    {
+        if (warned.size() < MaxWarnedMessages && !warned.contains(Message)) {
+            warned.insert(Message);
+            qWarning("KvtColSelWidget: %s", qUtf8Printable(Message));
+        }
+        emit q->paintError(Message);
+    }
 
     // Emits colorChanged when the selected colour's RGB value moved.
     void colorMayHaveChanged()
@@ -126,6 +138,7 @@ public:
     std::unique_ptr<TColSel> selector;
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
     QColor lastColor;
+    QSet<QString> warned;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))

@@ -25,7 +25,7 @@ inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
 // A maker for a combo box control that takes Combo, a widget of ours whose
 // model List shows the items, as its native widget; Events is set to what
 // Combo hands its events to.
-inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxList* List,
+inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxHost* List,
                                                  kvt::backend::ComboBoxEvents*& Events)
 {
     return kvt::backend::AdoptComboBox(Combo, List, Events);

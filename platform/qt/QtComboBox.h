@@ -5,6 +5,8 @@
 
 #include "StdCtrlsCombo.h"
 
+#include <QString>
+
 class QComboBox;
 class QFocusEvent;
 class QPaintEvent;
@@ -29,25 +31,28 @@ protected:
     ~ComboBoxEvents() = default;
 };
 
-// The list of an adopted widget whose model shows the control's items
+// The maker's side of an adopted widget. Its model shows the control's items
 // itself: it is told when to read them again instead of being filled.
-class ComboBoxList {
+class ComboBoxHost {
 public:
     // The items changed: all are to be read again.
     virtual void ItemsChanged() = 0;
     // The control repaints: the items' texts may have changed.
     virtual void TextsMayHaveChanged() = 0;
+    // What the control raised while it painted or handled the widget's
+    // events, which would otherwise go to the application's handler.
+    virtual void Error(const QString& Message) = 0;
 
 protected:
-    ~ComboBoxList() = default;
+    ~ComboBoxHost() = default;
 };
 
 // A maker for the control's constructor that takes Combo as its native
 // widget: the control draws on it, hears its user and pushes its selection
 // and looks into it, but leaves its parent, geometry, visibility and life to
-// its maker. With a List, Combo's model shows the items and the control's
-// strings are not pushed. Events is set to what Combo's class hands its
+// its maker. Combo's model shows the items, List is told when to read them
+// and takes the control's errors. Events is set to what Combo's class hands its
 // events to; it lives as long as the control.
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxList* List, ComboBoxEvents*& Events);
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
 
 } // namespace kvt::backend

@@ -20,6 +20,7 @@
 #include <QUiLoader>
 #include <QVBoxLayout>
 
+#include <Forms.h>
 #include <KVT_Colsel.h>
 #include <KVT_kvtcolors.h>
 #include <KvtColSelWidget.h>
@@ -345,6 +346,48 @@ TEST(ColSelWidget, LooksAreNotifyingProperties)
     EXPECT_EQ(w.selector()->NumColors(), 255);
     EXPECT_EQ(w.selector()->ColorBarWidth(), 44);
     EXPECT_EQ(ColorToRGB(w.selector()->Color()), 0x00FFFF);
+}
+
+QStringList* capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+    if (Type == QtWarningMsg && capturedWarnings != nullptr && Message.startsWith("KvtColSelWidget"))
+        capturedWarnings->append(Message);
+}
+
+// What the selector raises goes to paintError and, once per message, to
+// qWarning: never to the application's handler, which shows a message box.
+TEST(ColSelWidget, ErrorsAreASignalAndAWarning)
+{
+    int handled = 0;
+    Application->SetOnException([&](TObject*, const Exception&) { ++handled; });
+    KvtColSelWidget w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy errors(&w, &KvtColSelWidget::paintError);
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    w.selector()->SetOnChange([](TObject*) { throw EKVTError("Handler failed"); });
+    QTest::keyClick(&w, Qt::Key_Down);
+    QTest::keyClick(&w, Qt::Key_Down);
+    EXPECT_EQ(errors.count(), 2);
+    for (const QList<QVariant>& error : errors)
+        EXPECT_EQ(error[0].toString(), QString("Handler failed"));
+    EXPECT_EQ(warnings, QStringList{"KvtColSelWidget: Handler failed"});
+    // Too wide to paint: refused, and said so.
+    w.resize(TBitmap::MaxDimension + 1, w.height());
+    (void)w.grab();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last()[0].toString().contains(QString::number(TBitmap::MaxDimension + 1)))
+        << errors.last()[0].toString().toStdString();
+    EXPECT_EQ(warnings.size(), 2);
+    EXPECT_EQ(handled, 0);
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    Application->SetOnException(nullptr);
 }
 
 TEST(ColSelWidget, KeyboardAndFocusAsACombo)
