@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -116,6 +117,30 @@ TEST(ColSelWidget, EnabledFollowsQtAndTheSelector)
     // The selector disabled by a program disables the widget.
     w->selector()->SetEnabled(false);
     EXPECT_FALSE(w->isEnabled());
+}
+
+// Parent, geometry, visibility and life are Qt's: the selector's own writes
+// of them leave the widget where its layout put it.
+TEST(ColSelWidget, GeometryAndLifeAreQts)
+{
+    auto parent = std::make_unique<QWidget>();
+    auto* w = new KvtColSelWidget(parent.get());
+    w->setGeometry(30, 40, 150, 24);
+    parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
+    w->selector()->SetBounds(0, 0, 60, 10);
+    w->selector()->SetVisible(false);
+    EXPECT_EQ(w->geometry(), QRect(30, 40, 150, 24));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), parent.get());
+    // Resizing the widget resizes the selector.
+    w->resize(170, 26);
+    EXPECT_EQ(w->selector()->Width(), 170);
+    EXPECT_EQ(w->selector()->Height(), 26);
+    // The parent deletes it, selector and all.
+    QPointer<KvtColSelWidget> watch(w);
+    parent.reset();
+    EXPECT_TRUE(watch.isNull());
 }
 
 // setColor from black selected: an offered colour selects its first item, one
