@@ -69,6 +69,7 @@ mutants=(
   'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
   'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
   'platform/qt/QtWidgets.h|s/if \(!FAdopted\)\n(\s*)FWidget->setGeometry/if (true)\n$1FWidget->setGeometry/|the selector widget jumps to its parent'"'"'s corner when the selector is sized'
+  'platform/qt/QtComboBox.cpp|s/emit combo->currentIndexChanged\(combo->currentIndex\(\)\);/(void)combo;/|setColor on the selector widget raises no currentIndexChanged'
 )
 
 selected=("$@")

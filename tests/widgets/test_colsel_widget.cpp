@@ -26,6 +26,7 @@
 #include <KVT_kvtcolors.h>
 #include <KvtColSelWidget.h>
 
+#include <functional>
 #include <memory>
 
 #include "ui_colsel_form.h"
@@ -216,6 +217,55 @@ TEST(ColSelWidget, FaceDrawsTheSelectedSwatch)
     EXPECT_EQ(swatchCentre(w), QColor(Qt::red));
     w.setEnabled(false);
     EXPECT_EQ(swatchCentre(w), QColor(0xC0, 0xC0, 0xC0));
+}
+
+// QComboBox's own signals announce every new current item, as they do for a
+// program's setCurrentIndex; activated stays a user's.
+TEST(ColSelWidget, NewCurrentItemsAreAnnouncedAsQComboBoxDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KvtColSelWidget&)> act;
+        int index; // the last index announced; -2: none
+        const char* text;
+    };
+    const Case cases[] = {
+        {"offered colour", [](KvtColSelWidget& w) { w.setColor(QColor(Qt::red)); }, 9, "clRed"},
+        {"same colour", [](KvtColSelWidget& w) { w.setColor(QColor(Qt::red)); }, -2, nullptr},
+        {"colour of its own renames", [](KvtColSelWidget& w) { w.setColor(QColor(1, 2, 3)); }, -2, "$00030201"},
+        {"fewer colours", [](KvtColSelWidget& w) { w.setColorCount(5); }, 0, "clBlack"},
+        {"other colours",
+         [](KvtColSelWidget& w) {
+             w.setColors({QColor(Qt::white), QColor(Qt::red)});
+         },
+         0, "clWhite"},
+        {"by the selector", [](KvtColSelWidget& w) { w.selector()->SetSelColor(clRed); }, 1, "clRed"},
+        {"by index", [](KvtColSelWidget& w) { w.setCurrentIndex(0); }, 0, "clWhite"},
+    };
+    KvtColSelWidget w;
+    QSignalSpy indexes(&w, &QComboBox::currentIndexChanged);
+    QSignalSpy texts(&w, &QComboBox::currentTextChanged);
+    QSignalSpy user(&w, qOverload<int>(&QComboBox::activated));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        indexes.clear();
+        texts.clear();
+        c.act(w);
+        if (c.index == -2) {
+            EXPECT_TRUE(indexes.isEmpty());
+        } else {
+            ASSERT_FALSE(indexes.isEmpty());
+            EXPECT_EQ(indexes.last()[0].toInt(), c.index);
+            EXPECT_EQ(w.currentIndex(), c.index);
+        }
+        if (c.text == nullptr) {
+            EXPECT_TRUE(texts.isEmpty());
+        } else {
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.last()[0].toString(), QString(c.text));
+        }
+    }
+    EXPECT_TRUE(user.isEmpty());
 }
 
 TEST(ColSelWidget, SetCurrentIndexSelectsAsAProgramDoes)
