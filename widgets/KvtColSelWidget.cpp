@@ -269,8 +269,6 @@ QSize KvtColSelWidget::sizeHint() const
     return {std::min(names.width() + swatch, QWIDGETSIZE_MAX), names.height()};
 }
 
-QSize KvtColSelWidget::minimumSizeHint() const { return QComboBox::minimumSizeHint(); }
-
 void KvtColSelWidget::showPopup()
 {
     if (d->events != nullptr)
