@@ -18,8 +18,8 @@ mutants=(
   'components/KVT_Colsel.cpp|s/(FSlotNames\[FSelSlot\] = name;\n    \}\n)    Refresh\(\);\n/$1/|the face keeps the old colour after SelColor'
   "app/mainfrm.dfm|s/(object PBar2.*?TextAlignment = )taRightJustify/\$1taCenter/s|PBar2's value text centred"
   "app/mainfrm.dfm|s/'Embossed'\n(\s*)'Engraved'/'Engraved'\n\$1'Embossed'/|Embossed and Engraved swapped in the outer frame group"
-  'components/KVT_ProgBar_paint.cpp|s/placement.X = toCanvas\(x\);/placement.X = toCanvas(x + 1);/|the value text one pixel right of its anchor'
-  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(placement.Text\) \/ 2/(Canvas->TextHeight(placement.Text) + 1) \/ 2/|the value text half height rounded up'
+  'components/KVT_ProgBar_paint.cpp|s/S.textX = toCanvas\(x\);/S.textX = toCanvas(x + 1);/|the value text one pixel right of its anchor'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(S.text\) \/ 2/(Canvas->TextHeight(S.text) + 1) \/ 2/|the value text half height rounded up'
   'components/KVT_ProgBar.cpp|s/(FTextVisible = source->FTextVisible;\n)/$1    FStartInterval = source->FStartInterval;\n    FRepeatInterval = source->FRepeatInterval;\n    FOnAutoInc = source->FOnAutoInc;\n/|Assign copies the automatic increment'
   'components/KVT_ProgBar.cpp|s/InheritsFrom\(dest->ClassType\(\)\)/dest->InheritsFrom(ClassType())/|AssignTo copies into a descendant'
   'components/KVT_Colsel.cpp|s/canvas->Pen\(\)->SetColor\(clGray\);/canvas->Pen()->SetColor(clBlack);/|disabled swatch outlined black'
@@ -36,8 +36,8 @@ mutants=(
   'app/mainfrm.cpp|s/SetValue\(position \/ 5\)/SetValue(position \/ 4)/|the large bar overshoots the scroll bar'
   'app/mainfrm.cpp|s/std::cos\(n \/ 81\)/std::cos(n \/ 80)/|Curtain 2 with a shorter green wave'
   'components/KVT_ProgBar_paint.cpp|s/FTextDecPlaces == -1 \? -2 : FTextDecPlaces == -2 \? -1/FTextDecPlaces == -1 ? -1 : FTextDecPlaces == -2 ? -2/|decimals codes -1 and -2 not traded'
-  'components/KVT_ProgBar_paint.cpp|s/Canvas->SetPixels\(Left, Bottom - 1, FColorMargin\);/Canvas->SetPixels(Left, Bottom - 1, FColorGrid);/|a frame corner pixel in the grid colour'
-  'components/KVT_ProgBar_paint.cpp|s/if \(FGridDist > 1\)/if (FGridDist > 2)/|no grid at distance 2'
+  'components/KVT_ProgBar_paint.cpp|s/Canvas->SetPixels\(Left, Bottom - 1, S.margin\);/Canvas->SetPixels(Left, Bottom - 1, S.grid);/|a frame corner pixel in the grid colour'
+  'components/KVT_ProgBar_paint.cpp|s/if \(S.gridDist > 1\)/if (S.gridDist > 2)/|no grid at distance 2'
   'components/KVT_Colsel.cpp|s/\n\s*\.Hide\("Sorted"\)//|a definition may sort the selector'"'"'s list'
   'platform/qt/QtForm.cpp|s/QWidget::setTabOrder\(chain\[i - 1\], chain\[i\]\);/(void)chain;/|Tab in the order of creation'
   'platform/qt/QtStdCtrls.cpp|s/stop \? Qt::StrongFocus : Qt::ClickFocus/Qt::StrongFocus/|Tab enters a radio group at its first item'
@@ -51,11 +51,11 @@ mutants=(
   'components/KVT_ProgBar.cpp|s/if \(!Loading\(\)\)\n(\s*)Paint\(\);/$1Paint();/|a stored Max 0 before a negative Min makes the form unreadable'
   "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
   'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
-  'components/KVT_ProgBar_paint.cpp|s/\(high - 1 - start\) \/ dist \+ 1/(high - 1 - start) \/ dist/|the busy block loses its last grid line'
+  'components/KVT_ProgBar_paint.cpp|s/drawGridLines\(Canvas, S, low, high - 1\);/drawGridLines(Canvas, S, low, high - 2);/|the busy block loses a grid line on its last row'
   'components/KVT_ProgBar_paint.cpp|s/while \(scale > 1 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
   'platform/Graphics_canvas.cpp|s/\(Row \+ Width - 4\)/(Row + Width - 3)/|a narrow fill spills one pixel to the right'
   'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)/(From + Width - 3)/|the last pixels of a narrow bar copied one place off'
-  'components/KVT_ProgBar_paint.cpp|s/toCanvas\(G.barLeft\), toCanvas\(G.barRight\)\);\n/toCanvas(G.barLeft) + 1, toCanvas(G.barRight));\n/|grid rows across a vertical bar start a pixel in'
+  'components/KVT_ProgBar_paint.cpp|s/toCanvas\(S.barLeft\), toCanvas\(S.barRight\)\);\n/toCanvas(S.barLeft) + 1, toCanvas(S.barRight));\n/|grid rows across a vertical bar start a pixel in'
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
@@ -70,6 +70,17 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
   'platform/qt/QtWidgets.h|s/if \(!FAdopted\)\n(\s*)FWidget->setGeometry/if (true)\n$1FWidget->setGeometry/|the selector widget jumps to its parent'"'"'s corner when the selector is sized'
   'platform/qt/QtComboBox.cpp|s/emit combo->currentIndexChanged\(combo->currentIndex\(\)\);/(void)combo;/|setColor on the selector widget raises no currentIndexChanged'
+  'components/KVT_ProgBar.cpp|s/auto picture = std::make_shared<TBitmap>\(\);\n(\s*)picture->LoadFromFile\(Value\);\n\s*FBackgroundBitmap = std::move\(picture\);/FBackgroundBitmap->LoadFromFile(Value);/|a handler that loads a new picture changes the paint it runs in'
+  'components/KVT_ProgBar_paint.cpp|s/FShownValueText = S.text;/FShownValueText = formattedValueText();/|a screen reader reads the value without the handler'"'"'s text'
+  'components/KVT_ProgBar_paint.cpp|s/\{false, -1, 0\}, \/\/ dirLeftward/{false, -1, 1}, \/\/ dirLeftward/|a leftward grid starts a column inside the bar'
+  'components/KVT_ProgBar_paint.cpp|s/(Style == fsNone\)\n\s*return;\n)\s*const TCanvasStateSaver saved\(Canvas\);\n/$1/|a large bar'"'"'s bands after the first lose their fills'
+  'components/KVT_ProgBar_paint.cpp|s/\(first <= Highest \? \(Highest - first\) \/ dist \+ 1 : 0\)/(first <= Highest ? (Highest - first) \/ dist : 0)/|the grid loses its last line'
+  'platform/Graphics.h|s/return r.IsEmpty\(\) \? TRect\{\} : r;/return r;/|rectangles that do not meet leave a reversed rectangle'
+  'platform/Graphics.h|s/return \{std::min\(Left, Right\), std::min\(Top, Bottom\)/return {std::min(Left, Right), Top/|a rectangle given bottom up is drawn as nothing'
+  'platform/qt/QtText.cpp|s/turned \? Extents.Ink.adjusted\(-1, -1, 1, 1\) : Extents.Ink/Extents.Ink/|text turned by 180 or 270 degrees loses edge pixels'
+  'platform/qt/QtText.cpp|s/const qreal lean = 0.25 \* reach.height\(\);/const qreal lean = 0;/|turned italic text of an upright face loses its slanted edges'
+  'platform/qt/QtFonts.cpp|s/if \(entry != nullptr && \(entry->Extents.HasInk \|\| !WithInk\)\)/if (entry != nullptr)/|text measured before it is drawn loses the ink outside its cell'
+  'platform/qt/QtFonts.cpp|s/plainGlyphRuns \? std::make_shared<SimpleGlyphs>\(\) : nullptr/std::make_shared<SimpleGlyphs>()/|the glyph-run switch does not switch'
 )
 
 selected=("$@")
