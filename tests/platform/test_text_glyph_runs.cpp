@@ -263,6 +263,25 @@ TEST(TextGlyphRuns, SwitchedOffTheSamePixels)
     EXPECT_TRUE(plain.Pixels == shaped.Pixels);
 }
 
+// A string measured before it is drawn (as the bar measures its text, then
+// draws it) still gets a box that holds its ink, here an italic overhang.
+TEST(TextGlyphRuns, BoxOfAStringMeasuredFirstHoldsItsInk)
+{
+    const win32::LOGFONTA font = describe("Times New Roman", -40, false, true, 0);
+    const std::string text = "fjf";
+    const auto reach = [&] {
+        const TextBox b = kvt::backend::TextReach(font, text, 50, 50);
+        return std::array{b.Left, b.Top, b.Right, b.Bottom};
+    };
+    kvt::backend::SetPlainGlyphRuns(kvt::backend::PlainGlyphRuns()); // empties the caches
+    const auto fresh = reach();
+    const kvt::backend::TextCell cell = kvt::backend::MeasureText(font, text);
+    ASSERT_TRUE(fresh[0] < 50 - 1 || fresh[2] > 50 + cell.Width + 1) << "no ink outside the cell";
+    kvt::backend::SetPlainGlyphRuns(kvt::backend::PlainGlyphRuns());
+    (void)kvt::backend::MeasureText(font, text);
+    EXPECT_EQ(reach(), fresh);
+}
+
 // The value text of the demo's first bar, each printable character alone.
 TEST(TextGlyphRuns, EveryCharacterAloneLikeDrawText)
 {
