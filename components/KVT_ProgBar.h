@@ -163,12 +163,6 @@ protected:
     void AssignTo(TPersistent* Dest) override;
     // One automatic step: ends the start delay, steps the value, reports it.
     virtual void TimerTick();
-    // The rows of each band in which Paint paints the bar's bitmap (at Scale
-    // device pixels a pixel), one band after another, each copied to the
-    // canvas before the next; 0, or the height or more, paints the bitmap
-    // whole. A bitmap larger than the caches is painted in bands that fit
-    // them. Tests override it to hold the two ways against each other.
-    virtual int PaintBandRows(int Scale) const;
 
 private:
     // Paint steps, in order: every value the paint reads, the value text

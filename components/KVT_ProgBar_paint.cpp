@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KVT_ProgBar.h"
+#include "ProgBarTesting.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ constexpr DirectionAxis directionAxes[] = {
 // bands of 1 MB (which leave the second-level cache).
 constexpr long long wholePaintPixels = 1LL << 19;
 constexpr long long bandPixels = 1LL << 17;
+int forcedBandRows = -1; // see ProgBarTesting.h
 
 } // namespace
 
@@ -407,7 +409,7 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     s.scale = Canvas()->Scale();
     while (s.scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), s.scale), kvt::SatMul(Height(), s.scale)))
         --s.scale;
-    const int bandRows = PaintBandRows(s.scale);
+    const int bandRows = forcedBandRows >= 0 ? forcedBandRows : kvt::ProgBarBandRows(Width(), Height(), s.scale);
     s.bandRows = bandRows >= Height() ? 0 : std::max(bandRows, 0);
 
     s.bitmapWidth = Width();
@@ -529,14 +531,17 @@ void TProgBar::placeBar(PaintState& S) const
     placeAlongAxis(S, 0, S.barLength);
 }
 
-int TProgBar::PaintBandRows(int Scale) const
+int kvt::ProgBarBandRows(int Width, int Height, int Scale)
 {
     // Both sides are within the paint limits: no product overflows.
-    const long long rowPixels = static_cast<long long>(std::max(Width(), 0)) * Scale * Scale;
-    if (rowPixels * std::max(Height(), 0) <= wholePaintPixels)
+    const long long rowPixels = static_cast<long long>(std::max(Width, 0)) * Scale * Scale;
+    if (rowPixels * std::max(Height, 0) <= wholePaintPixels)
         return 0;
-    return static_cast<int>(std::clamp(bandPixels / rowPixels, 1LL, static_cast<long long>(Height())));
+    return static_cast<int>(std::clamp(bandPixels / rowPixels, 1LL, static_cast<long long>(Height)));
 }
+
+kvt::ForcedBandRows::ForcedBandRows(int Rows) : FPrevious(forcedBandRows) { forcedBandRows = Rows; }
+kvt::ForcedBandRows::~ForcedBandRows() { forcedBandRows = FPrevious; }
 
 void TProgBar::placeGradient(PaintState& S) const
 {

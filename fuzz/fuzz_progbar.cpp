@@ -29,6 +29,7 @@
 
 #include "Forms.h"
 #include "KVT_ProgBar.h"
+#include "ProgBarTesting.h"
 
 #include "support/FuzzSupport.h"
 
@@ -262,10 +263,12 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
 class BandedBar : public TProgBar {
 public:
     using TProgBar::TProgBar;
+    void Paint() override
+    {
+        const kvt::ForcedBandRows forced(Rows);
+        TProgBar::Paint();
+    }
     int Rows = -1;
-
-protected:
-    int PaintBandRows(int Scale) const override { return Rows < 0 ? TProgBar::PaintBandRows(Scale) : Rows; }
 };
 
 // The form's device pixels, after a paint over the sentinel.

@@ -4,6 +4,13 @@
 // functions and the backend library defines them, so a program that links the
 // framework links its backend too (the package's KvtPack::platform does).
 
+// Private to the framework and its backend: the framework's own targets and
+// its tests define KVT_FRAMEWORK_PRIVATE; the Qt widgets, which stand on the backend's Qt side, define
+// KVT_QT_LAYER.
+#if !defined(KVT_FRAMEWORK_PRIVATE) && !defined(KVT_QT_LAYER)
+#error "backend/Backend.h is private to the framework"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -18,6 +18,7 @@
 
 #include "BarFixture.h"
 #include "BmpFile.h"
+#include "ProgBarTesting.h"
 
 using namespace kvt::test;
 
@@ -351,11 +352,13 @@ TEST_F(BarEquivalence, SweptValuesTextsAndLargeSizes)
 class BandedBar : public TProgBar {
 public:
     using TProgBar::TProgBar;
-    int OwnRows(int Scale) const { return TProgBar::PaintBandRows(Scale); }
+    int OwnRows(int Scale) const { return kvt::ProgBarBandRows(Width(), Height(), Scale); }
+    void Paint() override
+    {
+        const kvt::ForcedBandRows forced(Rows);
+        TProgBar::Paint();
+    }
     int Rows = -1;
-
-protected:
-    int PaintBandRows(int Scale) const override { return Rows < 0 ? OwnRows(Scale) : Rows; }
 };
 
 class BandEquivalence : public ::testing::Test {
