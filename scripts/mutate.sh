@@ -81,6 +81,7 @@ mutants=(
   'platform/qt/QtText.cpp|s/const qreal lean = 0.25 \* reach.height\(\);/const qreal lean = 0;/|turned italic text of an upright face loses its slanted edges'
   'platform/qt/QtFonts.cpp|s/\(entry->Extents.HasInk [^)]*\)/(true)/|text measured before it is drawn loses the ink outside its cell'
   'platform/qt/QtFonts.cpp|s/plainGlyphRuns \? std::make_shared<SimpleGlyphs>\(\) : nullptr/std::make_shared<SimpleGlyphs>()/|the glyph-run switch does not switch'
+  'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
 )
 
 selected=("$@")
