@@ -600,7 +600,7 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
 {
     TAccessibleInfo info;
     info.Role = arProgressBar;
-    if (FTextVisible)
+    if (showsValueText()) // named by the text it shows: none while hidden or busy
         info.Name = FShownValueText;
     info.HasValue = true;
     info.Value = FValue;
