@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <Graphics.h>
 
 #include "BmpFile.h"
@@ -223,6 +226,28 @@ TEST(BitmapFiles, LoadErrorsNameTheFileAndTheReason)
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), "Bitmap image \"" + cut.Path() + "\" is not valid: bitmap data ends early");
     }
+}
+
+// Only a regular file is read: a FIFO with no writer would block the open
+// and the read for good, a device never ends.
+TEST(BitmapFiles, SpecialFilesAreRefusedWithoutWaiting)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("kvt_test_" + std::to_string(::getpid()) + "_fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& name : {fifo.string(), folder, std::string("/dev/zero"), std::string("/dev/null")}) {
+        TBitmap bitmap;
+        bitmap.SetSize(2, 1);
+        try {
+            bitmap.LoadFromFile(name);
+            ADD_FAILURE() << name << ": loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\": not a regular file");
+        }
+        EXPECT_EQ(bitmap.Width(), 2) << name;
+    }
+    std::filesystem::remove(fifo);
 }
 
 // A side beyond the limit is named alone: with SetWidth the height is still
