@@ -59,6 +59,10 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'platform/qt/Backend.cpp|s/Header.TopDown \? row : h - 1 - row/h - 1 - row/|a top-down bitmap file shown upside down'
+  'platform/qt/Backend.cpp|s/\(8 - bpp - bit % 8\)/(bit % 8)/|1- and 4-bit pictures with the pixels of each byte in the wrong order'
+  'platform/qt/Backend.cpp|s/for \(std::size_t i = 0; i < count; \+\+i\) \{\n(\s*)const std::uint8_t\* p = Data \+ start/for (std::size_t i = 0; i + 1 < count; ++i) {\n$1const std::uint8_t* p = Data + start/|the last palette entry read as black'
+  'platform/qt/Backend.cpp|s/Header.HeaderSize == 12 \? 3 : 4;/4;/|an OS\/2 bitmap'"'"'s 3-byte palette read as 4-byte entries'
 )
 
 selected=("$@")
