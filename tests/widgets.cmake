@@ -16,6 +16,14 @@ add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
 set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
+# Scale factors that give rectangles with edges at INT_MAX and a ratio of 0
+# or NaN; and once at 1.
+foreach(factor 1 0 nan 1e-300)
+  add_test(NAME widgets.scale_factor_${factor} COMMAND widget_tests --gtest_filter=OddScale.*)
+  set_tests_properties(widgets.scale_factor_${factor} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}")
+endforeach()
+
 # The example program starts, shows its window and saves it.
 if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)

@@ -53,7 +53,8 @@ QSize KvtColSelWidget::minimumSizeHint() const { return FCombo->minimumSizeHint(
 void KvtColSelWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FSelector->SetBounds(0, 0, width(), height());
+    const QSize size = kvt::backend::QtSize(this);
+    FSelector->SetBounds(0, 0, size.width(), size.height());
 }
 
 void KvtColSelWidget::changeEvent(QEvent* event)

@@ -33,9 +33,7 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
 
 int WidgetSurface::SurfaceDeviceScale() const
 {
-    // Fractional ratios round down; Qt scales what is left over.
-    const qreal ratio = FWidget->devicePixelRatioF();
-    return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
+    return QtDeviceScale(FWidget->devicePixelRatioF());
 }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
