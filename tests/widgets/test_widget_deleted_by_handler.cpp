@@ -1,12 +1,10 @@
 // A bar widget deleted by its own signal's slot or by its bar's OnShowValue,
-// on a write or an automatic step: as with QProgressBar deleted in its
-// valueChanged slot, the code under way ends without touching it (the
-// sanitizer build sees any use of freed memory). A widget deleted in its own
+// on a write or an automatic step: the code under way ends without touching
+// it (the sanitizer build sees any use of freed memory). A widget deleted in its own
 // paint event is beyond Qt itself, which goes on drawing it.
 #include <gtest/gtest.h>
 
 #include <QPointer>
-#include <QProgressBar>
 
 #include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
@@ -62,15 +60,6 @@ TEST(WidgetDeletedByHandler, EndsWhatWasUnderWay)
         EXPECT_EQ(clock.Advance(1000), 0) << "the deleted bar's timer still runs";
         win32::RestoreDefaultTimerService();
     }
-}
-
-// What Qt's own bar does, and so what is asked of ours.
-TEST(WidgetDeletedByHandler, AsQProgressBarSurvivesIt)
-{
-    QPointer<QProgressBar> qt = new QProgressBar;
-    QObject::connect(qt, &QProgressBar::valueChanged, [&] { delete qt; });
-    qt->setValue(42);
-    EXPECT_TRUE(qt.isNull());
 }
 
 } // namespace
