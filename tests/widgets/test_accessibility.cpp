@@ -28,8 +28,9 @@ public:
     AccessibilityEvents()
     {
         FPrevious = QAccessible::installUpdateHandler(&AccessibilityEvents::record);
-        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
             EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        }
         recorded().clear();
     }
     ~AccessibilityEvents()
