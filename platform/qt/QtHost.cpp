@@ -31,10 +31,7 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-int WidgetSurface::SurfaceDeviceScale() const
-{
-    return QtDeviceScale(FWidget->devicePixelRatioF());
-}
+int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
 {

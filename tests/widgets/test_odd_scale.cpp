@@ -31,8 +31,8 @@ TEST(OddScale, WhatComesFromQtIsClamped)
     const struct {
         double Ratio;
         int Scale;
-    } ratios[] = {{0, 1}, {nan, 1}, {-2, 1}, {1e-300, 1}, {inf, 1}, {-inf, 1},
-                  {1.5, 1},  {2, 2},   {2.99, 2}, {1e9, TBitmap::MaxScale}};
+    } ratios[] = {{0, 1},    {nan, 1}, {-2, 1}, {1e-300, 1}, {inf, 1},
+                  {-inf, 1}, {1.5, 1}, {2, 2},  {2.99, 2},   {1e9, TBitmap::MaxScale}};
     for (const auto& r : ratios)
         EXPECT_EQ(QtDeviceScale(r.Ratio), r.Scale) << r.Ratio;
     EXPECT_EQ(QtSize(QRect(QPoint(0, 0), QPoint(INT_MAX, INT_MAX))), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
