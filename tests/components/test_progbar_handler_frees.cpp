@@ -12,7 +12,7 @@
 namespace {
 
 enum class Handler { ValueChangeFreesBar, ValueChangeFreesForm, ShowValueFreesBar, ShowValueFreesForm };
-enum class Trigger { Write, TimerStep, Assign };
+enum class Trigger { Write, TimerStep, Assign, FormPaint };
 
 struct Case {
     const char* what;
@@ -32,6 +32,8 @@ TEST(ProgBarHandlerFrees, TheBarOrItsFormFromItsOwnHandlers)
         {"OnShowValue frees the bar on a step", Handler::ShowValueFreesBar, Trigger::TimerStep},
         {"OnShowValue frees the form on a write", Handler::ShowValueFreesForm, Trigger::Write},
         {"OnShowValue frees the form on a step", Handler::ShowValueFreesForm, Trigger::TimerStep},
+        {"OnShowValue frees the bar in the form's paint", Handler::ShowValueFreesBar, Trigger::FormPaint},
+        {"OnShowValue frees the form in its paint", Handler::ShowValueFreesForm, Trigger::FormPaint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +73,10 @@ TEST(ProgBarHandlerFrees, TheBarOrItsFormFromItsOwnHandlers)
         case Trigger::Write: bar->SetValue(42); break;
         case Trigger::TimerStep: clock.Advance(10); break;
         case Trigger::Assign: bar->Assign(source); break;
+        case Trigger::FormPaint:
+            form->InvalidateRect({0, 0, 200, 40});
+            form->Update();
+            break;
         }
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(barAlive);
