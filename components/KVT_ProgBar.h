@@ -177,8 +177,9 @@ private:
     void placeGradient(PaintState& S) const;
     bool showsValueText() const;
     std::string formattedValueText() const;
-    // Gives the canvas the text's font, lets OnShowValue change the text, places it.
-    void showValueText(TCanvas* Canvas, PaintState& S);
+    // Gives the canvas the text's font, lets OnShowValue change the text, places
+    // it; false when the handler freed the bar.
+    bool showValueText(TCanvas* Canvas, PaintState& S);
     void paintWhole(TBitmap& Bitmap, const PaintState& S);
     void paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
     bool startBusyTimer();

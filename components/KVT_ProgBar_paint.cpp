@@ -392,8 +392,8 @@ void TProgBar::Paint()
     TBitmap bitmap, textBand;
     bitmap.SetScale(state.scale);
     textBand.SetScale(state.scale);
-    if (state.showsText)
-        showValueText(state.bandRows > 0 ? textBand.Canvas() : bitmap.Canvas(), state);
+    if (state.showsText && !showValueText(state.bandRows > 0 ? textBand.Canvas() : bitmap.Canvas(), state))
+        return; // the handler freed the bar
     if (state.bandRows > 0)
         paintInBands(bitmap, textBand, state);
     else
@@ -613,8 +613,8 @@ bool TProgBar::showsValueText() const { return FTextVisible && !FBusy; } // a bu
 
 // The value text's step: gives the canvas the text's font, lets OnShowValue
 // change the text, and places it. The handler may change the bar (and paint
-// it again, nested), never S.
-void TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
+// it again, nested), never S; false when it freed the bar.
+bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
     Canvas->SetFont(S.font.get());
@@ -632,7 +632,10 @@ void TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 
     if (FOnShowValue) {
         const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
+        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
         handler(this, S.text);
+        if (!alive)
+            return false;
     }
     FShownValueText = S.text;
 
@@ -651,6 +654,7 @@ void TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     const long long y = S.textPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));
     S.textX = toCanvas(x);
     S.textY = toCanvas(y);
+    return true;
 }
 
 // ---------------------------------------------------------------- busy mode
