@@ -93,6 +93,8 @@ mutants=(
   'platform/qt/QtFonts.cpp|s/\(entry->Extents.HasInk [^)]*\)/(true)/|text measured before it is drawn loses the ink outside its cell'
   'platform/qt/QtFonts.cpp|s/plainGlyphRuns \? std::make_shared<SimpleGlyphs>\(\) : nullptr/std::make_shared<SimpleGlyphs>()/|the glyph-run switch does not switch'
   'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
+  'platform/qt/OpenTypeRecords.h|s/using EndGlyph = Field<2, 2>;\n(\s*)using StartCoverageIndex/using EndGlyph = Field<4, 2>;\n$1using StartCoverageIndex/|a coverage range read to the wrong end: text a font changes drawn unshaped'
+  'platform/qt/OpenTypeRecords.h|s/constexpr U16 markGlyphClass = 3;/constexpr U16 markGlyphClass = 2;/|ligature glyphs taken for marks and marks for plain glyphs'
 )
 
 selected=("$@")
