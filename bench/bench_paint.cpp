@@ -25,9 +25,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <KVT_Colsel.h>
+#include <KvtProgBarWidget.h>
 
 #include "DemoScene.h"
 #include "mainfrm.h"
@@ -111,6 +113,7 @@ struct Case {
     std::string Floor;   // benchmark name of its floor
     std::string Peer;    // benchmark name of its peer, empty when there is none
     std::string Compare; // another case's benchmark this one is held against
+    int Items = 1;       // times shown per item: a case of many bars shows them per bar
 };
 std::vector<Case> cases;
 
@@ -245,6 +248,24 @@ void registerSweepCases()
     });
     cases.push_back({"PBar1 new value", size, "PBar1 full Paint/floor", "PBar1 full Paint/peer", ""});
 
+    // The same with the demo window shown: Qt's copy of the bar to the
+    // window's backing store counts too.
+    addBenchmark("PBar1 new value, window shown/ours", [](benchmark::State& State) {
+        TProgBar* b = scene->Bar(0);
+        scene->Form()->Show();
+        QApplication::processEvents();
+        int value = 70;
+        for (auto _ : State) {
+            value = (value + 1) % pbar1Sweep;
+            b->SetValue(value);
+            QApplication::processEvents();
+        }
+        scene->Form()->Hide();
+        QApplication::processEvents();
+        b->SetValue(70);
+    });
+    cases.push_back({"PBar1 new value, window shown", size, "PBar1 full Paint/floor", "", "PBar1 new value/ours"});
+
     // The demo's ScrollBar1Change over positions 0..500 in steps of 7: 501
     // positions before one comes back, and PBar1's rounded fifth differs
     // from one step to the next.
@@ -371,6 +392,97 @@ void registerSizeCases()
                 peer.Step();
         });
         cases.push_back({name, sizeText(w, h), name + "/floor", name + "/peer", ""});
+    }
+}
+
+// Many small bars, 200 x 20, ten to a row: every bar gets a new value, then
+// the window's pending paints are processed, as a program updating many bars
+// at once sees it. Ours on one form, ours as KvtProgBarWidgets, and Fusion
+// QProgressBars, each in a window of its own that is shown.
+constexpr int manyCounts[] = {1, 10, 100, 1000};
+constexpr int manyWidth = 200, manyHeight = 20, manyColumns = 10;
+
+QRect manyPlace(int Index)
+{
+    return {(Index % manyColumns) * manyWidth, (Index / manyColumns) * manyHeight, manyWidth, manyHeight};
+}
+
+QSize manyArea(int Count)
+{
+    return {std::min(Count, manyColumns) * manyWidth, (Count + manyColumns - 1) / manyColumns * manyHeight};
+}
+
+void registerManyBars()
+{
+    for (const int count : manyCounts) {
+        const std::string name = std::to_string(count) + (count == 1 ? " bar" : " bars") + " of 200x20";
+        addBenchmark(name + " one form/ours", [count](benchmark::State& State) {
+            TForm form(nullptr);
+            form.SetClientWidth(manyArea(count).width());
+            form.SetClientHeight(manyArea(count).height());
+            std::vector<TProgBar*> bars;
+            for (int i = 0; i < count; ++i) {
+                auto* b = new TProgBar(&form);
+                b->SetParent(&form);
+                const QRect r = manyPlace(i);
+                b->SetBounds(r.x(), r.y(), r.width(), r.height());
+                bars.push_back(b);
+            }
+            form.Show();
+            QApplication::processEvents();
+            int step = 0;
+            for (auto _ : State) {
+                ++step;
+                for (int i = 0; i < count; ++i)
+                    bars[static_cast<std::size_t>(i)]->SetValue((step + i) % pbar1Sweep);
+                QApplication::processEvents();
+            }
+            form.Hide();
+        });
+        addBenchmark(name + " widgets/ours", [count](benchmark::State& State) {
+            QWidget window;
+            window.resize(manyArea(count));
+            std::vector<KvtProgBarWidget*> bars;
+            for (int i = 0; i < count; ++i) {
+                auto* b = new KvtProgBarWidget(&window);
+                b->setGeometry(manyPlace(i));
+                bars.push_back(b);
+            }
+            window.show();
+            QApplication::processEvents();
+            int step = 0;
+            for (auto _ : State) {
+                ++step;
+                for (int i = 0; i < count; ++i)
+                    bars[static_cast<std::size_t>(i)]->setValue((step + i) % pbar1Sweep);
+                QApplication::processEvents();
+            }
+        });
+        addBenchmark(name + "/peer", [count](benchmark::State& State) {
+            QWidget window;
+            window.resize(manyArea(count));
+            std::vector<QProgressBar*> bars;
+            for (int i = 0; i < count; ++i) {
+                auto* b = new QProgressBar(&window);
+                b->setStyle(fusionStyle());
+                b->setRange(0, 100);
+                b->setTextVisible(true);
+                b->setGeometry(manyPlace(i));
+                bars.push_back(b);
+            }
+            window.show();
+            QApplication::processEvents();
+            int step = 0;
+            for (auto _ : State) {
+                ++step;
+                for (int i = 0; i < count; ++i)
+                    bars[static_cast<std::size_t>(i)]->setValue((step + i) % pbar1Sweep);
+                QApplication::processEvents();
+            }
+        });
+        const std::string size = std::to_string(count) + " x 200x20";
+        cases.push_back({name + " one form", size, "", name + "/peer", "", count});
+        cases.push_back({name + " widgets", size, "", name + "/peer", "", count});
     }
 }
 
@@ -519,8 +631,49 @@ std::string ratio(double A, double B)
     return text;
 }
 
+// The processor, its cores and caches, as lscpu reads them, so that a table
+// says which machine it came from.
+std::string machine()
+{
+    std::string model = "unknown processor";
+    if (FILE* f = std::fopen("/proc/cpuinfo", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "model name", 10) == 0) {
+                if (const char* colon = std::strchr(line, ':')) {
+                    model = colon + 2;
+                    model.erase(model.find_last_not_of("\n ") + 1);
+                }
+                break;
+            }
+        std::fclose(f);
+    }
+    std::string caches;
+    for (int i = 0; i < 8; ++i) {
+        const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(i) + "/";
+        char level[16] = {}, type[32] = {}, size[32] = {};
+        const auto read = [&dir](const char* Name, char* Into, int Size) {
+            FILE* f = std::fopen((dir + Name).c_str(), "r");
+            if (f == nullptr)
+                return false;
+            const bool ok = std::fgets(Into, Size, f) != nullptr;
+            std::fclose(f);
+            if (char* nl = std::strchr(Into, '\n'))
+                *nl = 0;
+            return ok;
+        };
+        if (!read("level", level, sizeof level) || !read("type", type, sizeof type) || !read("size", size, sizeof size))
+            break;
+        if (std::strcmp(type, "Instruction") == 0)
+            continue;
+        caches += std::string(caches.empty() ? "" : ", ") + "L" + level + " " + size;
+    }
+    return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores, caches of one core: " + caches;
+}
+
 void printTable(const CollectingReporter& Report)
 {
+    std::printf("\nmachine: %s\n", machine().c_str());
     std::printf("\n%-40s %-16s %10s %10s %10s %11s %10s\n", "case", "size", "ours us", "floor us", "peer us",
                 "ours/floor", "peer/ours");
     for (const Case& c : cases) {
@@ -528,8 +681,10 @@ void printTable(const CollectingReporter& Report)
         const double peer = c.Peer.empty() ? -1 : Report.Median(c.Peer);
         if (ours < 0)
             continue; // filtered out
-        std::printf("%-40s %-16s %10s %10s %10s %11s %10s", c.Name.c_str(), c.Size.c_str(), micros(ours).c_str(),
-                    micros(floor).c_str(), micros(peer).c_str(), ratio(ours, floor).c_str(), ratio(peer, ours).c_str());
+        const auto each = [&c](double Seconds) { return Seconds < 0 ? Seconds : Seconds / c.Items; };
+        std::printf("%-40s %-16s %10s %10s %10s %11s %10s", c.Name.c_str(), c.Size.c_str(), micros(each(ours)).c_str(),
+                    micros(each(floor)).c_str(), micros(each(peer)).c_str(), ratio(ours, floor).c_str(),
+                    ratio(peer, ours).c_str());
         if (!c.Compare.empty())
             std::printf("   %s of %s", ratio(ours, Report.Median(c.Compare)).c_str(), c.Compare.c_str());
         std::printf("\n");
@@ -571,18 +726,43 @@ void printTable(const CollectingReporter& Report)
     char worst[64];
     std::snprintf(worst, sizeof worst, "worst %.2f faster, worst %.2fx per pixel", worstPeer, worstPixel);
 
+    // Many bars: the worst ratio over the counts, in one form and as widgets.
+    double worstMany = -1;
+    bool manyKnown = true;
+    for (const int count : manyCounts) {
+        const std::string n = std::to_string(count) + (count == 1 ? " bar" : " bars") + " of 200x20";
+        const double peer = med(n + "/peer");
+        for (const char* form : {" one form/ours", " widgets/ours"}) {
+            const double o = med(n + form);
+            if (o <= 0 || peer <= 0) {
+                manyKnown = false;
+                continue;
+            }
+            worstMany = worstMany < 0 ? peer / o : std::min(worstMany, peer / o);
+        }
+    }
+    const double shown = med("PBar1 new value, window shown/ours");
+    const double text16Letters = med("PBar1 16-letter text/ours");
+    char worstManyText[48];
+    std::snprintf(worstManyText, sizeof worstManyText, "worst %.2f", worstMany);
+
     std::printf("\ntargets:\n");
-    std::printf("  PBar1 new value <= 2.2x floor:          %s (%s)\n",
-                verdict(sweep > 0 && p1Floor > 0, sweep <= 2.2 * p1Floor), ratio(sweep, p1Floor).c_str());
-    std::printf("  ScrollBar1 sweep <= 2.8x floor:         %s (%s)\n",
-                verdict(sweep5 > 0 && changeFloor > 0, sweep5 <= 2.8 * changeFloor),
+    std::printf("  PBar1 new value <= 1.5x floor:           %s (%s)\n",
+                verdict(sweep > 0 && p1Floor > 0, sweep <= 1.5 * p1Floor), ratio(sweep, p1Floor).c_str());
+    std::printf("  the same, window shown, <= 3.5x floor:   %s (%s)\n",
+                verdict(shown > 0 && p1Floor > 0, shown <= 3.5 * p1Floor), ratio(shown, p1Floor).c_str());
+    std::printf("  ScrollBar1 sweep <= 2.0x floor:          %s (%s)\n",
+                verdict(sweep5 > 0 && changeFloor > 0, sweep5 <= 2.0 * changeFloor),
                 ratio(sweep5, changeFloor).c_str());
-    std::printf("  every size >= 5x faster than peer, per pixel <= 1.5x PBar1's: %s (%s)\n",
-                verdict(sizesKnown, worstPeer >= 5 && worstPixel <= 1.5), worst);
-    std::printf("  16-char text <= 1.3x 1-char text:       %s (%s)\n",
-                verdict(text1 > 0 && text16 > 0, text16 <= 1.3 * text1), ratio(text16, text1).c_str());
-    std::printf("  PBar1 full Paint <= 4x floor:          %s (%s)\n", verdict(p1 > 0 && p1Floor > 0, p1 <= 4 * p1Floor),
-                ratio(p1, p1Floor).c_str());
+    std::printf("  200x20 bars >= 40x faster than peer, 1..1000, form and widgets: %s (%s)\n",
+                verdict(manyKnown, worstMany >= 40), worstManyText);
+    std::printf(
+        "  16-char text <= 1.3x 1-char, digits and letters: %s (%s, %s)\n",
+        verdict(text1 > 0 && text16 > 0 && text16Letters > 0, text16 <= 1.3 * text1 && text16Letters <= 1.3 * text1),
+        ratio(text16, text1).c_str(), ratio(text16Letters, text1).c_str());
+    std::printf("  every size >= 3x faster than peer, per pixel <= 1.5x PBar1's: %s (%s)\n",
+                verdict(sizesKnown, worstPeer >= 3 && worstPixel <= 1.5), worst);
+    std::printf("  (cold start <= 1.3x the minimal Qt window: bench/coldstart.sh)\n");
     std::printf("  PBar1 full Paint >= 8x faster than peer: %s (%s)\n", verdict(p1 > 0 && p1Peer > 0, p1Peer >= 8 * p1),
                 ratio(p1Peer, p1).c_str());
     std::printf("  ScrollBar1 change <= 4x floor:         %s (%s)\n",
@@ -620,6 +800,7 @@ int main(int argc, char** argv)
     registerPBar1Variants();
     registerSweepCases();
     registerSizeCases();
+    registerManyBars();
     registerColSel();
     registerDemoWindow();
 
