@@ -140,7 +140,7 @@ QFont matchFont(const win32::LOGFONTA& Font)
 
 struct CacheEntry {
     win32::LOGFONTA Key;
-    ResolvedFont Value;
+    std::shared_ptr<const ResolvedFont> Value; // held apart: a paint keeps it without copying its QFont
 };
 
 // Most recently used first. Cleared when the application object goes, since
@@ -360,7 +360,9 @@ bool ResolvedFont::PlainGlyphs(const QString& Text, QGlyphRun& Run) const
     return true;
 }
 
-ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
+ResolvedFont ResolveFont(const win32::LOGFONTA& Font) { return *SharedFont(Font); }
+
+std::shared_ptr<const ResolvedFont> SharedFont(const win32::LOGFONTA& Font)
 {
     EnsureApplication();
     if (!cleanupRegistered) {
@@ -376,8 +378,9 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
     const bool slanted = font.italic() && !faceIsItalic(QRawFont::fromFont(font));
     return cache()
         .Insert(CacheEntry{key,
-                           ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, slanted,
-                                        plainGlyphRuns ? std::make_shared<SimpleGlyphs>() : nullptr}})
+                           std::make_shared<const ResolvedFont>(
+                               ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, slanted,
+                                            plainGlyphRuns ? std::make_shared<SimpleGlyphs>() : nullptr})})
         .Value;
 }
 
@@ -391,12 +394,12 @@ TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, boo
     });
     if (entry != nullptr && (entry->Extents.HasInk || !WithInk))
         return entry->Extents;
-    const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
+    const std::shared_ptr<const ResolvedFont> font = SharedFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     TextExtents extents =
-        entry != nullptr ? entry->Extents : TextExtents{font.Advance(text), font.CellHeight, false, {}};
+        entry != nullptr ? entry->Extents : TextExtents{font->Advance(text), font->CellHeight, false, {}};
     if (WithInk) {
-        extents.Ink = font.Ink(text);
+        extents.Ink = font->Ink(text);
         extents.HasInk = true;
     }
     if (entry != nullptr)

@@ -172,7 +172,7 @@ TextBox runBox(const RunExtents& Extents, const ResolvedFont& Resolved, const wi
 
 // A run's font, text and extents; nothing when it would draw nothing.
 struct PreparedRun {
-    ResolvedFont Font;
+    std::shared_ptr<const ResolvedFont> Font;
     QString Text;
     RunExtents Extents;
 };
@@ -180,9 +180,9 @@ std::optional<PreparedRun> prepareRun(const win32::LOGFONTA& Font, const std::st
 {
     if (Text.empty())
         return std::nullopt;
-    PreparedRun run{ResolveFont(Font), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), {}};
+    PreparedRun run{SharedFont(Font), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), {}};
     registerCleanup();
-    run.Extents = runExtents(run.Font, Font, Text);
+    run.Extents = runExtents(*run.Font, Font, Text);
     if (!drawable(run.Extents))
         return std::nullopt;
     return run;
@@ -200,7 +200,7 @@ QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Sca
 TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
 {
     const std::optional<PreparedRun> run = prepareRun(Font, Text);
-    return run ? runBox(run->Extents, run->Font, Font, X, Y) : TextBox{};
+    return run ? runBox(run->Extents, *run->Font, Font, X, Y) : TextBox{};
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
@@ -208,7 +208,7 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     const std::optional<PreparedRun> run = prepareRun(Font, Text);
     if (!run)
         return {};
-    const ResolvedFont& font = run->Font;
+    const ResolvedFont& font = *run->Font;
     const QString& text = run->Text;
     const RunExtents& extents = run->Extents;
     const QRectF& cell = extents.Cell;

@@ -42,6 +42,8 @@ struct ResolvedFont {
 
 // Resolves through a small cache; needs (and makes) the application object.
 ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+// The same, the cache's own entry: it outlives the cache's dropping it.
+std::shared_ptr<const ResolvedFont> SharedFont(const win32::LOGFONTA& Font);
 
 // A string's extents in a font, unturned: its advance and cell height and,
 // when asked for, its ink (as ResolvedFont::Ink gives it, from the baseline).
