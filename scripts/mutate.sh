@@ -95,6 +95,8 @@ mutants=(
   'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
   'platform/qt/OpenTypeRecords.h|s/using EndGlyph = Field<2, 2>;\n(\s*)using StartCoverageIndex/using EndGlyph = Field<4, 2>;\n$1using StartCoverageIndex/|a coverage range read to the wrong end: text a font changes drawn unshaped'
   'platform/qt/OpenTypeRecords.h|s/constexpr U16 markGlyphClass = 3;/constexpr U16 markGlyphClass = 2;/|ligature glyphs taken for marks and marks for plain glyphs'
+  'platform/qt/QtFonts.cpp|s/return std::memcmp\(&e.Key, &key, sizeof key\) == 0; \}\)\)\n(\s*)return hit->Value;/return std::memcmp(&e.Key, &key, sizeof key - win32::LF_FACESIZE) == 0; }))\n$1return hit->Value;/|text drawn in the face of a font used before, not in its own'
+  'platform/qt/QtFonts.cpp|s/TextExtents\{font->Advance\(text\), font->CellHeight,/TextExtents{font->Advance(text), font->Ascent,/|a text measured as high as its ascent: value texts placed too low'
 )
 
 selected=("$@")
