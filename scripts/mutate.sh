@@ -59,6 +59,14 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'widgets/KvtProgBarWidget.cpp|s/const bool outside = !d->noValue && \(current < minimum \|\| current > maximum\);/const bool outside = false;/|a value left outside a new range stays shown'
+  'widgets/KvtProgBarWidget.cpp|s/if \(!d->busyRange\(\) && \(value < minimum\(\) \|\| value > maximum\(\)\)\)/if (false)/|setValue(150) on a 0..100 bar is stored'
+  'widgets/KvtProgBarWidget.cpp|s/setDirection\(inverted \? Downward : Upward\);\n    else if/setDirection(inverted ? Upward : Downward);\n    else if/|a vertical bar fills from the top'
+  'widgets/KvtProgBarWidget.cpp|s/x = SatAdd\(bar->MarginLeft\(\), inset\);/x = bar->MarginLeft();/|left-aligned value text on the inner frame'
+  'widgets/KvtProgBarWidget.cpp|s/setSizePolicy\(sizePolicy\(\).transposed\(\)\);//|a vertical bar stays short and wide in a layout'
+  'widgets/KvtProgBarWidget.cpp|s/bar->SetBusy\(busyAsked \|\| busyRange\(\)\);/bar->SetBusy(busyAsked);/|setRange(0, 0) shows no busy block'
+  'widgets/KvtProgBarWidget.cpp|s/warned.size\(\) < MaxWarnedMessages && warned.insert\(Message\).second/true/|the same error warned again at every write'
+  'platform/Controls.cpp|s/\n\s*owner->InvalidateRect\(area\);\n(\s*t.Origin)/\n$1/|a light host drops a draw made between paints'
 )
 
 selected=("$@")
