@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QtGlobal>
 
@@ -52,9 +53,17 @@ class KvtProgBarWidgetPrivate {
 public:
     explicit KvtProgBarWidgetPrivate(KvtProgBarWidget* Q) : q(Q) {}
 
-    // Runs a write of the bar; what the bar raises goes to paintError.
+    // Runs a write of the bar; what the bar raises goes to paintError. False
+    // when a handler deleted the widget meanwhile: the caller stops at once,
+    // touching nothing of it.
     template <typename F>
-    void run(F&& Action);
+    bool run(F&& Action);
+    // Each in turn while the widget lives.
+    template <typename... F>
+    bool steps(F&&... Actions)
+    {
+        return (run(std::forward<F>(Actions)) && ...);
+    }
     void report(const QString& Message);
 
     // Reads, writes, and emits Notify with what it reads back when that changed.
@@ -62,7 +71,8 @@ public:
     void change(Read&& Get, Write&& Set, Notify&& Changed)
     {
         const auto before = Get();
-        run(std::forward<Write>(Set));
+        if (!run(std::forward<Write>(Set)))
+            return;
         const auto after = Get();
         if (!(after == before))
             Changed(after);
@@ -72,7 +82,7 @@ public:
     void applyRange(double Minimum, double Maximum);
     void applyTextVisible();
     void applyBusy();
-    void placeText();
+    bool placeText(); // false when a handler deleted the widget
     bool busyRange() const { return emptyRange && emptyAt == 0; }
 
     KvtProgBarWidget* q;
@@ -95,15 +105,19 @@ public:
 };
 
 template <typename F>
-void KvtProgBarWidgetPrivate::run(F&& Action)
+bool KvtProgBarWidgetPrivate::run(F&& Action)
 {
+    const QPointer<KvtProgBarWidget> alive(q);
     try {
         std::forward<F>(Action)();
     } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
+        if (alive)
+            report(QString::fromUtf8(e.what()));
     } catch (...) {
-        report(QStringLiteral("Unknown exception"));
+        if (alive)
+            report(QStringLiteral("Unknown exception"));
     }
+    return !alive.isNull();
 }
 
 void KvtProgBarWidgetPrivate::report(const QString& Message)
@@ -128,30 +142,43 @@ void KvtProgBarWidgetPrivate::applyRange(double Minimum, double Maximum)
             Minimum = std::nextafter(Minimum, -std::numeric_limits<double>::infinity());
         }
     }
+    const TComponentGuard alive(bar); // each write paints, and a handler may free the bar
     if (Minimum < bar->Max()) {
         bar->SetMin(Minimum);
-        bar->SetMax(Maximum);
+        if (alive)
+            bar->SetMax(Maximum);
     } else {
         bar->SetMax(Maximum);
-        bar->SetMin(Minimum);
+        if (alive)
+            bar->SetMin(Minimum);
     }
 }
 
-void KvtProgBarWidgetPrivate::applyTextVisible() { bar->SetTextVisible(textVisible && !noValue); }
+// Written only when it changes: the bar repaints at every write of it.
+void KvtProgBarWidgetPrivate::applyTextVisible()
+{
+    if (bar->TextVisible() != (textVisible && !noValue))
+        bar->SetTextVisible(textVisible && !noValue);
+}
 
-void KvtProgBarWidgetPrivate::applyBusy() { bar->SetBusy(busyAsked || busyRange()); }
+void KvtProgBarWidgetPrivate::applyBusy()
+{
+    if (bar->Busy() != (busyAsked || busyRange()))
+        bar->SetBusy(busyAsked || busyRange());
+}
 
 // Along the bar by the alignment (a vertical bar reads from the bottom, as
 // Qt's do), centred across it; the anchor is the text's middle across.
-void KvtProgBarWidgetPrivate::placeText()
+bool KvtProgBarWidgetPrivate::placeText()
 {
     const Qt::Alignment along = alignment & Qt::AlignHorizontal_Mask;
     const TAlignment justify = along & Qt::AlignRight ? taRightJustify
         : along & Qt::AlignLeft                       ? taLeftJustify
                                                       : taCenter;
-    run([&] { bar->SetTextAlignment(justify); });
+    if (!run([&] { bar->SetTextAlignment(justify); }))
+        return false;
     if (textPlaced)
-        return;
+        return true;
     using kvt::SatAdd;
     using kvt::SatSub;
     const int w = bar->Width(), h = bar->Height();
@@ -159,7 +186,8 @@ void KvtProgBarWidgetPrivate::placeText()
     int x = w / 2, y = h / 2;
     if (isVertical(bar->Direction())) {
         const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
-        run([&] { bar->SetTextAlignment(taCenter); });
+        if (!run([&] { bar->SetTextAlignment(taCenter); }))
+            return false;
         if (justify == taLeftJustify)
             y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
         else if (justify == taRightJustify)
@@ -170,12 +198,12 @@ void KvtProgBarWidgetPrivate::placeText()
         x = SatSub(w, SatAdd(bar->MarginRight(), inset));
     }
     const QPoint before = q->textPosition();
-    run([&] {
-        bar->SetTextPosX(x);
-        bar->SetTextPosY(y);
-    });
+    if (!steps([&] { bar->SetTextPosX(x); }, [&] { bar->SetTextPosY(y); }))
+        return false;
+    const QPointer<KvtProgBarWidget> alive(q);
     if (q->textPosition() != before)
         emit q->textPositionChanged(q->textPosition());
+    return !alive.isNull();
 }
 
 // ---------------------------------------------------------------- life
@@ -193,8 +221,11 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
         if (d->pushing)
             return;
         // A write through the bar itself, or an automatic step.
+        const QPointer<KvtProgBarWidget> alive(this);
         d->noValue = false;
         d->applyTextVisible();
+        if (!alive)
+            return;
         const double now = d->bar->Value();
         if (QAccessible::isActive()) {
             QAccessibleValueChangeEvent event(this, now);
@@ -206,11 +237,9 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
     setAttribute(Qt::WA_WState_OwnSizePolicy, false);
     const QSize size = sizeHint();
     resize(size);
-    d->run([&] {
-        d->host->SetBounds(0, 0, size.width(), size.height());
-        d->bar->SetBounds(0, 0, size.width(), size.height());
-    });
-    d->placeText();
+    if (d->steps([&] { d->host->SetBounds(0, 0, size.width(), size.height()); },
+                 [&] { d->bar->SetBounds(0, 0, size.width(), size.height()); }))
+        d->placeText();
 }
 
 KvtProgBarWidget::~KvtProgBarWidget()
@@ -246,21 +275,24 @@ void KvtProgBarWidget::setRange(double minimum, double maximum)
     const bool wasBusy = busy();
     const bool outside = !d->noValue && (current < minimum || current > maximum);
     d->pushing = true;
-    d->run([&] {
-        d->applyRange(minimum, maximum);
-        d->noValue = d->noValue || outside;
-        d->heldValue = current;
-        // An empty range or no value draws an empty bar.
-        d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
-        d->applyTextVisible();
-        d->applyBusy();
-    });
+    const bool alive = d->steps([&] { d->applyRange(minimum, maximum); },
+                                [&] {
+                                    d->noValue = d->noValue || outside;
+                                    d->heldValue = current;
+                                    // An empty range or no value draws an empty bar.
+                                    d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
+                                },
+                                [&] { d->applyTextVisible(); }, [&] { d->applyBusy(); });
+    if (!alive)
+        return;
     d->pushing = false;
+    // A slot may delete the widget: each signal only while it lives.
+    const QPointer<KvtProgBarWidget> self(this);
     if (this->minimum() != oldMinimum)
         emit minimumChanged(this->minimum());
-    if (this->maximum() != oldMaximum)
+    if (self && this->maximum() != oldMaximum)
         emit maximumChanged(this->maximum());
-    if (busy() != wasBusy)
+    if (self && busy() != wasBusy)
         emit busyChanged(busy());
 }
 
@@ -276,16 +308,19 @@ void KvtProgBarWidget::setValue(double value)
         return;
     const double before = this->value();
     d->pushing = true;
-    d->run([&] {
-        d->noValue = false;
-        if (d->emptyRange) {
-            d->heldValue = value;
-            d->bar->SetValue(d->bar->Min());
-        } else {
-            d->bar->SetValue(value);
-        }
-        d->applyTextVisible();
-    });
+    const bool alive = d->steps(
+        [&] {
+            d->noValue = false;
+            if (d->emptyRange) {
+                d->heldValue = value;
+                d->bar->SetValue(d->bar->Min());
+            } else {
+                d->bar->SetValue(value);
+            }
+        },
+        [&] { d->applyTextVisible(); });
+    if (!alive)
+        return;
     d->pushing = false;
     const double now = this->value();
     if (now != before) {
@@ -300,12 +335,14 @@ void KvtProgBarWidget::setValue(double value)
 void KvtProgBarWidget::reset()
 {
     d->pushing = true;
-    d->run([&] {
-        d->noValue = true;
-        d->bar->SetValue(d->bar->Min());
-        d->applyTextVisible();
-    });
-    d->pushing = false;
+    const bool alive = d->steps(
+        [&] {
+            d->noValue = true;
+            d->bar->SetValue(d->bar->Min());
+        },
+        [&] { d->applyTextVisible(); });
+    if (alive)
+        d->pushing = false;
 }
 
 QString KvtProgBarWidget::text() const
@@ -313,7 +350,8 @@ QString KvtProgBarWidget::text() const
     if (d->noValue || d->bar->Busy())
         return {};
     std::string text;
-    d->run([&] { text = d->bar->ValueText(); });
+    if (!d->run([&] { text = d->bar->ValueText(); }))
+        return {};
     return QString::fromStdString(text);
 }
 
@@ -337,7 +375,8 @@ void KvtProgBarWidget::setDirection(Direction direction)
         return;
     const Qt::Orientation oldOrientation = orientation();
     const bool oldInverted = invertedAppearance();
-    d->run([&] { d->bar->SetDirection(static_cast<TDirection>(direction)); });
+    if (!d->run([&] { d->bar->SetDirection(static_cast<TDirection>(direction)); }))
+        return;
     if (orientation() != oldOrientation) {
         // As QProgressBar: a policy nobody set turns with the bar.
         if (!testAttribute(Qt::WA_WState_OwnSizePolicy)) {
@@ -346,11 +385,13 @@ void KvtProgBarWidget::setDirection(Direction direction)
         }
         updateGeometry();
     }
-    d->placeText();
+    if (!d->placeText())
+        return;
+    const QPointer<KvtProgBarWidget> self(this);
     emit directionChanged(this->direction());
-    if (orientation() != oldOrientation)
+    if (self && orientation() != oldOrientation)
         emit orientationChanged(orientation());
-    if (invertedAppearance() != oldInverted)
+    if (self && invertedAppearance() != oldInverted)
         emit invertedAppearanceChanged(invertedAppearance());
 }
 
@@ -380,8 +421,7 @@ void KvtProgBarWidget::setAlignment(Qt::Alignment alignment)
     const bool changed = alignment != d->alignment;
     d->alignment = alignment;
     d->textPlaced = false;
-    d->placeText();
-    if (changed)
+    if (d->placeText() && changed)
         emit alignmentChanged(alignment);
 }
 
@@ -404,8 +444,10 @@ void KvtProgBarWidget::setTextPosition(const QPoint& position)
     d->textPlaced = true;
     d->change([&] { return textPosition(); },
               [&] {
+                  const TComponentGuard alive(d->bar); // each write paints
                   d->bar->SetTextPosX(position.x());
-                  d->bar->SetTextPosY(position.y());
+                  if (alive)
+                      d->bar->SetTextPosY(position.y());
               },
               [&](const QPoint& p) { emit textPositionChanged(p); });
 }
@@ -472,8 +514,8 @@ KVT_BAR_COLOR(gridColor, setGridColor, gridColorChanged, ColorGrid)
             return;                                                                                                    \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(static_cast<Framework>(value)); },             \
                   [&](Type v) {                                                                                        \
-                      d->placeText();                                                                                  \
-                      emit Signal(v);                                                                                  \
+                      if (d->placeText())                                                                              \
+                          emit Signal(v);                                                                              \
                   });                                                                                                  \
     }
 
@@ -493,7 +535,8 @@ KVT_BAR_ENUM(ColorScheme, colorScheme, setColorScheme, colorSchemeChanged, Color
     {                                                                                                                  \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(margin); },                                    \
                   [&](int v) {                                                                                         \
-                      d->placeText();                                                                                  \
+                      if (!d->placeText())                                                                             \
+                          return;                                                                                      \
                       updateGeometry();                                                                                \
                       emit Signal(v);                                                                                  \
                   });                                                                                                  \
@@ -563,16 +606,16 @@ QSize KvtProgBarWidget::minimumSizeHint() const
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    d->run([&] {
-        d->host->SetBounds(0, 0, width(), height());
-        d->bar->SetBounds(0, 0, width(), height());
-    });
-    d->placeText();
+    const QSize size = kvt::backend::QtSize(this);
+    if (d->steps([&] { d->host->SetBounds(0, 0, size.width(), size.height()); },
+                 [&] { d->bar->SetBounds(0, 0, size.width(), size.height()); }))
+        d->placeText();
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    d->run([&] { d->host->Update(); });
+    if (!d->run([&] { d->host->Update(); }))
+        return;
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
     // The backing store keeps what was drawn: the surface waits in the pool.
