@@ -71,4 +71,4 @@ dm=$(median "$work/demo.times")
 mm=$(median "$work/minimal.times")
 echo "demo:    median $dm ms, range $(range "$work/demo.times") ms ($(wc -l <"$work/demo.times") runs)"
 echo "minimal: median $mm ms, range $(range "$work/minimal.times") ms ($(wc -l <"$work/minimal.times") runs)"
-awk -v d="$dm" -v m="$mm" 'BEGIN { r = d / m; printf "demo / minimal: %.2f (target <= 1.5: %s)\n", r, r <= 1.5 ? "met" : "NOT met" }'
+awk -v d="$dm" -v m="$mm" 'BEGIN { r = d / m; printf "demo / minimal: %.2f (target <= 1.3: %s)\n", r, r <= 1.3 ? "met" : "NOT met" }'
