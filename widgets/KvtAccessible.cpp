@@ -1,4 +1,4 @@
-// Accessible interfaces of the widgets and the colour conversions they share.
+// Accessible interfaces of the widgets.
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -9,18 +9,6 @@
 #include "KvtProgBarWidget.h"
 
 namespace kvt::widgets {
-
-QColor toQColor(TColor Color)
-{
-    const TColor rgb = ColorToRGB(Color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-TColor toTColor(const QColor& Color)
-{
-    const QColor rgb = Color.toRgb();
-    return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
-}
 
 namespace {
 
