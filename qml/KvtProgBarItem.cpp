@@ -19,43 +19,52 @@ static_assert(KvtProgBarItem::Cover == int(cgmCover) && KvtProgBarItem::Stretch 
               KvtProgBarItem::Move == int(cgmMove));
 static_assert(KvtProgBarItem::BlackWhiteGray == int(csBWG) && KvtProgBarItem::SystemColors == int(csSystem));
 
+class KvtProgBarItemPrivate final : public kvt::widgets::ProgBarRules<KvtProgBarItem> {
+public:
+    using ProgBarRules::ProgBarRules;
+
+    // The implicit size is the widget's size hint.
+    void geometryChanged(bool) override
+    {
+        const QSize hint = sizeHint(QFontMetrics(kvt::quick::itemFont(q)));
+        q->setImplicitSize(hint.width(), hint.height());
+    }
+
+    std::unique_ptr<TComponentHost> host; // holds the bar
+    QImage frame;                         // the surface as last painted, for the scene graph
+    bool frameChanged = false;
+};
+
 KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
-    : QQuickItem(parent), d(std::make_unique<kvt::widgets::ProgBarRules<KvtProgBarItem>>(this))
+    : QQuickItem(parent), d(std::make_unique<KvtProgBarItemPrivate>(this))
 {
     setFlag(ItemHasContents);
-    FHost = std::make_unique<TComponentHost>(nullptr);
-    d->bar = new TProgBar(FHost.get());
-    FHost->SetBounds(0, 0, d->bar->Width(), d->bar->Height());
-    d->bar->SetParent(FHost.get());
-    FHost->SetSink(this);
+    d->host = std::make_unique<TComponentHost>(nullptr);
+    d->bar = new TProgBar(d->host.get());
+    d->host->SetBounds(0, 0, d->bar->Width(), d->bar->Height());
+    d->bar->SetParent(d->host.get());
+    d->host->SetSink(this);
     d->bar->SetOnValueChange([this](TObject*) { d->barValueChanged(); });
-    barGeometryChanged(false);
+    d->geometryChanged(false);
     d->placeText();
 }
 
 KvtProgBarItem::~KvtProgBarItem()
 {
     d->bar->SetOnValueChange(nullptr);
-    FHost->SetSink(nullptr);
-    FHost.reset();
+    d->host->SetSink(nullptr);
+    d->host.reset();
 }
 
 TProgBar* KvtProgBarItem::bar() const { return d->bar; }
 
 KVT_PROGBAR_LOOKS(KvtProgBarItem)
 
-// The item's implicit size is the widget's size hint.
-void KvtProgBarItem::barGeometryChanged(bool)
-{
-    const QSize hint = d->sizeHint(QFontMetrics(kvt::quick::itemFont(this)));
-    setImplicitSize(hint.width(), hint.height());
-}
-
 void KvtProgBarItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()), FHost.get());
+        d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()), d->host.get());
 }
 
 void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
@@ -74,16 +83,16 @@ int KvtProgBarItem::SurfaceDeviceScale() const { return kvt::quick::deviceScale(
 // handlers and raise errors, which belong there.
 void KvtProgBarItem::updatePolish()
 {
-    d->run([&] { FHost->Update(); });
-    FFrame = kvt::backend::SurfaceImage(FHost->Surface()).copy();
-    FFrameChanged = true;
+    d->run([&] { d->host->Update(); });
+    d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
+    d->frameChanged = true;
     update();
 }
 
 QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     auto* node = static_cast<QSGSimpleTextureNode*>(oldNode);
-    if (FFrame.isNull() || width() <= 0 || height() <= 0) {
+    if (d->frame.isNull() || width() <= 0 || height() <= 0) {
         delete node;
         return nullptr;
     }
@@ -92,12 +101,12 @@ QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node->setOwnsTexture(true);
         // One device pixel of the surface to one of the screen.
         node->setFiltering(QSGTexture::Nearest);
-        FFrameChanged = true;
+        d->frameChanged = true;
     }
-    if (FFrameChanged) {
-        node->setTexture(window()->createTextureFromImage(FFrame));
-        FFrameChanged = false;
+    if (d->frameChanged) {
+        node->setTexture(window()->createTextureFromImage(d->frame));
+        d->frameChanged = false;
     }
-    node->setRect(0, 0, FFrame.deviceIndependentSize().width(), FFrame.deviceIndependentSize().height());
+    node->setRect(0, 0, d->frame.deviceIndependentSize().width(), d->frame.deviceIndependentSize().height());
     return node;
 }

@@ -16,10 +16,7 @@
 #include <ComponentHost.h>
 
 class TProgBar;
-namespace kvt::widgets {
-template <class Q>
-class ProgBarRules;
-}
+class KvtProgBarItemPrivate;
 
 class KvtProgBarItem : public QQuickItem, public TSurfaceSink {
     Q_OBJECT
@@ -164,7 +161,6 @@ public:
     /// empty while the bar is busy or reset.
     QString text() const;
 
-
 public slots:
     /// Sets both ends; a maximum below minimum becomes minimum. A value
     /// left outside the new range resets the bar. (0, 0) shows the busy block.
@@ -266,11 +262,6 @@ protected:
     int SurfaceDeviceScale() const override;
 
 private:
-    friend class kvt::widgets::ProgBarRules<KvtProgBarItem>;
-    void barGeometryChanged(bool Turned);
-
-    std::unique_ptr<TComponentHost> FHost; // holds the bar
-    std::unique_ptr<kvt::widgets::ProgBarRules<KvtProgBarItem>> d;
-    QImage FFrame;             // the surface as last painted, for the render thread
-    bool FFrameChanged = false;
+    friend class KvtProgBarItemPrivate;
+    std::unique_ptr<KvtProgBarItemPrivate> d;
 };

@@ -4,9 +4,7 @@
 // alike: QProgressBar's range rules, the value text's alignment, NOTIFY
 // signals with what reads back, errors as a signal and a warning. Not
 // installed. Q is the public class: it declares the properties, signals and
-// enums these rules emit and convert, and supplies
-//   void barGeometryChanged(bool Turned) — size hints moved (Turned: the
-//   orientation changed).
+// enums these rules emit and convert; its private part derives from the rules.
 
 #include <QAccessible>
 #include <QColor>
@@ -53,6 +51,12 @@ public:
     using ColorScheme = typename Q::ColorScheme;
 
     explicit ProgBarRules(Q* Public) : q(Public) {}
+    virtual ~ProgBarRules() = default;
+    ProgBarRules(const ProgBarRules&) = delete;
+    ProgBarRules& operator=(const ProgBarRules&) = delete;
+
+    // The size hints moved; Turned: with the orientation.
+    virtual void geometryChanged(bool Turned) = 0;
 
     // Runs a write of the bar; what the bar raises goes to paintError.
     template <typename F>
@@ -70,7 +74,7 @@ public:
     void report(const QString& Message)
     {
         if (warned.size() < MaxWarnedMessages && warned.insert(Message).second)
-            qWarning("%s: %s", q->metaObject()->className(), qUtf8Printable(Message));
+            qWarning("%s: %s", Q::staticMetaObject.className(), qUtf8Printable(Message));
         emit q->paintError(Message);
     }
 
@@ -206,7 +210,7 @@ public:
         run([&] { bar->SetDirection(static_cast<TDirection>(Value)); });
         const bool turned = orientation() != oldOrientation;
         if (turned)
-            q->barGeometryChanged(true);
+            geometryChanged(true);
         placeText();
         emit q->directionChanged(direction());
         if (turned)
@@ -409,7 +413,7 @@ public:
 // Defines Class's readers and writers of the bar's looks from Class's rules
 // member d (a pointer), each a read and a write through change().
 #define KVT_PROGBAR_LOOKS(Class)                                                                                       \
-    KVT_PROGBAR_LOOK(Class, bool, showGradient, setShowGradient, showGradientChanged, ShowColorGradient,                \
+    KVT_PROGBAR_LOOK(Class, bool, showGradient, setShowGradient, showGradientChanged, ShowColorGradient,               \
                      SetShowColorGradient)                                                                             \
     KVT_PROGBAR_LOOK(Class, int, gridDistance, setGridDistance, gridDistanceChanged, GridDist, SetGridDist)            \
     KVT_PROGBAR_LOOK(Class, int, textAngle, setTextAngle, textAngleChanged, TextAngle, SetTextAngle)                   \
@@ -491,7 +495,7 @@ public:
     }
 
 // Enumerators outside the names change nothing.
-#define KVT_PROGBAR_ENUM(Class, Type, getter, setter, Signal, Property, Framework, First, Last)                         \
+#define KVT_PROGBAR_ENUM(Class, Type, getter, setter, Signal, Property, Framework, First, Last)                        \
     Class::Type Class::getter() const { return static_cast<Type>(d->bar->Property()); }                                \
     void Class::setter(Type value)                                                                                     \
     {                                                                                                                  \
@@ -509,7 +513,7 @@ public:
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(margin); },                                    \
                   [&](int v) {                                                                                         \
                       d->placeText();                                                                                  \
-                      barGeometryChanged(false);                                                                       \
+                      d->geometryChanged(false);                                                                       \
                       emit Signal(v);                                                                                  \
                   });                                                                                                  \
     }
