@@ -9,35 +9,22 @@
 #include <algorithm>
 
 #include <KVT_Colsel.h>
-#include <KVT_kvtcolors.h>
 
+#include "KvtColSelRules.h"
 #include "KvtHost.h"
-
-using kvt::widgets::toQColor;
-using kvt::widgets::toTColor;
 
 namespace {
 
-// The selector's standard offer, as it is made.
-constexpr int StandardColorCount = 20;
 // The swatch starts this far right of the item's left edge and the name as far right of the swatch.
 constexpr int SwatchInset = 3;
 
 } // namespace
 
-class KvtColSelWidgetPrivate {
+class KvtColSelWidgetPrivate final : public kvt::widgets::ColSelRules<KvtColSelWidget> {
 public:
-    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget) {}
+    using ColSelRules::ColSelRules;
 
-    // Emits colorChanged when the selected colour's RGB value moved.
-    void colorMayHaveChanged()
-    {
-        const QColor now = q->color();
-        if (now == lastColor)
-            return;
-        lastColor = now;
-        emit q->colorChanged(now);
-    }
+    void geometryChanged() override { q->updateGeometry(); }
 
     // A program's or the list's change of the current index: the selector
     // follows; an index it does not offer is taken back.
@@ -50,12 +37,7 @@ public:
         colorMayHaveChanged();
     }
 
-    QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
-
-    KvtColSelWidget* q;
-    std::unique_ptr<TColSel> selector;
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
-    QColor lastColor;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
@@ -90,91 +72,16 @@ KvtColSelWidget::~KvtColSelWidget()
 
 TColSel* KvtColSelWidget::selector() const { return d->selector.get(); }
 
-QColor KvtColSelWidget::color() const { return toQColor(d->selector->SelColor()); }
-
-void KvtColSelWidget::setColor(const QColor& Color)
-{
-    if (!Color.isValid())
-        return;
-    // A colour none offers goes into the selected slot: the offer changes.
-    const QList<QColor> before = colors();
-    d->selector->SetSelColor(toTColor(Color));
-    if (colors() != before)
-        emit colorsChanged();
-    d->colorMayHaveChanged();
-}
-
-QList<QColor> KvtColSelWidget::colors() const
-{
-    QList<QColor> out;
-    for (int i = 0; i < d->selector->NumColors(); ++i)
-        out.append(d->slotColor(i));
-    return out;
-}
-
-void KvtColSelWidget::setColors(const QList<QColor>& Colors)
-{
-    TColSel* sel = d->selector.get();
-    const QColor selected = color();
-    const int countBefore = sel->NumColors();
-    QList<QColor> offered;
-    for (const QColor& c : Colors)
-        if (c.isValid() && offered.size() < TColSel::MaxSlots)
-            offered.append(c.toRgb());
-    if (offered.isEmpty()) {
-        for (int slot = 1; slot <= TColSel::MaxSlots; ++slot) {
-            const std::size_t table = static_cast<std::size_t>(slot - 1);
-            sel->SetSlotColor(slot, table < PredefinedColors.size() ? PredefinedColors[table] : clBlack);
-        }
-        sel->SetNumColors(StandardColorCount);
-    } else {
-        for (int i = 0; i < offered.size(); ++i)
-            sel->SetSlotColor(i + 1, toTColor(offered[i]));
-        sel->SetNumColors(static_cast<int>(offered.size()));
-    }
-    const QList<QColor> now = colors();
-    if (const auto kept = now.indexOf(selected); kept >= 0)
-        sel->SetSelSlot(static_cast<int>(kept) + 1);
-    emit colorsChanged();
-    if (sel->NumColors() != countBefore)
-        emit colorCountChanged(sel->NumColors());
-    d->colorMayHaveChanged();
-}
-
-int KvtColSelWidget::colorCount() const { return d->selector->NumColors(); }
-
-void KvtColSelWidget::setColorCount(int Count)
-{
-    if (Count == colorCount() || Count < 1 || Count > TColSel::MaxSlots)
-        return;
-    const int selected = d->selector->SelSlot();
-    d->selector->SetNumColors(Count);
-    d->selector->SetSelSlot(selected);
-    emit colorCountChanged(Count);
-    emit colorsChanged();
-    d->colorMayHaveChanged();
-}
-
-int KvtColSelWidget::colorBarWidth() const { return d->selector->ColorBarWidth(); }
-
-void KvtColSelWidget::setColorBarWidth(int Width)
-{
-    if (Width == colorBarWidth() || Width < 0)
-        return;
-    d->selector->SetColorBarWidth(Width);
-    updateGeometry();
-    emit colorBarWidthChanged(Width);
-}
-
-QColor KvtColSelWidget::backgroundColor() const { return toQColor(d->selector->Color()); }
-
-void KvtColSelWidget::setBackgroundColor(const QColor& Color)
-{
-    if (!Color.isValid() || Color.toRgb() == backgroundColor())
-        return;
-    d->selector->SetColor(toTColor(Color));
-    emit backgroundColorChanged(backgroundColor());
-}
+QColor KvtColSelWidget::color() const { return d->color(); }
+void KvtColSelWidget::setColor(const QColor& Color) { d->setColor(Color); }
+QList<QColor> KvtColSelWidget::colors() const { return d->colors(); }
+void KvtColSelWidget::setColors(const QList<QColor>& Colors) { d->setColors(Colors); }
+int KvtColSelWidget::colorCount() const { return d->colorCount(); }
+void KvtColSelWidget::setColorCount(int Count) { d->setColorCount(Count); }
+int KvtColSelWidget::colorBarWidth() const { return d->colorBarWidth(); }
+void KvtColSelWidget::setColorBarWidth(int Width) { d->setColorBarWidth(Width); }
+QColor KvtColSelWidget::backgroundColor() const { return d->backgroundColor(); }
+void KvtColSelWidget::setBackgroundColor(const QColor& Color) { d->setBackgroundColor(Color); }
 
 QSize KvtColSelWidget::sizeHint() const
 {
