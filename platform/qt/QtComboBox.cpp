@@ -27,13 +27,11 @@
 
 namespace kvt::backend {
 
-namespace {
-
 // Has the control draw item Index, whose rectangle is Rect (widget or
 // viewport coordinates, which are the control's canvas coordinates), into an
 // image of the part of it that lies in Visible, and puts that there. The
 // image never outgrows what can be seen, whatever the item's size.
-void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
+void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
                     TOwnerDrawState State)
 {
     const QRect part = Rect & Visible;
@@ -63,6 +61,8 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
     Painter->drawImage(part.topLeft(), image);
 }
+
+namespace {
 
 // What a painter on a widget or viewport can reach: the device, within the
 // painter's clip when it has one.
@@ -95,7 +95,7 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
+        PaintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -164,7 +164,7 @@ void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptio
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    paintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state);
+    PaintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state);
 }
 
 // The backend's own widget: it hands its events to the native control.

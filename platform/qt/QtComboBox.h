@@ -12,6 +12,8 @@
 class QComboBox;
 class QFocusEvent;
 class QPaintEvent;
+class QPainter;
+class QRect;
 class QStyleOptionComboBox;
 
 namespace kvt::backend {
@@ -43,5 +45,12 @@ using ComboBoxItemText = std::function<QString(int Index)>;
 // Events is set to what Combo's class hands its events to; it lives as long
 // as the control.
 ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events);
+
+// Has Control draw item Index (-1: the face with nothing chosen), whose
+// rectangle is Rect in Painter's coordinates (the control's canvas
+// coordinates), at the device's whole pixel ratio, and puts the part within
+// Visible there. What the control raises goes to the application's handler.
+void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
+                    TOwnerDrawState State);
 
 } // namespace kvt::backend
