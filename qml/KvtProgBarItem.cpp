@@ -47,6 +47,16 @@ KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
     d->bar->SetOnValueChange([this](TObject*) { d->barValueChanged(); });
     d->geometryChanged(false);
     d->placeText();
+    kvt::quick::registerAccessible(this);
+}
+
+void KvtProgBarItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // The accessibility cache knows an object by its class, which a QML
+    // type has only now.
+    if (metaObject() != &staticMetaObject)
+        kvt::quick::registerAccessible(this);
 }
 
 KvtProgBarItem::~KvtProgBarItem()

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QQuickItem>
 
+class KvtProgBarItem;
 class QQuickWindow;
 
 namespace kvt::quick {
@@ -23,5 +24,8 @@ QFont itemFont(const QQuickItem* Item);
 // The palette of Item's window (a Window's or ApplicationWindow's palette),
 // else the application's.
 QPalette itemPalette(const QQuickItem* Item);
+
+// Registers the bar's accessible interface, which the cache answers with.
+void registerAccessible(KvtProgBarItem* Item);
 
 } // namespace kvt::quick
