@@ -37,7 +37,7 @@ public:
     void SetParent(kvt::backend::NativeControl*) override {}
     void SetBounds(int, int, int, int) override {}
     void SetVisible(bool) override {}
-    void SetEnabled(bool) override { q->update(); }
+    void SetEnabled(bool) override { q->refresh(); }
     void SetFontFrom(const ::TFont&) override
     {
         if (!selector)
@@ -66,7 +66,7 @@ public:
     void repainted()
     {
         namesMayHaveChanged();
-        q->update();
+        q->refresh();
         emit q->itemsRepainted();
     }
 
@@ -92,7 +92,7 @@ public:
         }
         textMayHaveChanged();
         colorMayHaveChanged();
-        q->update();
+        q->refresh();
     }
 
     void textMayHaveChanged()
@@ -137,7 +137,7 @@ public:
         highlighted = -1;
         emit q->popupVisibleChanged(true);
         q->highlight(q->currentIndex());
-        q->update();
+        q->refresh();
     }
 
     void close()
@@ -148,7 +148,7 @@ public:
         highlighted = -1;
         emit q->highlightedIndexChanged(-1);
         emit q->popupVisibleChanged(false);
-        q->update();
+        q->refresh();
     }
 
     QStringList lastNames;
@@ -160,7 +160,7 @@ public:
 };
 
 KvtColSelItem::KvtColSelItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), d(std::make_unique<KvtColSelItemPrivate>(this))
+    : KvtImageItem(parent), d(std::make_unique<KvtColSelItemPrivate>(this))
 {
     setFlag(ItemIsFocusScope, false);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -267,7 +267,7 @@ void KvtColSelItem::setMirrored(bool Mirrored)
     if (Mirrored == d->isMirrored)
         return;
     d->isMirrored = Mirrored;
-    update();
+    refresh();
     emit mirroredChanged(Mirrored);
 }
 
@@ -346,54 +346,54 @@ void KvtColSelItem::mousePressEvent(QMouseEvent*)
 
 void KvtColSelItem::focusInEvent(QFocusEvent* event)
 {
-    QQuickPaintedItem::focusInEvent(event);
+    KvtImageItem::focusInEvent(event);
     kvt::backend::guarded(d->selector.get(), [&] { d->selector->DoEnter(); });
-    update();
+    refresh();
 }
 
 void KvtColSelItem::focusOutEvent(QFocusEvent* event)
 {
-    QQuickPaintedItem::focusOutEvent(event);
+    KvtImageItem::focusOutEvent(event);
     d->close();
     kvt::backend::guarded(d->selector.get(), [&] { d->selector->DoExit(); });
-    update();
+    refresh();
 }
 
 void KvtColSelItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    KvtImageItem::geometryChange(newGeometry, oldGeometry);
     d->selector->SetBounds(0, 0, kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()));
 }
 
 void KvtColSelItem::itemChange(ItemChange change, const ItemChangeData& data)
 {
-    QQuickPaintedItem::itemChange(change, data);
+    KvtImageItem::itemChange(change, data);
     // The selector greys its swatches itself: it must know.
     if (change == ItemEnabledHasChanged && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
 }
 
 // The face in the window's palette; the chosen item drawn by the selector.
-void KvtColSelItem::paint(QPainter* painter)
+void KvtColSelItem::render(QPainter& Painter)
 {
     const QPalette palette = kvt::quick::itemPalette(this);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     const int w = kvt::quick::pixels(width()), h = kvt::quick::pixels(height());
     const QRect all(0, 0, w, h);
-    painter->fillRect(all, palette.color(group, QPalette::Button));
-    painter->setPen(hasActiveFocus() ? palette.color(group, QPalette::Highlight) : palette.color(group, QPalette::Mid));
-    painter->drawRect(all.adjusted(0, 0, -1, -1));
+    Painter.fillRect(all, palette.color(group, QPalette::Button));
+    Painter.setPen(hasActiveFocus() ? palette.color(group, QPalette::Highlight) : palette.color(group, QPalette::Mid));
+    Painter.drawRect(all.adjusted(0, 0, -1, -1));
 
     const int arrow = KvtColSelItemPrivate::arrowWidth(h);
     const QRect arrowBox = d->isMirrored ? QRect(0, 0, arrow, h) : QRect(w - arrow, 0, arrow, h);
     const QPointF c = QRectF(arrowBox).center();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(palette.color(group, QPalette::ButtonText));
-    painter->drawPolygon(
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(palette.color(group, QPalette::ButtonText));
+    Painter.drawPolygon(
         QPolygonF({QPointF(c.x() - ArrowSize, c.y() - ArrowSize / 2.0),
                    QPointF(c.x() + ArrowSize, c.y() - ArrowSize / 2.0), QPointF(c.x(), c.y() + ArrowSize / 2.0)}));
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
 
     QRect field = all.adjusted(FaceFrame, FaceFrame, -FaceFrame, -FaceFrame);
     if (d->isMirrored)
@@ -409,12 +409,12 @@ void KvtColSelItem::paint(QPainter* painter)
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    kvt::backend::PaintItemImage(painter, d->selector.get(), currentIndex(), field, all, state);
+    kvt::backend::PaintItemImage(&Painter, d->selector.get(), currentIndex(), field, all, state);
 }
 
 // ---------------------------------------------------------------- rows
 
-KvtColSelRow::KvtColSelRow(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+KvtColSelRow::KvtColSelRow(QQuickItem* parent) : KvtImageItem(parent) {}
 
 void KvtColSelRow::setSelector(KvtColSelItem* Selector)
 {
@@ -423,8 +423,8 @@ void KvtColSelRow::setSelector(KvtColSelItem* Selector)
     disconnect(FRepainted);
     FSelector = Selector;
     if (FSelector != nullptr)
-        FRepainted = connect(FSelector, &KvtColSelItem::itemsRepainted, this, [this] { update(); });
-    update();
+        FRepainted = connect(FSelector, &KvtColSelItem::itemsRepainted, this, [this] { refresh(); });
+    refresh();
     emit selectorChanged();
 }
 
@@ -433,7 +433,7 @@ void KvtColSelRow::setRow(int Row)
     if (Row == FRow)
         return;
     FRow = Row;
-    update();
+    refresh();
     emit rowChanged();
 }
 
@@ -442,11 +442,11 @@ void KvtColSelRow::setHighlighted(bool Highlighted)
     if (Highlighted == FHighlighted)
         return;
     FHighlighted = Highlighted;
-    update();
+    refresh();
     emit highlightedChanged();
 }
 
-void KvtColSelRow::paint(QPainter* painter)
+void KvtColSelRow::render(QPainter& Painter)
 {
     if (FSelector == nullptr || FRow < 0 || FRow >= FSelector->colorCount())
         return;
@@ -461,5 +461,5 @@ void KvtColSelRow::paint(QPainter* painter)
         state.Include(odGrayed);
     }
     const QRect all(0, 0, kvt::quick::pixels(width()), kvt::quick::pixels(height()));
-    kvt::backend::PaintItemImage(painter, FSelector->selector(), FRow, all, all, state);
+    kvt::backend::PaintItemImage(&Painter, FSelector->selector(), FRow, all, all, state);
 }

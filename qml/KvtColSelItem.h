@@ -6,16 +6,17 @@
 
 #include <QColor>
 #include <QList>
-#include <QQuickPaintedItem>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+#include "KvtImageItem.h"
+
 class TColSel;
 class KvtColSelItemPrivate;
 
-class KvtColSelItem : public QQuickPaintedItem {
+class KvtColSelItem : public KvtImageItem {
     Q_OBJECT
     QML_ELEMENT
     // As KvtColSelWidget's, in the order a form applies them.
@@ -81,8 +82,6 @@ public:
     /// A user moved the list's highlight to item Index: highlighted is emitted.
     Q_INVOKABLE void highlight(int Index);
 
-    void paint(QPainter* painter) override;
-
 public slots:
     /// Selects the first offered item of Color's RGB value; when none has it,
     /// the selected item takes the colour and its name. Invalid colours are ignored.
@@ -110,6 +109,7 @@ signals:
     void itemsRepainted();
 
 protected:
+    void render(QPainter& Painter) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -123,7 +123,7 @@ private:
 };
 
 // One row of the list: item `row` of `selector`, drawn by the selector.
-class KvtColSelRow : public QQuickPaintedItem {
+class KvtColSelRow : public KvtImageItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(KvtColSelItem* selector READ selector WRITE setSelector NOTIFY selectorChanged)
@@ -140,12 +140,13 @@ public:
     bool isHighlighted() const { return FHighlighted; }
     void setHighlighted(bool Highlighted);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void selectorChanged();
     void rowChanged();
     void highlightedChanged();
+
+protected:
+    void render(QPainter& Painter) override;
 
 private:
     KvtColSelItem* FSelector = nullptr;
