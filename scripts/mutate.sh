@@ -59,6 +59,13 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'qml/KvtProgBarItem.cpp|s/node->setRect\(0, 0,/node->setRect(1, 0,/|the Qt Quick bar drawn one pixel right of its item'
+  'qml/KvtQuickAccessible.cpp|s/item\(\)->busy\(\) \? 0.0 : item\(\)->maximum\(\)/item()->busy() ? 0.0 : item()->minimum()/|a screen reader hears the Qt Quick bar'"'"'s maximum as its minimum'
+  'qml/KvtColSelItem.cpp|s/choose\(currentIndex\(\) \+ 1\);/choose(currentIndex() + 2);/|Down skips a colour in the Qt Quick selector'
+  'qml/KvtColSelItem.cpp|s/PaintItemImage\(&Painter, FSelector->selector\(\), FRow,/PaintItemImage(\&Painter, FSelector->selector(), FRow + 1,/|each row of the Qt Quick list shows the next colour'
+  'qml/KvtColSelItem.cpp|s/emit activated\(color\(\)\);/emit activated(d->slotColor(0));/|activated reports the first colour, not the chosen one'
+  'qml/KvtColSel.qml|s/Accessible.name: modelData/Accessible.name: control.currentText/|the accessible list repeats the chosen name for every colour'
+  'widgets/KvtProgBarRules.h|s/bar->SetBusy\(busyAsked \x7c\x7c busyRange\(\)\)/bar->SetBusy(busyAsked)/|setRange(0, 0) draws an empty bar, not the busy block'
 )
 
 selected=("$@")
