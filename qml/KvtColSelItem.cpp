@@ -159,8 +159,7 @@ public:
     bool isMirrored = false;
 };
 
-KvtColSelItem::KvtColSelItem(QQuickItem* parent)
-    : KvtImageItem(parent), d(std::make_unique<KvtColSelItemPrivate>(this))
+KvtColSelItem::KvtColSelItem(QQuickItem* parent) : KvtImageItem(parent), d(std::make_unique<KvtColSelItemPrivate>(this))
 {
     setFlag(ItemIsFocusScope, false);
     setAcceptedMouseButtons(Qt::LeftButton);

@@ -59,13 +59,20 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'widgets/KvtProgBarRules.h|s/const bool outside = !noValue && \(current < Minimum \x7c\x7c current > Maximum\);/const bool outside = false;/|a value left outside a new range stays shown'
+  'widgets/KvtProgBarRules.h|s/if \(!busyRange\(\) && \(Value < minimum\(\) \x7c\x7c Value > maximum\(\)\)\)/if (false)/|setValue(150) on a 0..100 bar is stored'
+  'widgets/KvtProgBarRules.h|s/setDirection\(inverted \? Q::Downward : Q::Upward\);\n(\s*)else if/setDirection(inverted ? Q::Upward : Q::Downward);\n$1else if/|a vertical bar fills from the top'
+  'widgets/KvtProgBarRules.h|s/x = SatAdd\(bar->MarginLeft\(\), inset\);/x = bar->MarginLeft();/|left-aligned value text on the inner frame'
+  'widgets/KvtProgBarWidget.cpp|s/q->setSizePolicy\(q->sizePolicy\(\).transposed\(\)\);//|a vertical bar stays short and wide in a layout'
+  'widgets/KvtProgBarRules.h|s/bar->SetBusy\(busyAsked \x7c\x7c busyRange\(\)\);/bar->SetBusy(busyAsked);/|setRange(0, 0) shows no busy block'
+  'widgets/KvtProgBarRules.h|s/warned.size\(\) < MaxWarnedMessages && warned.insert\(Message\).second/true/|the same error warned again at every write'
+  'platform/Controls.cpp|s/\n\s*owner->InvalidateRect\(area\);\n(\s*t.Origin)/\n$1/|a light host drops a draw made between paints'
   'qml/KvtProgBarItem.cpp|s/node->setRect\(0, 0,/node->setRect(1, 0,/|the Qt Quick bar drawn one pixel right of its item'
   'qml/KvtQuickAccessible.cpp|s/item\(\)->busy\(\) \? 0.0 : item\(\)->maximum\(\)/item()->busy() ? 0.0 : item()->minimum()/|a screen reader hears the Qt Quick bar'"'"'s maximum as its minimum'
   'qml/KvtColSelItem.cpp|s/choose\(currentIndex\(\) \+ 1\);/choose(currentIndex() + 2);/|Down skips a colour in the Qt Quick selector'
   'qml/KvtColSelItem.cpp|s/PaintItemImage\(&Painter, FSelector->selector\(\), FRow,/PaintItemImage(\&Painter, FSelector->selector(), FRow + 1,/|each row of the Qt Quick list shows the next colour'
   'qml/KvtColSelItem.cpp|s/emit activated\(color\(\)\);/emit activated(d->slotColor(0));/|activated reports the first colour, not the chosen one'
   'qml/KvtColSel.qml|s/Accessible.name: modelData/Accessible.name: control.currentText/|the accessible list repeats the chosen name for every colour'
-  'widgets/KvtProgBarRules.h|s/bar->SetBusy\(busyAsked \x7c\x7c busyRange\(\)\)/bar->SetBusy(busyAsked)/|setRange(0, 0) draws an empty bar, not the busy block'
 )
 
 selected=("$@")

@@ -36,6 +36,9 @@ constexpr std::size_t MaxWarnedMessages = 32;
 
 inline bool isVertical(TDirection Direction) { return Direction == dirUpward || Direction == dirDownward; }
 
+// Pixels a frame of Style takes inside the margin.
+inline int frameWidth(TFrameStyle Style) { return Style == fsNone ? 0 : Style == fsSimple ? 1 : 2; }
+
 template <typename E>
 bool named(E Value, E First, E Last)
 {
@@ -304,8 +307,8 @@ public:
     QSize sizeHint(const QFontMetrics& Metrics) const
     {
         using kvt::SatAdd;
-        const int length = Metrics.horizontalAdvance(QLatin1Char('0')) * LengthInDigits;
-        const int thickness = Metrics.height() + 2 * TextPadding;
+        const int length = kvt::SatMul(Metrics.horizontalAdvance(QLatin1Char('0')), static_cast<int>(LengthInDigits));
+        const int thickness = SatAdd(Metrics.height(), 2 * TextPadding);
         const int horizontal = SatAdd(bar->MarginLeft(), bar->MarginRight());
         const int vertical = SatAdd(bar->MarginTop(), bar->MarginBottom());
         if (orientation() == Qt::Vertical)
@@ -369,18 +372,19 @@ public:
         using kvt::SatAdd;
         using kvt::SatSub;
         const int w = bar->Width(), h = bar->Height();
+        const int inset = frameWidth(bar->FrameStyleInner()) + TextPadding;
         int x = w / 2, y = h / 2;
         if (isVertical(bar->Direction())) {
             const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
             run([&] { bar->SetTextAlignment(taCenter); });
             if (justify == taLeftJustify)
-                y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), TextPadding), half));
+                y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
             else if (justify == taRightJustify)
-                y = SatAdd(SatAdd(bar->MarginTop(), TextPadding), half);
+                y = SatAdd(SatAdd(bar->MarginTop(), inset), half);
         } else if (justify == taLeftJustify) {
-            x = SatAdd(bar->MarginLeft(), TextPadding);
+            x = SatAdd(bar->MarginLeft(), inset);
         } else if (justify == taRightJustify) {
-            x = SatSub(w, SatAdd(bar->MarginRight(), TextPadding));
+            x = SatSub(w, SatAdd(bar->MarginRight(), inset));
         }
         const QPoint before = textPosition();
         run([&] {

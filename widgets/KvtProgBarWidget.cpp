@@ -87,6 +87,9 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
     d->run([&] { d->host->Update(); });
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
+    // The backing store keeps what was drawn: the surface waits in the pool.
+    if (!d->host->PaintPending())
+        d->host->ReleaseSurface();
 }
 
 void KvtProgBarWidget::changeEvent(QEvent* event)

@@ -182,7 +182,8 @@ TEST(QmlProgBar, ZeroRangesDrawTheBusyBlock)
 }
 
 // An error the bar raises (a paint larger than bitmaps may be) goes to
-// paintError and to one warning; the item keeps working.
+// paintError each time and to one warning per distinct message; the item
+// keeps working.
 TEST(QmlProgBar, ErrorsGoToASignalAndAWarning)
 {
     static QStringList warnings;
@@ -201,13 +202,14 @@ TEST(QmlProgBar, ErrorsGoToASignalAndAWarning)
         scene.window->grabWindow();
         bar->setProperty("value", 50.0);
         scene.window->grabWindow();
-        EXPECT_GE(errors.count(), 1);
+        EXPECT_GT(errors.count(), warnings.size()); // the same errors again, without a warning
         bar->setSize({200, 28});
         bar->setProperty("value", 60.0);
         EXPECT_EQ(firstDifference(scene.grab(bar), widgetPixels({200, 28}, {{"value", 60}})), QString());
     }
     qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.removeDuplicates(), 0) << warnings.join('\n').toStdString();
 }
 
 // A screen reader finds a progress bar named by Accessible.name, with its
