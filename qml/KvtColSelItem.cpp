@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QQuickWindow>
+#include <QSet>
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@
 namespace {
 
 // The face: a frame, the chosen item inside it and an arrow box at the end.
+// Distinct messages warned of; later ones go to the signal only.
+constexpr int MaxWarnedMessages = 64;
+
 enum FaceMetrics { FaceFrame = 2, ArrowMinWidth = 14, SwatchInset = 3, NamePadding = 8 };
 // Half the arrow's width; it is half as tall.
 constexpr qreal ArrowSize = 4;
@@ -132,7 +136,7 @@ public:
     {
         if (popup)
             return;
-        kvt::backend::guarded(selector.get(), [&] { selector->DropDown(); });
+        kvt::backend::guarded(selector.get(), report, [&] { selector->DropDown(); });
         popup = true;
         highlighted = -1;
         emit q->popupVisibleChanged(true);
@@ -151,12 +155,26 @@ public:
         q->refresh();
     }
 
+    // Once a warning per distinct message (a bounded number of them), a signal each time.
+    void error(const std::string& What)
+    {
+        const QString message = QString::fromStdString(What);
+        if (warned.size() < MaxWarnedMessages && !warned.contains(message)) {
+            warned.insert(message);
+            qWarning("KvtColSel: %s", qUtf8Printable(message));
+        }
+        emit q->paintError(message);
+    }
+
     QStringList lastNames;
     QString lastText;
     int lastIndex = -1;
     bool popup = false;
     int highlighted = -1;
     bool isMirrored = false;
+    QSet<QString> warned;
+    // What the selector raises goes here, never to the application's handler.
+    kvt::backend::ErrorReport report = [this](const std::string& What) { error(What); };
 };
 
 KvtColSelItem::KvtColSelItem(QQuickItem* parent) : KvtImageItem(parent), d(std::make_unique<KvtColSelItemPrivate>(this))
@@ -274,7 +292,7 @@ void KvtColSelItem::choose(int Index)
 {
     if (Index < 0 || Index >= d->selector->NumColors())
         return;
-    kvt::backend::guarded(d->selector.get(), [&] { d->selector->UserSelect(Index); });
+    kvt::backend::guarded(d->selector.get(), d->report, [&] { d->selector->UserSelect(Index); });
     d->close();
     d->selectionMayHaveChanged();
     emit activated(color());
@@ -346,7 +364,7 @@ void KvtColSelItem::mousePressEvent(QMouseEvent*)
 void KvtColSelItem::focusInEvent(QFocusEvent* event)
 {
     KvtImageItem::focusInEvent(event);
-    kvt::backend::guarded(d->selector.get(), [&] { d->selector->DoEnter(); });
+    kvt::backend::guarded(d->selector.get(), d->report, [&] { d->selector->DoEnter(); });
     refresh();
 }
 
@@ -354,7 +372,7 @@ void KvtColSelItem::focusOutEvent(QFocusEvent* event)
 {
     KvtImageItem::focusOutEvent(event);
     d->close();
-    kvt::backend::guarded(d->selector.get(), [&] { d->selector->DoExit(); });
+    kvt::backend::guarded(d->selector.get(), d->report, [&] { d->selector->DoExit(); });
     refresh();
 }
 
@@ -408,7 +426,7 @@ void KvtColSelItem::render(QPainter& Painter)
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    kvt::backend::PaintItemImage(&Painter, d->selector.get(), currentIndex(), field, all, state);
+    kvt::backend::PaintItemImage(&Painter, d->selector.get(), d->report, currentIndex(), field, all, state);
 }
 
 // ---------------------------------------------------------------- rows
@@ -460,5 +478,5 @@ void KvtColSelRow::render(QPainter& Painter)
         state.Include(odGrayed);
     }
     const QRect all(0, 0, kvt::quick::pixels(width()), kvt::quick::pixels(height()));
-    kvt::backend::PaintItemImage(&Painter, FSelector->selector(), FRow, all, all, state);
+    kvt::backend::PaintItemImage(&Painter, FSelector->selector(), FSelector->d->report, FRow, all, all, state);
 }

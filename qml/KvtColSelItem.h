@@ -104,6 +104,8 @@ signals:
     void highlightedIndexChanged(int index);
     void maxVisibleItemsChanged(int count);
     void itemHeightChanged(int height);
+    /// What the selector raised while it drew or handled a user's action.
+    void paintError(const QString& message);
     void mirroredChanged(bool mirrored);
     /// The selector drew anew: the rows follow.
     void itemsRepainted();
@@ -119,6 +121,7 @@ protected:
 
 private:
     friend class KvtColSelItemPrivate;
+    friend class KvtColSelRow;
     std::unique_ptr<KvtColSelItemPrivate> d;
 };
 

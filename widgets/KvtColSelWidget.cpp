@@ -1,8 +1,10 @@
 #include "KvtColSelWidget.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 
@@ -13,23 +15,108 @@
 #include "KvtColSelRules.h"
 #include "KvtHost.h"
 
+using kvt::widgets::toQColor;
+
 namespace {
 
 // The swatch starts this far right of the item's left edge and the name as far right of the swatch.
 constexpr int SwatchInset = 3;
+// Distinct messages warned of; later ones go to the signal only.
+constexpr int MaxWarnedMessages = 64;
 
 } // namespace
 
-class KvtColSelWidgetPrivate final : public kvt::widgets::ColSelRules<KvtColSelWidget> {
+// The list's items: the selector's, each its slot's drawn name and its colour
+// (Qt::UserRole). Read-only, so QComboBox's item editing calls change nothing.
+class ColorListModel final : public QAbstractListModel {
 public:
-    using ColSelRules::ColSelRules;
+    explicit ColorListModel(QObject* Parent) : QAbstractListModel(Parent) {}
+
+    void setSelector(const TColSel* Selector) { FSelector = Selector; }
+
+    int rowCount(const QModelIndex& Parent) const override
+    {
+        return Parent.isValid() ? 0 : static_cast<int>(FNames.size());
+    }
+
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        if (!Index.isValid() || Index.row() >= FNames.size())
+            return {};
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole || Role == Qt::AccessibleTextRole)
+            return FNames[Index.row()];
+        if (Role == Qt::UserRole && FSelector != nullptr)
+            return toQColor(FSelector->SlotColor(Index.row() + 1));
+        return {};
+    }
+
+    // The selector's items, read again.
+    void reset()
+    {
+        beginResetModel();
+        FNames = names();
+        endResetModel();
+    }
+
+    // Announces each item whose name is no longer the one shown.
+    void rename()
+    {
+        const QStringList now = names();
+        if (now.size() != FNames.size()) {
+            reset();
+            return;
+        }
+        for (int row = 0; row < now.size(); ++row)
+            if (now[row] != FNames[row]) {
+                FNames[row] = now[row];
+                emit dataChanged(index(row), index(row));
+            }
+    }
+
+private:
+    QStringList names() const
+    {
+        QStringList out;
+        if (FSelector == nullptr)
+            return out;
+        // Items beyond the slots can only come from a program's own Items.Add.
+        const int count = FSelector->Items()->Count();
+        for (int i = 0; i < count; ++i)
+            out << QString::fromStdString(i < TColSel::MaxSlots ? FSelector->SlotName(i + 1)
+                                                                : FSelector->Items()->Strings(i));
+        return out;
+    }
+
+    const TColSel* FSelector = nullptr;
+    QStringList FNames;
+};
+
+class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxHost,
+                                     public kvt::widgets::ColSelRules<KvtColSelWidget> {
+public:
+    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : ColSelRules(Widget), model(new ColorListModel(Widget)) {}
 
     void geometryChanged() override { q->updateGeometry(); }
 
+    void ItemsChanged() override { model->reset(); }
+    void TextsMayHaveChanged() override { model->rename(); }
+    // Once a warning per distinct message (a bounded number of them), a signal each time.
+    void Error(const QString& Message) override
+    {
+        if (warned.size() < MaxWarnedMessages && !warned.contains(Message)) {
+            warned.insert(Message);
+            qWarning("KvtColSelWidget: %s", qUtf8Printable(Message));
+        }
+        emit q->paintError(Message);
+    }
+
     // A program's or the list's change of the current index: the selector
-    // follows; an index it does not offer is taken back.
+    // follows; an index it does not offer is taken back. The selector's own
+    // changes, shown, need nothing.
     void currentIndexChanged(int Index)
     {
+        if (Index == selector->ItemIndex())
+            return;
         if (Index >= 0 && Index < selector->NumColors())
             selector->SetSelSlot(Index + 1);
         else
@@ -37,21 +124,21 @@ public:
         colorMayHaveChanged();
     }
 
+    ColorListModel* model;                          // a child of the widget
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
+    QSet<QString> warned;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
 {
     kvt::widgets::installAccessibility();
-    // Items take the names the selector draws; none exist while it is made.
-    KvtColSelWidgetPrivate* p = d.get();
-    const auto itemText = [p](int Index) {
-        return p->selector ? QString::fromStdString(p->selector->SlotName(Index + 1)) : QString();
-    };
-    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, itemText, d->events));
+    setModel(d->model);
+    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, d.get(), d->events));
+    d->model->setSelector(d->selector.get());
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
+    KvtColSelWidgetPrivate* p = d.get();
     // After the selector's own handler of activated, which has recorded the choice.
     connect(this, &QComboBox::currentIndexChanged, this, [p](int Index) { p->currentIndexChanged(Index); });
     connect(this, &QComboBox::activated, this, [this](int) { emit activated(color()); });
@@ -67,6 +154,7 @@ KvtColSelWidget::~KvtColSelWidget()
 {
     // The selector goes while this widget is still whole.
     d->events = nullptr;
+    d->model->setSelector(nullptr);
     d->selector.reset();
 }
 
@@ -90,8 +178,6 @@ QSize KvtColSelWidget::sizeHint() const
     const QSize names = QComboBox::sizeHint();
     return {std::min(names.width() + swatch, QWIDGETSIZE_MAX), names.height()};
 }
-
-QSize KvtColSelWidget::minimumSizeHint() const { return QComboBox::minimumSizeHint(); }
 
 void KvtColSelWidget::showPopup()
 {

@@ -31,8 +31,8 @@ namespace kvt::backend {
 // viewport coordinates, which are the control's canvas coordinates), into an
 // image of the part of it that lies in Visible, and puts that there. The
 // image never outgrows what can be seen, whatever the item's size.
-void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
-                    TOwnerDrawState State)
+void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State)
 {
     const QRect part = Rect & Visible;
     if (part.isEmpty())
@@ -42,7 +42,7 @@ void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
     if (!FitsPaintLimit(deviceW, deviceH)) {
-        guarded(Control, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
+        guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
     QImage image(part.size() * scale, QImage::Format_RGB32);
@@ -58,7 +58,7 @@ void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
-    guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
+    guarded(Control, Report, [&] { Control->PaintItem(target, Index, itemRect, State); });
     Painter->drawImage(part.topLeft(), image);
 }
 
@@ -77,7 +77,10 @@ QRect paintable(const QPainter* Painter)
 // The open list's items, drawn by the control at its fixed item height.
 class OwnerDrawDelegate final : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(TCustomComboBox* Control, QObject* Parent) : QStyledItemDelegate(Parent), FControl(Control) {}
+    OwnerDrawDelegate(TCustomComboBox* Control, ErrorReport Report, QObject* Parent)
+        : QStyledItemDelegate(Parent), FControl(Control), FReport(std::move(Report))
+    {
+    }
 
     void detach() { FControl = nullptr; }
 
@@ -95,7 +98,7 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        PaintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
+        PaintItemImage(Painter, FControl, FReport, Index.row(), Option.rect, paintable(Painter), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -108,6 +111,7 @@ public:
 
 private:
     TCustomComboBox* FControl;
+    ErrorReport FReport;
 };
 
 // The application's style, except that a combo box's list drops below the
@@ -147,7 +151,8 @@ bool ownFocusChange(const QFocusEvent* e)
 
 // The face of an owner-drawn combo box: the style's frame and arrow from
 // Option, the chosen item drawn by the control in the edit field.
-void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptionComboBox& Option, QPaintEvent* e)
+void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, const ErrorReport& Report,
+                         QStyleOptionComboBox& Option, QPaintEvent* e)
 {
     QStylePainter painter(Combo);
     Option.currentText.clear();
@@ -164,7 +169,7 @@ void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptio
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    PaintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state);
+    PaintItemImage(&painter, Control, Report, Control->ItemIndex(), face, e->rect(), state);
 }
 
 // The backend's own widget: it hands its events to the native control.
@@ -209,18 +214,19 @@ private:
 class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
     // Own is the backend's own widget, or null when Combo is adopted.
-    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText)
-        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
-          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FPlainDelegate(Combo->itemDelegate()),
-          FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxHost* List)
+        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted, reportTo(List)),
+          FControl(Control), FCombo(Combo), FOwn(Own), FList(List), FReport(reportTo(List)),
+          FPlainDelegate(Combo->itemDelegate()), FOwnerDelegate(new OwnerDrawDelegate(Control, FReport, Combo))
     {
         if (FOwn != nullptr)
             FOwn->attach(this);
         else
             Combo->setStyle(listPopupStyle());
         // Only a user's choice arrives here: the framework's own pushes are blocked.
-        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo,
-                                      [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
+        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo, [this](int Index) {
+            guarded(FControl, FReport, [&] { FControl->UserSelect(Index); });
+        });
         StyleChanged();
         ItemsChanged();
     }
@@ -249,44 +255,49 @@ public:
     // A repaint may show items renamed without a change of the list.
     void Update() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Update();
     }
     void Repaint() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Repaint();
     }
 
     void ItemsChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
-        const int count = FControl->Items()->Count();
+        const Push push(this);
+        if (FList != nullptr) {
+            FList->ItemsChanged();
+            showSelection();
+            return;
+        }
+        const std::vector<std::string>& items = FControl->Items()->Items();
         // Filling a list item by item only appends: keep what the widget has.
         int kept = 0;
-        if (FCombo->count() <= count)
-            while (kept < FCombo->count() && FCombo->itemText(kept) == itemText(kept))
+        if (FCombo->count() <= static_cast<int>(items.size()))
+            while (kept < FCombo->count() && FCombo->itemText(kept) == QString::fromStdString(items[kept]))
                 ++kept;
         if (kept < FCombo->count()) {
             FCombo->clear();
             kept = 0;
         }
         QStringList strings;
-        for (int i = kept; i < count; ++i)
-            strings.append(itemText(i));
+        for (std::size_t i = static_cast<std::size_t>(kept); i < items.size(); ++i)
+            strings.append(QString::fromStdString(items[i]));
         FCombo->addItems(strings);
         showSelection();
     }
 
     void SelectionChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         showSelection();
     }
 
     void StyleChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         const TComboBoxStyle style = FControl->Style();
         const bool editable = style == csDropDown || style == csSimple;
         if (editable != FCombo->isEditable()) {
@@ -294,7 +305,7 @@ public:
             if (editable)
                 FEdited =
                     QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
-                        guarded(FControl, [&] { FControl->UserEdit(Text.toStdString()); });
+                        guarded(FControl, FReport, [&] { FControl->UserEdit(Text.toStdString()); });
                     });
         }
         if (FControl->OwnerDrawn()) {
@@ -322,40 +333,68 @@ public:
     {
         if (!FControl->OwnerDrawn() || FCombo->isEditable())
             return false;
-        paintOwnerDrawnFace(FCombo, FControl, Option, e);
+        paintOwnerDrawnFace(FCombo, FControl, FReport, Option, e);
         return true;
     }
     void ShowPopup() override
     {
-        guarded(FControl, [&] { FControl->DropDown(); });
+        guarded(FControl, FReport, [&] { FControl->DropDown(); });
     }
     void FocusIn(QFocusEvent* e) override
     {
         if (ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoEnter(); });
+            guarded(FControl, FReport, [&] { FControl->DoEnter(); });
     }
     void FocusOut(QFocusEvent* e) override
     {
         if (ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoExit(); });
+            guarded(FControl, FReport, [&] { FControl->DoExit(); });
     }
 
 private:
-    QString itemText(int Index) const
+    // A push of the control's state into the widget, its signals blocked. An
+    // adopted widget then announces a new current item as QComboBox does for
+    // a program's change; its user's activated stays silent.
+    class Push {
+    public:
+        explicit Push(NativeComboBoxImpl* Native)
+            : FNative(Native), FIndex(Native->FCombo->currentIndex()), FText(Native->FCombo->currentText()),
+              FBlocker(Native->FCombo)
+        {
+        }
+        ~Push()
+        {
+            FBlocker.unblock();
+            QComboBox* combo = FNative->FCombo;
+            if (FNative->FList == nullptr || combo->signalsBlocked())
+                return;
+            if (combo->currentIndex() != FIndex)
+                emit combo->currentIndexChanged(combo->currentIndex());
+            if (combo->currentText() != FText)
+                emit combo->currentTextChanged(combo->currentText());
+        }
+        Push(const Push&) = delete;
+        Push& operator=(const Push&) = delete;
+
+    private:
+        NativeComboBoxImpl* FNative;
+        int FIndex;
+        QString FText;
+        QSignalBlocker FBlocker;
+    };
+
+    static ErrorReport reportTo(ComboBoxHost* List)
     {
-        QString text = FItemText ? FItemText(Index) : QString();
-        return text.isNull() ? QString::fromStdString(FControl->Items()->Strings(Index)) : text;
+        if (List == nullptr)
+            return nullptr;
+        return [List](const std::string& Message) { List->Error(QString::fromStdString(Message)); };
     }
 
-    void nameItems()
+    void textsMayHaveChanged()
     {
-        if (!FItemText)
-            return;
-        const QSignalBlocker blocker(FCombo);
-        const int count = std::min(FCombo->count(), FControl->Items()->Count());
-        for (int i = 0; i < count; ++i)
-            if (const QString text = itemText(i); FCombo->itemText(i) != text)
-                FCombo->setItemText(i, text);
+        // Not blocked: a renamed current item is Qt's currentTextChanged.
+        if (FList != nullptr)
+            FList->TextsMayHaveChanged();
     }
 
     void showSelection()
@@ -374,8 +413,9 @@ private:
 
     TCustomComboBox* FControl;
     QComboBox* FCombo;
-    ComboWidget* FOwn; // null when adopted
-    ComboBoxItemText FItemText;
+    ComboWidget* FOwn;                              // null when adopted
+    ComboBoxHost* FList;                            // null when the strings are pushed
+    ErrorReport FReport;                            // empty: errors go to the application
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
     QMetaObject::Connection FActivated, FEdited;
@@ -393,10 +433,10 @@ std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeCo
     return native;
 }
 
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events)
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events)
 {
-    return [Combo, ItemText = std::move(ItemText), &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
-        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText);
+    return [Combo, List, &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, List);
         Widget = native.get();
         Events = native.get();
         return std::unique_ptr<NativeControl>(std::move(native));

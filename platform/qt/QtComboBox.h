@@ -3,11 +3,10 @@
 // widgets' own QComboBox subclass. Included inside this folder and, through
 // widgets/KvtHost.h, by the widgets.
 
-#include <QString>
-
-#include <functional>
-
+#include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
+
+#include <QString>
 
 class QComboBox;
 class QFocusEvent;
@@ -35,22 +34,36 @@ protected:
     ~ComboBoxEvents() = default;
 };
 
-// The text item Index shows and assistive technology reads, when it is not
-// the item's string; a null string means the string.
-using ComboBoxItemText = std::function<QString(int Index)>;
+// The maker's side of an adopted widget. Its model shows the control's items
+// itself: it is told when to read them again instead of being filled.
+class ComboBoxHost {
+public:
+    // The items changed: all are to be read again.
+    virtual void ItemsChanged() = 0;
+    // The control repaints: the items' texts may have changed.
+    virtual void TextsMayHaveChanged() = 0;
+    // What the control raised while it painted or handled the widget's
+    // events, which would otherwise go to the application's handler.
+    virtual void Error(const QString& Message) = 0;
+
+protected:
+    ~ComboBoxHost() = default;
+};
 
 // A maker for the control's constructor that takes Combo as its native
-// widget: the control draws on it, hears its user and pushes its state into
-// it, but leaves its parent, geometry, visibility and life to its maker.
-// Events is set to what Combo's class hands its events to; it lives as long
-// as the control.
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events);
+// widget: the control draws on it, hears its user and pushes its selection
+// and looks into it, but leaves its parent, geometry, visibility and life to
+// its maker. Combo's model shows the items, List is told when to read them
+// and takes the control's errors. Events is set to what Combo's class hands its
+// events to; it lives as long as the control.
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
 
 // Has Control draw item Index (-1: the face with nothing chosen), whose
 // rectangle is Rect in Painter's coordinates (the control's canvas
 // coordinates), at the device's whole pixel ratio, and puts the part within
-// Visible there. What the control raises goes to the application's handler.
-void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
-                    TOwnerDrawState State);
+// Visible there. What the control raises goes to Report (empty: the
+// application's handler).
+void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State);
 
 } // namespace kvt::backend
