@@ -20,7 +20,9 @@ public:
     static constexpr int MaxSlots = 255;
 
     // The list stays empty until NumColors is written or Loaded runs.
-    explicit TColSel(TComponent* AOwner);
+    explicit TColSel(TComponent* AOwner) : TColSel(AOwner, nullptr) {}
+    // For a host that shows the selector in a combo box widget of its own.
+    TColSel(TComponent* AOwner, const kvt::backend::ComboBoxMaker& MakeWidget);
 
     void Loaded() override;
     // No test against the old value: the native state and the look always follow.
@@ -48,6 +50,17 @@ public:
     // A slot's colour and name, for inspection; slots outside 1..255 read as slot 1.
     TColor SlotColor(int Slot) const { return FSlotColors[validSlot(Slot)]; }
     const std::string& SlotName(int Slot) const { return FSlotNames[validSlot(Slot)]; }
+
+    // ---- for hosts that show the selector (not published)
+    // The selected slot, 1..NumColors.
+    int SelSlot() const { return FSelSlot; }
+    // Selects an offered slot as a program does, without OnChange or OnClick;
+    // other values are ignored.
+    void SetSelSlot(int Slot);
+    // Puts Color into Slot (1..255, others ignored) under the name of its
+    // current value, as SelColor names a colour of its own but without
+    // OnColorNameChange. The list is not refilled.
+    void SetSlotColor(int Slot, TColor Color);
 
 protected:
     // Draws slot Index + 1; State is not consulted (a selected item looks like any other).

@@ -21,3 +21,8 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)
   set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
+
+# A form with a colour selector, compiled by uic.
+qt_wrap_ui(KVT_COLSEL_FORM ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui)
+target_sources(widget_tests PRIVATE ${KVT_COLSEL_FORM})
+target_include_directories(widget_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

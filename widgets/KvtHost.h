@@ -6,6 +6,7 @@
 
 #include <Controls.h>
 
+#include "QtComboBox.h"
 #include "QtWidgets.h"
 
 namespace kvt::widgets {
@@ -19,6 +20,14 @@ inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
     native->move(0, 0);
     native->show();
     return native;
+}
+
+// A maker for a combo box control that takes Combo, a widget of ours, as its
+// native widget; Events is set to what Combo hands its events to.
+inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxItemText ItemText,
+                                                 kvt::backend::ComboBoxEvents*& Events)
+{
+    return kvt::backend::AdoptComboBox(Combo, std::move(ItemText), Events);
 }
 
 // Colours cross as plain RGB; a system colour is resolved first.

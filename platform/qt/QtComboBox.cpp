@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "QtComboBox.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
 #include "backend/Backend.h"
@@ -137,84 +138,99 @@ QStyle* listPopupStyle()
     return style;
 }
 
+// Opening and closing the list moves the focus to the popup and back;
+// neither is the control's focus changing.
+bool ownFocusChange(const QFocusEvent* e)
+{
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+// The face of an owner-drawn combo box: the style's frame and arrow from
+// Option, the chosen item drawn by the control in the edit field.
+void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptionComboBox& Option, QPaintEvent* e)
+{
+    QStylePainter painter(Combo);
+    Option.currentText.clear();
+    Option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, Option);
+    const QRect face =
+        Combo->style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, Combo);
+    TOwnerDrawState state{odComboBoxEdit};
+    if (Combo->hasFocus() && !Combo->view()->isVisible()) {
+        state.Include(odSelected);
+        state.Include(odFocused);
+    }
+    if (!Combo->isEnabled()) {
+        state.Include(odDisabled);
+        state.Include(odGrayed);
+    }
+    paintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state);
+}
+
+// The backend's own widget: it hands its events to the native control.
 class ComboWidget final : public QComboBox {
 public:
-    explicit ComboWidget(TCustomComboBox* Control) : FControl(Control) { setStyle(listPopupStyle()); }
+    ComboWidget() { setStyle(listPopupStyle()); }
 
-    void detach() { FControl = nullptr; }
+    void attach(ComboBoxEvents* Events) { FEvents = Events; }
 
     void showPopup() override
     {
-        if (FControl != nullptr)
-            guarded(FControl, [&] { FControl->DropDown(); });
+        if (FEvents != nullptr)
+            FEvents->ShowPopup();
         QComboBox::showPopup();
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        if (FControl == nullptr || !FControl->OwnerDrawn() || isEditable()) {
-            QComboBox::paintEvent(e);
-            return;
-        }
-        QStylePainter painter(this);
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect face = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        TOwnerDrawState state{odComboBoxEdit};
-        if (hasFocus() && !view()->isVisible()) {
-            state.Include(odSelected);
-            state.Include(odFocused);
-        }
-        if (!isEnabled()) {
-            state.Include(odDisabled);
-            state.Include(odGrayed);
-        }
-        paintItemImage(&painter, FControl, FControl->ItemIndex(), face, e->rect(), state);
+        if (FEvents == nullptr || !FEvents->PaintFace(e, option))
+            QComboBox::paintEvent(e);
     }
-
-    // Opening and closing the list moves the focus to the popup and back;
-    // neither is the control's focus changing.
     void focusInEvent(QFocusEvent* e) override
     {
         QComboBox::focusInEvent(e);
-        if (FControl != nullptr && ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoEnter(); });
+        if (FEvents != nullptr)
+            FEvents->FocusIn(e);
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QComboBox::focusOutEvent(e);
-        if (FControl != nullptr && ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoExit(); });
+        if (FEvents != nullptr)
+            FEvents->FocusOut(e);
     }
 
 private:
-    static bool ownFocusChange(const QFocusEvent* e)
-    {
-        return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-    }
-
-    TCustomComboBox* FControl;
+    ComboBoxEvents* FEvents = nullptr;
 };
 
-class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox {
+class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
-    NativeComboBoxImpl(TCustomComboBox* Control, ComboWidget* Combo)
-        : NativeWidget(Combo, Control), FControl(Control), FCombo(Combo), FPlainDelegate(Combo->itemDelegate()),
+    // Own is the backend's own widget, or null when Combo is adopted.
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText)
+        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
+          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FPlainDelegate(Combo->itemDelegate()),
           FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
     {
+        if (FOwn != nullptr)
+            FOwn->attach(this);
+        else
+            Combo->setStyle(listPopupStyle());
         // Only a user's choice arrives here: the framework's own pushes are blocked.
-        QObject::connect(Combo, &QComboBox::activated, Combo,
-                         [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
+        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo,
+                                      [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
         StyleChanged();
         ItemsChanged();
     }
     ~NativeComboBoxImpl() override
     {
-        FCombo->detach();
+        // An adopted widget outlives this: it must no longer call back.
+        QObject::disconnect(FActivated);
+        QObject::disconnect(FEdited);
+        if (FOwn != nullptr)
+            FOwn->attach(nullptr);
         FOwnerDelegate->detach();
     }
 
@@ -230,23 +246,34 @@ public:
         FCombo->setPalette(palette);
         FCombo->update();
     }
+    // A repaint may show items renamed without a change of the list.
+    void Update() override
+    {
+        nameItems();
+        NativeWidget::Update();
+    }
+    void Repaint() override
+    {
+        nameItems();
+        NativeWidget::Repaint();
+    }
 
     void ItemsChanged() override
     {
         const QSignalBlocker blocker(FCombo);
-        const std::vector<std::string>& items = FControl->Items()->Items();
+        const int count = FControl->Items()->Count();
         // Filling a list item by item only appends: keep what the widget has.
         int kept = 0;
-        if (FCombo->count() <= static_cast<int>(items.size()))
-            while (kept < FCombo->count() && FCombo->itemText(kept) == QString::fromStdString(items[kept]))
+        if (FCombo->count() <= count)
+            while (kept < FCombo->count() && FCombo->itemText(kept) == itemText(kept))
                 ++kept;
         if (kept < FCombo->count()) {
             FCombo->clear();
             kept = 0;
         }
         QStringList strings;
-        for (std::size_t i = static_cast<std::size_t>(kept); i < items.size(); ++i)
-            strings.append(QString::fromStdString(items[i]));
+        for (int i = kept; i < count; ++i)
+            strings.append(itemText(i));
         FCombo->addItems(strings);
         showSelection();
     }
@@ -265,9 +292,10 @@ public:
         if (editable != FCombo->isEditable()) {
             FCombo->setEditable(editable);
             if (editable)
-                QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
-                    guarded(FControl, [&] { FControl->UserEdit(Text.toStdString()); });
-                });
+                FEdited =
+                    QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
+                        guarded(FControl, [&] { FControl->UserEdit(Text.toStdString()); });
+                    });
         }
         if (FControl->OwnerDrawn()) {
             FCombo->setItemDelegate(FOwnerDelegate);
@@ -281,12 +309,55 @@ public:
             if (auto* list = qobject_cast<QListView*>(FCombo->view()))
                 list->setUniformItemSizes(false);
         }
-        FCombo->setMaxVisibleItems(std::max(FControl->DropDownCount(), 1));
+        // Pushed when it changes, so that a maker's own setMaxVisibleItems holds.
+        if (FControl->DropDownCount() != FPushedDropDownCount) {
+            FPushedDropDownCount = FControl->DropDownCount();
+            FCombo->setMaxVisibleItems(std::max(FPushedDropDownCount, 1));
+        }
         itemHeightChanged();
         showSelection();
     }
 
+    bool PaintFace(QPaintEvent* e, QStyleOptionComboBox& Option) override
+    {
+        if (!FControl->OwnerDrawn() || FCombo->isEditable())
+            return false;
+        paintOwnerDrawnFace(FCombo, FControl, Option, e);
+        return true;
+    }
+    void ShowPopup() override
+    {
+        guarded(FControl, [&] { FControl->DropDown(); });
+    }
+    void FocusIn(QFocusEvent* e) override
+    {
+        if (ownFocusChange(e))
+            guarded(FControl, [&] { FControl->DoEnter(); });
+    }
+    void FocusOut(QFocusEvent* e) override
+    {
+        if (ownFocusChange(e))
+            guarded(FControl, [&] { FControl->DoExit(); });
+    }
+
 private:
+    QString itemText(int Index) const
+    {
+        QString text = FItemText ? FItemText(Index) : QString();
+        return text.isNull() ? QString::fromStdString(FControl->Items()->Strings(Index)) : text;
+    }
+
+    void nameItems()
+    {
+        if (!FItemText)
+            return;
+        const QSignalBlocker blocker(FCombo);
+        const int count = std::min(FCombo->count(), FControl->Items()->Count());
+        for (int i = 0; i < count; ++i)
+            if (const QString text = itemText(i); FCombo->itemText(i) != text)
+                FCombo->setItemText(i, text);
+    }
+
     void showSelection()
     {
         FCombo->setCurrentIndex(FControl->ItemIndex());
@@ -302,9 +373,13 @@ private:
     }
 
     TCustomComboBox* FControl;
-    ComboWidget* FCombo;
+    QComboBox* FCombo;
+    ComboWidget* FOwn; // null when adopted
+    ComboBoxItemText FItemText;
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
+    QMetaObject::Connection FActivated, FEdited;
+    int FPushedDropDownCount = -1;
 };
 
 } // namespace
@@ -312,9 +387,20 @@ private:
 std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeComboBox*& Widget)
 {
     EnsureApplication();
-    auto native = std::make_unique<NativeComboBoxImpl>(Control, new ComboWidget(Control));
+    auto* combo = new ComboWidget;
+    auto native = std::make_unique<NativeComboBoxImpl>(Control, combo, combo, nullptr);
     Widget = native.get();
     return native;
+}
+
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events)
+{
+    return [Combo, ItemText = std::move(ItemText), &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText);
+        Widget = native.get();
+        Events = native.get();
+        return std::unique_ptr<NativeControl>(std::move(native));
+    };
 }
 
 } // namespace kvt::backend

@@ -81,15 +81,26 @@ private:
 // A native control that is one QWidget. The widget is owned here; it is
 // taken out of its Qt parent first so Qt never deletes it behind our back.
 // With a Control its painting is bounded by PaintSizeGuard.
+// An adopted widget stays its maker's: its parent, geometry, visibility and
+// life are the maker's own, and the framework's pushes of them do nothing.
 class NativeWidget : public NativeControl {
 public:
-    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr) : FWidget(Widget)
+    enum class Ownership { Owned, Adopted };
+
+    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr, Ownership Own = Ownership::Owned)
+        : FWidget(Widget), FAdopted(Own == Ownership::Adopted)
     {
-        if (Control != nullptr)
-            Widget->installEventFilter(new PaintSizeGuard(Widget, Control));
+        if (Control != nullptr) {
+            FGuard = new PaintSizeGuard(Widget, Control);
+            Widget->installEventFilter(FGuard);
+        }
     }
     ~NativeWidget() override
     {
+        if (FAdopted) {
+            delete FGuard.data(); // it calls back the control, which goes now
+            return;
+        }
         if (FWidget) {
             // Once the application object is gone a widget can no longer
             // become a window of its own; deleting it still takes it out.
@@ -101,30 +112,43 @@ public:
 
     void SetParent(NativeControl* Parent) override
     {
+        if (FAdopted)
+            return;
         const bool visible = FVisible;
         FWidget->setParent(WidgetOf(Parent));
         FWidget->setVisible(visible && Parent != nullptr);
     }
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
-        FWidget->setGeometry(QtGeometry(Left, Top, Width, Height));
+        if (!FAdopted)
+            FWidget->setGeometry(QtGeometry(Left, Top, Width, Height));
     }
     void SetVisible(bool Visible) override
     {
+        if (FAdopted)
+            return;
         FVisible = Visible;
         FWidget->setVisible(Visible && FWidget->parentWidget() != nullptr);
     }
-    void SetEnabled(bool Enabled) override { FWidget->setEnabled(Enabled); }
+    void SetEnabled(bool Enabled) override
+    {
+        // An adopted widget disabled with its Qt parent is not disabled on its own.
+        if (!FAdopted || FWidget->isEnabled() != Enabled)
+            FWidget->setEnabled(Enabled);
+    }
     void SetFontFrom(const ::TFont& Font) override { FWidget->setFont(QtFontFor(Font)); }
     void SetColor(std::int32_t) override {}
     void Update() override { FWidget->update(); }
     void Repaint() override { FWidget->repaint(); }
 
     QWidget* Widget() const { return FWidget; }
+    bool Adopted() const { return FAdopted; }
 
 private:
     QPointer<QWidget> FWidget;
+    QPointer<PaintSizeGuard> FGuard;
     bool FVisible = true;
+    bool FAdopted = false;
 };
 
 } // namespace kvt::backend

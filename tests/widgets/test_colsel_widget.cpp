@@ -1,63 +1,306 @@
-// KvtColSelWidget: a filled list from the start, the colour property through
-// SelColor, its signal, the keyboard and the hint.
+// KvtColSelWidget: the selector's own QComboBox, filled from the start; the
+// colour, the offered colours and the looks as properties; KColorCombo's
+// signals; item texts that are the drawn names; the keyboard and the hint.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDataWidgetMapper>
 #include <QHelpEvent>
+#include <QListView>
+#include <QMetaProperty>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <KVT_Colsel.h>
+#include <KVT_kvtcolors.h>
 #include <KvtColSelWidget.h>
+
+#include "ui_colsel_form.h"
 
 namespace {
 
-QComboBox* comboOf(KvtColSelWidget& W) { return W.findChild<QComboBox*>(); }
-
-TEST(ColSelWidget, ListFilledFromTheStart)
+QColor rgb(TColor Color)
 {
-    KvtColSelWidget w;
-    QComboBox* combo = comboOf(w);
-    ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->parentWidget(), &w);
-    EXPECT_EQ(w.selector()->Items()->Count(), 20);
-    EXPECT_EQ(combo->count(), 20);
-    EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_EQ(w.color(), QColor(Qt::black));
-    EXPECT_GE(w.sizeHint().width(), 145);
-
-    // Disabling the widget disables the selector, which draws itself greyed.
-    w.setEnabled(false);
-    EXPECT_FALSE(w.selector()->Enabled());
-    EXPECT_FALSE(combo->isEnabled());
-    w.setEnabled(true);
-    EXPECT_TRUE(w.selector()->Enabled());
-    EXPECT_TRUE(combo->isEnabled());
+    const TColor c = ColorToRGB(Color);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TEST(ColSelWidget, ColorGoesThroughSelColor)
+QStringList itemTexts(const QComboBox& Combo)
+{
+    QStringList out;
+    for (int i = 0; i < Combo.count(); ++i)
+        out << Combo.itemText(i);
+    return out;
+}
+
+QStringList slotNames(const TColSel& Sel)
+{
+    QStringList out;
+    for (int slot = 1; slot <= Sel.NumColors(); ++slot)
+        out << QString::fromStdString(Sel.SlotName(slot));
+    return out;
+}
+
+TEST(ColSelWidget, IsTheSelectorsOwnComboFilledFromTheStart)
 {
     KvtColSelWidget w;
-    QSignalSpy spy(&w, &KvtColSelWidget::colorChanged);
-    // An offered colour is selected ...
-    w.setColor(QColor(255, 0, 0));
-    EXPECT_EQ(w.selector()->SelColor(), clRed);
-    EXPECT_EQ(comboOf(w)->currentIndex(), w.selector()->ItemIndex());
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy[0][0].value<QColor>(), QColor(Qt::red));
-    // ... the same colour again changes nothing ...
-    w.setProperty("color", QColor(Qt::red));
-    EXPECT_EQ(spy.count(), 1);
-    // ... and one not offered replaces the selected slot.
-    const int slot = w.selector()->ItemIndex() + 1;
-    w.setColor(QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(w.selector()->SlotColor(slot), 0x563412);
-    EXPECT_EQ(w.selector()->ItemIndex() + 1, slot);
-    ASSERT_EQ(spy.count(), 2);
-    EXPECT_EQ(w.property("color").value<QColor>(), QColor(0x12, 0x34, 0x56));
+    QComboBox* combo = qobject_cast<QComboBox*>(&w);
+    ASSERT_EQ(combo, &w);
+    // One widget: whatever else it holds is the open list's popup.
+    QWidget* popup = combo->view()->window();
+    ASSERT_NE(popup, &w);
+    for (QWidget* child : w.findChildren<QWidget*>())
+        EXPECT_TRUE(child == popup || popup->isAncestorOf(child)) << child->metaObject()->className();
+    EXPECT_TRUE(w.findChildren<QComboBox*>().isEmpty());
+
+    EXPECT_EQ(combo->count(), 20);
+    EXPECT_EQ(combo->model()->rowCount(), 20);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentText(), QString("clBlack"));
+    EXPECT_EQ(itemTexts(*combo), slotNames(*w.selector()));
+    EXPECT_EQ(w.color(), QColor(Qt::black));
+
+    // The hint leaves room for the widest name beside its swatch.
+    int widest = 0;
+    for (const QString& name : itemTexts(*combo))
+        widest = std::max(widest, w.fontMetrics().horizontalAdvance(name));
+    EXPECT_GE(w.sizeHint().width(), widest + w.colorBarWidth() + 6);
+    EXPECT_EQ(w.sizePolicy().verticalPolicy(), QComboBox().sizePolicy().verticalPolicy());
+
+    // A program's own setMaxVisibleItems holds while the selector changes its looks.
+    combo->setMaxVisibleItems(5);
+    w.setColorBarWidth(12);
+    w.selector()->SetItemHeight(18);
+    EXPECT_EQ(combo->maxVisibleItems(), 5);
+    w.selector()->SetDropDownCount(11);
+    EXPECT_EQ(combo->maxVisibleItems(), 11);
+}
+
+TEST(ColSelWidget, EnabledFollowsQtAndTheSelector)
+{
+    QWidget parent;
+    auto* w = new KvtColSelWidget(&parent);
+    w->setEnabled(false);
+    EXPECT_FALSE(w->selector()->Enabled());
+    w->setEnabled(true);
+    EXPECT_TRUE(w->selector()->Enabled());
+    // Disabled with its parent, it is enabled again with it.
+    parent.setEnabled(false);
+    EXPECT_FALSE(w->selector()->Enabled());
+    parent.setEnabled(true);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->selector()->Enabled());
+    // The selector disabled by a program disables the widget.
+    w->selector()->SetEnabled(false);
+    EXPECT_FALSE(w->isEnabled());
+}
+
+// setColor from black selected: an offered colour selects its first item, one
+// not offered goes into the selected item under the name drawn for it.
+TEST(ColSelWidget, ColorGoesThroughSelColorAndTheItemTextIsTheDrawnName)
+{
+    struct Case {
+        const char* what;
+        QColor write;
+        int index;
+        const char* text;
+        bool colorSignal;
+        bool offerSignal;
+    };
+    const Case cases[] = {
+        {"offered colour", QColor(255, 0, 0), 9, "clRed", true, false},
+        {"same colour again", QColor(Qt::red), 9, "clRed", false, false},
+        {"offered lower down", QColor(0, 255, 0), 10, "clLime", true, false},
+        {"not offered: into the selected item", QColor(0x12, 0x34, 0x56), 10, "$00563412", true, true},
+        {"now offered there", QColor(0x12, 0x34, 0x56), 10, "$00563412", false, false},
+        {"invalid colour is ignored", QColor(), 10, "$00563412", false, false},
+        {"first of two black items", QColor(Qt::black), 0, "clBlack", true, false},
+    };
+    KvtColSelWidget w;
+    QSignalSpy changed(&w, &KvtColSelWidget::colorChanged);
+    QSignalSpy offered(&w, &KvtColSelWidget::colorsChanged);
+    QSignalSpy user(&w, qOverload<int>(&QComboBox::activated));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changed.clear();
+        offered.clear();
+        if (c.write.isValid())
+            w.setProperty("color", c.write);
+        else
+            w.setColor(c.write);
+        EXPECT_EQ(w.currentIndex(), c.index);
+        EXPECT_EQ(w.selector()->ItemIndex(), c.index);
+        EXPECT_EQ(w.currentText(), QString(c.text));
+        EXPECT_EQ(w.itemText(c.index), QString(c.text));
+        EXPECT_EQ(QString::fromStdString(w.selector()->SlotName(c.index + 1)), QString(c.text));
+        EXPECT_EQ(changed.count(), c.colorSignal ? 1 : 0);
+        if (c.colorSignal) {
+            EXPECT_EQ(changed[0][0].value<QColor>(), w.color());
+        }
+        EXPECT_EQ(offered.count(), c.offerSignal ? 1 : 0);
+    }
+    EXPECT_EQ(w.color(), QColor(Qt::black));
+    EXPECT_EQ(w.colors()[10], QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(user.count(), 0); // a program's writes are no user's
+}
+
+TEST(ColSelWidget, SetCurrentIndexSelectsAsAProgramDoes)
+{
+    KvtColSelWidget w;
+    int clicks = 0, changes = 0;
+    w.selector()->SetOnClick([&](TObject*) { ++clicks; });
+    w.selector()->SetOnChange([&](TObject*) { ++changes; });
+    QSignalSpy changed(&w, &KvtColSelWidget::colorChanged);
+    w.setCurrentIndex(10);
+    EXPECT_EQ(w.selector()->SelColor(), clLime);
+    EXPECT_EQ(w.color(), QColor(0, 255, 0));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QColor>(), QColor(0, 255, 0));
+    // An index the selector does not offer is taken back.
+    w.setCurrentIndex(-1);
+    EXPECT_EQ(w.currentIndex(), 10);
+    EXPECT_EQ(w.currentText(), QString("clLime"));
+    EXPECT_EQ(w.selector()->SelColor(), clLime);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(clicks + changes, 0);
+}
+
+TEST(ColSelWidget, ColorIsTheUserPropertyForMappersAndDelegates)
+{
+    KvtColSelWidget w;
+    EXPECT_STREQ(w.metaObject()->userProperty().name(), "color");
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), QColor(Qt::blue));
+    model.setData(model.index(1, 0), QColor(0x80, 0x00, 0x80));
+    QDataWidgetMapper mapper;
+    mapper.setModel(&model);
+    mapper.addMapping(&w, 0);
+    mapper.toFirst();
+    EXPECT_EQ(w.currentText(), QString("clBlue"));
+    mapper.toNext();
+    EXPECT_EQ(w.currentText(), QString("clPurple"));
+    w.setCurrentIndex(2);
+    mapper.submit();
+    EXPECT_EQ(model.data(model.index(1, 0)).value<QColor>(), QColor(0, 0x80, 0));
+}
+
+TEST(ColSelWidget, ActivatedAndHighlightedCarryTheColours)
+{
+    KvtColSelWidget w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy activated(&w, qOverload<const QColor&>(&KvtColSelWidget::activated));
+    QSignalSpy activatedIndex(&w, qOverload<int>(&QComboBox::activated));
+    QSignalSpy highlighted(&w, qOverload<const QColor&>(&KvtColSelWidget::highlighted));
+    QTest::keyClick(&w, Qt::Key_Down);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated[0][0].value<QColor>(), QColor(0x80, 0, 0)); // slot 2, clMaroon
+    ASSERT_EQ(activatedIndex.count(), 1);
+    EXPECT_EQ(activatedIndex[0][0].toInt(), 1);
+
+    w.showPopup();
+    w.view()->setCurrentIndex(w.model()->index(9, 0));
+    ASSERT_GE(highlighted.count(), 1);
+    EXPECT_EQ(highlighted.last()[0].value<QColor>(), QColor(Qt::red));
+    w.hidePopup();
+    EXPECT_EQ(w.color(), QColor(0x80, 0, 0)); // highlighting chooses nothing
+}
+
+TEST(ColSelWidget, ColorsReadAndWriteTheOfferedSlots)
+{
+    KvtColSelWidget w;
+    QList<QColor> standard;
+    for (int i = 0; i < 20; ++i)
+        standard << rgb(PredefinedColors[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(w.colors(), standard);
+
+    QSignalSpy offered(&w, &KvtColSelWidget::colorsChanged);
+    QSignalSpy counted(&w, &KvtColSelWidget::colorCountChanged);
+    QSignalSpy changed(&w, &KvtColSelWidget::colorChanged);
+    w.setColor(QColor(Qt::blue));
+    changed.clear();
+
+    // Invalid colours are left out; the selected colour stays selected.
+    const QList<QColor> mine{QColor(0x12, 0x34, 0x56), QColor(), QColor(Qt::blue), QColor(0, 255, 0)};
+    w.setColors(mine);
+    const QList<QColor> kept{QColor(0x12, 0x34, 0x56), QColor(Qt::blue), QColor(0, 255, 0)};
+    EXPECT_EQ(w.colors(), kept);
+    EXPECT_EQ(itemTexts(w), (QStringList{"$00563412", "clBlue", "clLime"}));
+    EXPECT_EQ(w.currentIndex(), 1);
+    EXPECT_EQ(w.color(), QColor(Qt::blue));
+    EXPECT_EQ(w.colorCount(), 3);
+    EXPECT_EQ(offered.count(), 1);
+    ASSERT_EQ(counted.count(), 1);
+    EXPECT_EQ(counted[0][0].toInt(), 3);
+    EXPECT_EQ(changed.count(), 0);
+
+    // One not among them: the first is selected.
+    w.setColors({QColor(Qt::white), QColor(Qt::yellow)});
+    EXPECT_EQ(w.currentIndex(), 0);
+    EXPECT_EQ(w.color(), QColor(Qt::white));
+    EXPECT_EQ(changed.count(), 1);
+
+    // More than the 255 slots: the first 255 are offered.
+    QList<QColor> many;
+    for (int i = 0; i < 300; ++i)
+        many << QColor(i % 256, i / 256, 7);
+    w.setColors(many);
+    EXPECT_EQ(w.colorCount(), 255);
+    EXPECT_EQ(w.count(), 255);
+    EXPECT_EQ(w.colors(), many.mid(0, 255));
+    EXPECT_EQ(w.itemText(254), QString("$000700FE"));
+
+    // An empty list offers the standard colours again, slots past them black.
+    w.setColors({});
+    EXPECT_EQ(w.colors(), standard);
+    EXPECT_EQ(itemTexts(w).first(), QString("clBlack"));
+    EXPECT_EQ(itemTexts(w).last(), QString("clMedGray"));
+    w.setColorCount(50);
+    EXPECT_EQ(w.itemText(47), QString("clBlack"));
+    EXPECT_EQ(w.colors()[49], QColor(Qt::black));
+}
+
+// Each look a form designer shows: read back, announced once, unchanged and
+// unannounced for the same value and for values the selector ignores.
+TEST(ColSelWidget, LooksAreNotifyingProperties)
+{
+    struct Case {
+        const char* property;
+        QVariant write;
+        QVariant ignored;
+    };
+    const Case cases[] = {
+        {"colorCount", 30, 256},
+        {"colorCount", 255, 0},
+        {"colorBarWidth", 0, -1},
+        {"colorBarWidth", 44, -5},
+        {"backgroundColor", QColor(Qt::yellow), QColor()},
+    };
+    KvtColSelWidget w;
+    const QMetaObject* meta = w.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        EXPECT_TRUE(meta->property(i).hasNotifySignal()) << meta->property(i).name();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.isValid());
+        QSignalSpy spy(&w, property.notifySignal());
+        ASSERT_TRUE(w.setProperty(c.property, c.write));
+        EXPECT_EQ(w.property(c.property), c.write);
+        EXPECT_EQ(spy.count(), 1);
+        w.setProperty(c.property, c.write);
+        w.setProperty(c.property, c.ignored);
+        EXPECT_EQ(w.property(c.property), c.write);
+        EXPECT_EQ(spy.count(), 1);
+    }
+    EXPECT_EQ(w.selector()->NumColors(), 255);
+    EXPECT_EQ(w.selector()->ColorBarWidth(), 44);
+    EXPECT_EQ(ColorToRGB(w.selector()->Color()), 0x00FFFF);
 }
 
 TEST(ColSelWidget, KeyboardAndFocusAsACombo)
@@ -69,24 +312,30 @@ TEST(ColSelWidget, KeyboardAndFocusAsACombo)
     layout->addWidget(first);
     auto* w = new KvtColSelWidget;
     layout->addWidget(w);
+    int enters = 0;
+    w->selector()->SetOnEnter([&](TObject*) { ++enters; });
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(w->focusPolicy(), comboOf(*w)->focusPolicy());
 
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), comboOf(*w));
-    EXPECT_TRUE(w->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), w);
+    EXPECT_EQ(enters, 1);
 
+    int changes = 0;
+    w->selector()->SetOnChange([&](TObject*) { ++changes; });
     QSignalSpy spy(w, &KvtColSelWidget::colorChanged);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);
     EXPECT_EQ(w->selector()->ItemIndex(), 1);
     EXPECT_EQ(w->selector()->SelColor(), w->selector()->SlotColor(2));
+    EXPECT_EQ(changes, 1);
     ASSERT_EQ(spy.count(), 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(w, Qt::Key_End);
     EXPECT_EQ(w->selector()->ItemIndex(), 19);
+    EXPECT_EQ(w->currentText(), QString("clMedGray"));
     EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(ColSelWidget, HintIsTheTooltip)
@@ -94,25 +343,39 @@ TEST(ColSelWidget, HintIsTheTooltip)
     KvtColSelWidget w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QComboBox* combo = comboOf(w);
     w.selector()->SetHint("Pick the bar's colour");
-    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), combo->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(combo, &help);
-    EXPECT_EQ(combo->toolTip(), QString("Pick the bar's colour"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&w, &help);
     EXPECT_EQ(QToolTip::text(), QString("Pick the bar's colour"));
     QToolTip::hideText();
 
     // No hint without ShowHint when hints do not come from the parent.
-    // The widget's own tooltip then shows.
+    // The widget's own tooltip then shows, and is kept.
     w.selector()->SetParentShowHint(false);
     w.setToolTip("Colours");
-    QApplication::sendEvent(combo, &help);
-    EXPECT_TRUE(combo->toolTip().isEmpty());
+    QApplication::sendEvent(&w, &help);
     EXPECT_EQ(QToolTip::text(), QString("Colours"));
     w.selector()->SetShowHint(true);
-    QApplication::sendEvent(combo, &help);
-    EXPECT_EQ(combo->toolTip(), QString("Pick the bar's colour"));
+    QApplication::sendEvent(&w, &help);
+    EXPECT_EQ(QToolTip::text(), QString("Pick the bar's colour"));
+    EXPECT_EQ(w.toolTip(), QString("Colours"));
     QToolTip::hideText();
+}
+
+TEST(ColSelWidget, UicFormSetsTheProperties)
+{
+    QWidget form;
+    Ui::ColSelForm ui;
+    ui.setupUi(&form);
+    KvtColSelWidget* w = ui.colSel;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(form.findChild<KvtColSelWidget*>("colSel"), w);
+    EXPECT_EQ(w->colorCount(), 30);
+    EXPECT_EQ(w->colorBarWidth(), 16);
+    EXPECT_EQ(w->maxVisibleItems(), 12);
+    EXPECT_EQ(w->color(), QColor(Qt::yellow));
+    EXPECT_EQ(w->currentText(), QString("clYellow"));
+    EXPECT_EQ(w->count(), 30);
 }
 
 } // namespace
