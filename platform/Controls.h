@@ -296,6 +296,8 @@ protected:
     virtual void SurfaceMarked(const TRect& R) = 0;
     // Device pixels a side of each surface pixel where it is shown, 1 to TBitmap::MaxScale.
     virtual int DeviceScale() const = 0;
+    // Where system colours resolve during the paint cycle; null: as anywhere else.
+    virtual const TSysColorSource* SysColors() const { return nullptr; }
 
 private:
     void followDeviceScale();

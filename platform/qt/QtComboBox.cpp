@@ -32,13 +32,15 @@ namespace {
 // Has the control draw item Index, whose rectangle is Rect (widget or
 // viewport coordinates, which are the control's canvas coordinates), into an
 // image of the part of it that lies in Visible, and puts that there. The
-// image never outgrows what can be seen, whatever the item's size.
+// image never outgrows what can be seen, whatever the item's size. System
+// colours resolve through Colors when it is given.
 void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
-                    TOwnerDrawState State)
+                    TOwnerDrawState State, const TSysColorSource* Colors)
 {
     const QRect part = Rect & Visible;
     if (part.isEmpty())
         return;
+    const TSysColorScope colors(Colors);
     // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
     const qreal ratio = Painter->device()->devicePixelRatioF();
     const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
@@ -77,7 +79,11 @@ QRect paintable(const QPainter* Painter)
 // The open list's items, drawn by the control at its fixed item height.
 class OwnerDrawDelegate final : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(TCustomComboBox* Control, QObject* Parent) : QStyledItemDelegate(Parent), FControl(Control) {}
+    // Themed: the items' system colours are the list's palette's.
+    OwnerDrawDelegate(TCustomComboBox* Control, bool Themed, QObject* Parent)
+        : QStyledItemDelegate(Parent), FControl(Control), FThemed(Themed)
+    {
+    }
 
     void detach() { FControl = nullptr; }
 
@@ -95,7 +101,12 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
+        const QPalette::ColorGroup group = !(Option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (Option.state & QStyle::State_Active)                               ? QPalette::Active
+                                                                                  : QPalette::Inactive;
+        const PaletteColors colors(Option.palette, group);
+        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state,
+                       FThemed ? &colors : nullptr);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -108,6 +119,7 @@ public:
 
 private:
     TCustomComboBox* FControl;
+    bool FThemed;
 };
 
 // The application's style, except that a combo box's list drops below the
@@ -146,8 +158,10 @@ bool ownFocusChange(const QFocusEvent* e)
 }
 
 // The face of an owner-drawn combo box: the style's frame and arrow from
-// Option, the chosen item drawn by the control in the edit field.
-void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptionComboBox& Option, QPaintEvent* e)
+// Option, the chosen item drawn by the control in the edit field (in the
+// combo box's palette when Themed).
+void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptionComboBox& Option, QPaintEvent* e,
+                         bool Themed)
 {
     QStylePainter painter(Combo);
     Option.currentText.clear();
@@ -164,7 +178,8 @@ void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptio
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    paintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state);
+    const PaletteColors colors(Combo->palette(), ColorGroupOf(Combo));
+    paintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state, Themed ? &colors : nullptr);
 }
 
 // The backend's own widget: it hands its events to the native control.
@@ -212,7 +227,7 @@ public:
     NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText)
         : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
           FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FPlainDelegate(Combo->itemDelegate()),
-          FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
+          FOwnerDelegate(new OwnerDrawDelegate(Control, Own == nullptr, Combo))
     {
         if (FOwn != nullptr)
             FOwn->attach(this);
@@ -241,6 +256,11 @@ public:
     }
     void SetColor(std::int32_t Color) override
     {
+        // An adopted widget keeps its maker's palette: the items paint their own background.
+        if (FOwn == nullptr) {
+            FCombo->update();
+            return;
+        }
         QPalette palette = FCombo->palette();
         palette.setColor(QPalette::Base, QtColor(Color));
         FCombo->setPalette(palette);
@@ -322,7 +342,7 @@ public:
     {
         if (!FControl->OwnerDrawn() || FCombo->isEditable())
             return false;
-        paintOwnerDrawnFace(FCombo, FControl, Option, e);
+        paintOwnerDrawnFace(FCombo, FControl, Option, e, FOwn == nullptr);
         return true;
     }
     void ShowPopup() override
