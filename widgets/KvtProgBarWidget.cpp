@@ -1,10 +1,17 @@
 #include "KvtProgBarWidget.h"
 
 #include <QAccessible>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtGlobal>
 
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <ComponentHost.h>
@@ -13,146 +20,559 @@
 
 #include "KvtHost.h"
 #include "QtHost.h"
+#include "QtWidgets.h"
 
-KvtProgBarWidget::KvtProgBarWidget(QWidget* parent) : QWidget(parent)
+static_assert(KvtProgBarWidget::Upward == int(dirUpward) && KvtProgBarWidget::Downward == int(dirDownward) &&
+              KvtProgBarWidget::Leftward == int(dirLeftward) && KvtProgBarWidget::Rightward == int(dirRightward));
+static_assert(KvtProgBarWidget::NoFrame == int(fsNone) && KvtProgBarWidget::Simple == int(fsSimple) &&
+              KvtProgBarWidget::Lowered == int(fsLowered) && KvtProgBarWidget::Raised == int(fsRaised) &&
+              KvtProgBarWidget::Embossed == int(fsEmbossed) && KvtProgBarWidget::Engraved == int(fsEngraved));
+static_assert(KvtProgBarWidget::Cover == int(cgmCover) && KvtProgBarWidget::Stretch == int(cgmStretch) &&
+              KvtProgBarWidget::Move == int(cgmMove));
+static_assert(KvtProgBarWidget::BlackWhiteGray == int(csBWG) && KvtProgBarWidget::SystemColors == int(csSystem));
+
+namespace {
+
+// Sizes from the font: the text's room around it and the bar's length in digits.
+enum LayoutMetrics { TextPadding = 2, LengthInDigits = 28 };
+// Distinct messages warned about before the widget stops warning.
+constexpr std::size_t MaxWarnedMessages = 32;
+
+using kvt::widgets::toQColor;
+using kvt::widgets::toTColor;
+
+bool isVertical(TDirection Direction) { return Direction == dirUpward || Direction == dirDownward; }
+
+} // namespace
+
+class KvtProgBarWidgetPrivate {
+public:
+    explicit KvtProgBarWidgetPrivate(KvtProgBarWidget* Q) : q(Q) {}
+
+    // Runs a write of the bar; what the bar raises goes to paintError.
+    template <typename F>
+    void run(F&& Action);
+    void report(const QString& Message);
+
+    // Reads, writes, and emits Notify with what it reads back when that changed.
+    template <typename Read, typename Write, typename Notify>
+    void change(Read&& Get, Write&& Set, Notify&& Changed)
+    {
+        const auto before = Get();
+        run(std::forward<Write>(Set));
+        const auto after = Get();
+        if (!(after == before))
+            Changed(after);
+    }
+
+    // The bar's value text and visibility, and its range, as the widget's state asks.
+    void applyRange(double Minimum, double Maximum);
+    void applyTextVisible();
+    void applyBusy();
+    void placeText();
+    bool busyRange() const { return emptyRange && emptyAt == 0; }
+
+    KvtProgBarWidget* q;
+    std::unique_ptr<TComponentHost> host;
+    std::unique_ptr<kvt::backend::WidgetSurface> surface;
+    TProgBar* bar = nullptr; // owned by host
+
+    // Minimum equal to maximum, which the bar cannot draw: it holds a range
+    // just above emptyAt with its value at the start, an empty bar.
+    bool emptyRange = false;
+    double emptyAt = 0;
+    double heldValue = 0; // the value while the range is empty
+    bool noValue = false; // reset: no progress, no text
+    bool textVisible = true;
+    bool busyAsked = false;
+    bool pushing = false; // the widget is writing the bar's value: it reports itself
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool textPlaced = false; // textPosition was written: alignment does not place the text
+    std::set<QString> warned;
+};
+
+template <typename F>
+void KvtProgBarWidgetPrivate::run(F&& Action)
+{
+    try {
+        std::forward<F>(Action)();
+    } catch (const std::exception& e) {
+        report(QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QStringLiteral("Unknown exception"));
+    }
+}
+
+void KvtProgBarWidgetPrivate::report(const QString& Message)
+{
+    if (warned.size() < MaxWarnedMessages && warned.insert(Message).second)
+        qWarning("KvtProgBarWidget: %s", qUtf8Printable(Message));
+    emit q->paintError(Message);
+}
+
+// Writes the range in an order that never holds minimum equal to maximum,
+// which the bar could not paint in between.
+void KvtProgBarWidgetPrivate::applyRange(double Minimum, double Maximum)
+{
+    emptyRange = Minimum == Maximum;
+    emptyAt = Minimum;
+    if (emptyRange) {
+        const double above = std::nextafter(Minimum, std::numeric_limits<double>::infinity());
+        if (std::isfinite(above)) {
+            Maximum = above;
+        } else {
+            Maximum = Minimum;
+            Minimum = std::nextafter(Minimum, -std::numeric_limits<double>::infinity());
+        }
+    }
+    if (Minimum < bar->Max()) {
+        bar->SetMin(Minimum);
+        bar->SetMax(Maximum);
+    } else {
+        bar->SetMax(Maximum);
+        bar->SetMin(Minimum);
+    }
+}
+
+void KvtProgBarWidgetPrivate::applyTextVisible() { bar->SetTextVisible(textVisible && !noValue); }
+
+void KvtProgBarWidgetPrivate::applyBusy() { bar->SetBusy(busyAsked || busyRange()); }
+
+// Along the bar by the alignment (a vertical bar reads from the bottom, as
+// Qt's do), centred across it; the anchor is the text's middle across.
+void KvtProgBarWidgetPrivate::placeText()
+{
+    const Qt::Alignment along = alignment & Qt::AlignHorizontal_Mask;
+    const TAlignment justify = along & Qt::AlignRight ? taRightJustify
+        : along & Qt::AlignLeft                       ? taLeftJustify
+                                                      : taCenter;
+    run([&] { bar->SetTextAlignment(justify); });
+    if (textPlaced)
+        return;
+    using kvt::SatAdd;
+    using kvt::SatSub;
+    const int w = bar->Width(), h = bar->Height();
+    int x = w / 2, y = h / 2;
+    if (isVertical(bar->Direction())) {
+        const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
+        run([&] { bar->SetTextAlignment(taCenter); });
+        if (justify == taLeftJustify)
+            y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), TextPadding), half));
+        else if (justify == taRightJustify)
+            y = SatAdd(SatAdd(bar->MarginTop(), TextPadding), half);
+    } else if (justify == taLeftJustify) {
+        x = SatAdd(bar->MarginLeft(), TextPadding);
+    } else if (justify == taRightJustify) {
+        x = SatSub(w, SatAdd(bar->MarginRight(), TextPadding));
+    }
+    const QPoint before = q->textPosition();
+    run([&] {
+        bar->SetTextPosX(x);
+        bar->SetTextPosY(y);
+    });
+    if (q->textPosition() != before)
+        emit q->textPositionChanged(q->textPosition());
+}
+
+// ---------------------------------------------------------------- life
+
+KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<KvtProgBarWidgetPrivate>(this))
 {
     kvt::widgets::installAccessibility();
-    FHost = std::make_unique<TComponentHost>(nullptr);
-    FBar = new TProgBar(FHost.get());
-    FHost->SetBounds(0, 0, FBar->Width(), FBar->Height());
-    FBar->SetParent(FHost.get());
-    FSurface = std::make_unique<kvt::backend::WidgetSurface>(this, FHost.get());
-    FBar->SetOnValueChange([this](TObject*) {
-        const double now = FBar->Value();
+    d->host = std::make_unique<TComponentHost>(nullptr);
+    d->bar = new TProgBar(d->host.get());
+    d->host->SetBounds(0, 0, d->bar->Width(), d->bar->Height());
+    d->bar->SetParent(d->host.get());
+    d->surface = std::make_unique<kvt::backend::WidgetSurface>(this, d->host.get());
+    d->bar->SetOnValueChange([this](TObject*) {
+        if (d->pushing)
+            return;
+        // A write through the bar itself, or an automatic step.
+        d->noValue = false;
+        d->applyTextVisible();
+        const double now = d->bar->Value();
         if (QAccessible::isActive()) {
             QAccessibleValueChangeEvent event(this, now);
             QAccessible::updateAccessibility(&event);
         }
         emit valueChanged(now);
     });
-    resize(FBar->Width(), FBar->Height());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_WState_OwnSizePolicy, false);
+    const QSize size = sizeHint();
+    resize(size);
+    d->run([&] {
+        d->host->SetBounds(0, 0, size.width(), size.height());
+        d->bar->SetBounds(0, 0, size.width(), size.height());
+    });
+    d->placeText();
 }
 
 KvtProgBarWidget::~KvtProgBarWidget()
 {
-    FBar->SetOnValueChange(nullptr);
-    FSurface.reset();
-    FHost.reset();
+    d->bar->SetOnValueChange(nullptr);
+    d->surface.reset();
+    d->host.reset();
 }
 
-double KvtProgBarWidget::value() const { return FBar->Value(); }
-double KvtProgBarWidget::minimum() const { return FBar->Min(); }
-double KvtProgBarWidget::maximum() const { return FBar->Max(); }
-bool KvtProgBarWidget::isTextVisible() const { return FBar->TextVisible(); }
-bool KvtProgBarWidget::showGradient() const { return FBar->ShowColorGradient(); }
-KvtProgBarWidget::Direction KvtProgBarWidget::direction() const { return static_cast<Direction>(FBar->Direction()); }
-QColor KvtProgBarWidget::colorMin() const { return kvt::widgets::toQColor(FBar->ColorMin()); }
-QColor KvtProgBarWidget::colorMax() const { return kvt::widgets::toQColor(FBar->ColorMax()); }
-QColor KvtProgBarWidget::backgroundColor() const { return kvt::widgets::toQColor(FBar->ColorBackGnd()); }
-KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleOuter() const
-{
-    return static_cast<FrameStyle>(FBar->FrameStyleOuter());
-}
-KvtProgBarWidget::FrameStyle KvtProgBarWidget::frameStyleInner() const
-{
-    return static_cast<FrameStyle>(FBar->FrameStyleInner());
-}
-bool KvtProgBarWidget::busy() const { return FBar->Busy(); }
-QString KvtProgBarWidget::textFormat() const { return QString::fromStdString(FBar->TextFormat()); }
+TProgBar* KvtProgBarWidget::bar() const { return d->bar; }
 
-// Qt calls the writers from signals, property writes and events, where no
-// exception may pass: what the bar raises (a paint of an empty range, a timer
-// that cannot start) goes to the application's handler, as a failing paint does.
-template <typename F>
-void KvtProgBarWidget::write(F&& Action)
+// ---------------------------------------------------------------- range and value
+
+double KvtProgBarWidget::minimum() const { return d->emptyRange ? d->emptyAt : d->bar->Min(); }
+double KvtProgBarWidget::maximum() const { return d->emptyRange ? d->emptyAt : d->bar->Max(); }
+
+double KvtProgBarWidget::value() const
 {
-    kvt::backend::guarded(FBar, std::forward<F>(Action));
+    if (d->noValue)
+        return minimum() - 1;
+    return d->emptyRange ? d->heldValue : d->bar->Value();
 }
 
-void KvtProgBarWidget::setValue(double Value)
+void KvtProgBarWidget::setRange(double minimum, double maximum)
 {
-    write([&] { FBar->SetValue(Value); });
-}
-void KvtProgBarWidget::setMinimum(double Value)
-{
-    write([&] { FBar->SetMin(Value); });
-}
-void KvtProgBarWidget::setMaximum(double Value)
-{
-    write([&] { FBar->SetMax(Value); });
-}
-void KvtProgBarWidget::setTextVisible(bool Visible)
-{
-    write([&] { FBar->SetTextVisible(Visible); });
-}
-void KvtProgBarWidget::setShowGradient(bool Show)
-{
-    write([&] { FBar->SetShowColorGradient(Show); });
-}
-
-void KvtProgBarWidget::setDirection(Direction Value)
-{
-    if (Value >= Upward && Value <= Rightward)
-        write([&] { FBar->SetDirection(static_cast<TDirection>(Value)); });
-}
-
-void KvtProgBarWidget::setColorMin(const QColor& Color)
-{
-    write([&] { FBar->SetColorMin(kvt::widgets::toTColor(Color)); });
-}
-void KvtProgBarWidget::setColorMax(const QColor& Color)
-{
-    write([&] { FBar->SetColorMax(kvt::widgets::toTColor(Color)); });
-}
-void KvtProgBarWidget::setBackgroundColor(const QColor& Color)
-{
-    write([&] { FBar->SetColorBackGnd(kvt::widgets::toTColor(Color)); });
+    if (std::isnan(minimum) || std::isnan(maximum))
+        return;
+    maximum = std::max(minimum, maximum);
+    const double oldMinimum = this->minimum(), oldMaximum = this->maximum();
+    if (minimum == oldMinimum && maximum == oldMaximum)
+        return;
+    const double current = value();
+    const bool wasBusy = busy();
+    const bool outside = !d->noValue && (current < minimum || current > maximum);
+    d->pushing = true;
+    d->run([&] {
+        d->applyRange(minimum, maximum);
+        d->noValue = d->noValue || outside;
+        d->heldValue = current;
+        // An empty range or no value draws an empty bar.
+        d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
+        d->applyTextVisible();
+        d->applyBusy();
+    });
+    d->pushing = false;
+    if (this->minimum() != oldMinimum)
+        emit minimumChanged(this->minimum());
+    if (this->maximum() != oldMaximum)
+        emit maximumChanged(this->maximum());
+    if (busy() != wasBusy)
+        emit busyChanged(busy());
 }
 
-void KvtProgBarWidget::setFrameStyleOuter(FrameStyle Style)
+void KvtProgBarWidget::setMinimum(double minimum) { setRange(minimum, std::max(minimum, maximum())); }
+
+void KvtProgBarWidget::setMaximum(double maximum) { setRange(std::min(minimum(), maximum), maximum); }
+
+void KvtProgBarWidget::setValue(double value)
 {
-    if (Style >= NoFrame && Style <= Engraved)
-        write([&] { FBar->SetFrameStyleOuter(static_cast<TFrameStyle>(Style)); });
+    if (std::isnan(value) || (!d->noValue && value == this->value()))
+        return;
+    if (!d->busyRange() && (value < minimum() || value > maximum()))
+        return;
+    const double before = this->value();
+    d->pushing = true;
+    d->run([&] {
+        d->noValue = false;
+        if (d->emptyRange) {
+            d->heldValue = value;
+            d->bar->SetValue(d->bar->Min());
+        } else {
+            d->bar->SetValue(value);
+        }
+        d->applyTextVisible();
+    });
+    d->pushing = false;
+    const double now = this->value();
+    if (now != before) {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, now);
+            QAccessible::updateAccessibility(&event);
+        }
+        emit valueChanged(now);
+    }
 }
 
-void KvtProgBarWidget::setFrameStyleInner(FrameStyle Style)
+void KvtProgBarWidget::reset()
 {
-    if (Style >= NoFrame && Style <= Engraved)
-        write([&] { FBar->SetFrameStyleInner(static_cast<TFrameStyle>(Style)); });
+    d->pushing = true;
+    d->run([&] {
+        d->noValue = true;
+        d->bar->SetValue(d->bar->Min());
+        d->applyTextVisible();
+    });
+    d->pushing = false;
 }
 
-void KvtProgBarWidget::setBusy(bool Busy)
+QString KvtProgBarWidget::text() const
 {
-    write([&] { FBar->SetBusy(Busy); });
-}
-void KvtProgBarWidget::setTextFormat(const QString& Format)
-{
-    write([&] { FBar->SetTextFormat(Format.toStdString()); });
+    if (d->noValue || d->bar->Busy())
+        return {};
+    std::string text;
+    d->run([&] { text = d->bar->ValueText(); });
+    return QString::fromStdString(text);
 }
 
-QSize KvtProgBarWidget::sizeHint() const { return {300, 28}; }
+// ---------------------------------------------------------------- direction
 
-// Room for the margins, two frames on each side and a few pixels of bar.
+Qt::Orientation KvtProgBarWidget::orientation() const
+{
+    return isVertical(d->bar->Direction()) ? Qt::Vertical : Qt::Horizontal;
+}
+
+bool KvtProgBarWidget::invertedAppearance() const
+{
+    return d->bar->Direction() == dirLeftward || d->bar->Direction() == dirDownward;
+}
+
+KvtProgBarWidget::Direction KvtProgBarWidget::direction() const { return static_cast<Direction>(d->bar->Direction()); }
+
+void KvtProgBarWidget::setDirection(Direction direction)
+{
+    if (direction < Upward || direction > Rightward || direction == this->direction())
+        return;
+    const Qt::Orientation oldOrientation = orientation();
+    const bool oldInverted = invertedAppearance();
+    d->run([&] { d->bar->SetDirection(static_cast<TDirection>(direction)); });
+    if (orientation() != oldOrientation) {
+        // As QProgressBar: a policy nobody set turns with the bar.
+        if (!testAttribute(Qt::WA_WState_OwnSizePolicy)) {
+            setSizePolicy(sizePolicy().transposed());
+            setAttribute(Qt::WA_WState_OwnSizePolicy, false);
+        }
+        updateGeometry();
+    }
+    d->placeText();
+    emit directionChanged(this->direction());
+    if (orientation() != oldOrientation)
+        emit orientationChanged(orientation());
+    if (invertedAppearance() != oldInverted)
+        emit invertedAppearanceChanged(invertedAppearance());
+}
+
+void KvtProgBarWidget::setOrientation(Qt::Orientation orientation)
+{
+    const bool inverted = invertedAppearance();
+    if (orientation == Qt::Vertical)
+        setDirection(inverted ? Downward : Upward);
+    else if (orientation == Qt::Horizontal)
+        setDirection(inverted ? Leftward : Rightward);
+}
+
+void KvtProgBarWidget::setInvertedAppearance(bool inverted)
+{
+    if (orientation() == Qt::Vertical)
+        setDirection(inverted ? Downward : Upward);
+    else
+        setDirection(inverted ? Leftward : Rightward);
+}
+
+// ---------------------------------------------------------------- the value text
+
+Qt::Alignment KvtProgBarWidget::alignment() const { return d->alignment; }
+
+void KvtProgBarWidget::setAlignment(Qt::Alignment alignment)
+{
+    const bool changed = alignment != d->alignment;
+    d->alignment = alignment;
+    d->textPlaced = false;
+    d->placeText();
+    if (changed)
+        emit alignmentChanged(alignment);
+}
+
+bool KvtProgBarWidget::isTextVisible() const { return d->noValue ? d->textVisible : d->bar->TextVisible(); }
+
+void KvtProgBarWidget::setTextVisible(bool visible)
+{
+    d->change([&] { return isTextVisible(); },
+              [&] {
+                  d->textVisible = visible;
+                  d->applyTextVisible();
+              },
+              [&](bool v) { emit textVisibleChanged(v); });
+}
+
+QPoint KvtProgBarWidget::textPosition() const { return {d->bar->TextPosX(), d->bar->TextPosY()}; }
+
+void KvtProgBarWidget::setTextPosition(const QPoint& position)
+{
+    d->textPlaced = true;
+    d->change([&] { return textPosition(); },
+              [&] {
+                  d->bar->SetTextPosX(position.x());
+                  d->bar->SetTextPosY(position.y());
+              },
+              [&](const QPoint& p) { emit textPositionChanged(p); });
+}
+
+void KvtProgBarWidget::resetTextPosition()
+{
+    d->textPlaced = false;
+    d->placeText();
+}
+
+// ---------------------------------------------------------------- the other looks
+
+namespace {
+template <typename E>
+bool named(E Value, E First, E Last)
+{
+    return Value >= First && Value <= Last;
+}
+} // namespace
+
+#define KVT_BAR_LOOK(Type, getter, setter, Signal, read, write)                                                        \
+    Type KvtProgBarWidget::getter() const { return read; }                                                             \
+    void KvtProgBarWidget::setter(Type value)                                                                          \
+    {                                                                                                                  \
+        d->change([&] { return getter(); }, [&] { write; }, [&](Type v) { emit Signal(v); });                          \
+    }
+
+KVT_BAR_LOOK(bool, showGradient, setShowGradient, showGradientChanged, d->bar->ShowColorGradient(),
+             d->bar->SetShowColorGradient(value))
+KVT_BAR_LOOK(int, gridDistance, setGridDistance, gridDistanceChanged, d->bar->GridDist(), d->bar->SetGridDist(value))
+KVT_BAR_LOOK(int, textAngle, setTextAngle, textAngleChanged, d->bar->TextAngle(), d->bar->SetTextAngle(value))
+KVT_BAR_LOOK(int, textDecimals, setTextDecimals, textDecimalsChanged, d->bar->TextDecPlaces(),
+             d->bar->SetTextDecPlaces(value))
+KVT_BAR_LOOK(bool, autoIncrement, setAutoIncrement, autoIncrementChanged, d->bar->AutoInc(), d->bar->SetAutoInc(value))
+KVT_BAR_LOOK(double, autoIncrementStep, setAutoIncrementStep, autoIncrementStepChanged, d->bar->AutoIncStep(),
+             d->bar->SetAutoIncStep(value))
+KVT_BAR_LOOK(int, startInterval, setStartInterval, startIntervalChanged, d->bar->StartInterval(),
+             d->bar->SetStartInterval(value))
+KVT_BAR_LOOK(int, repeatInterval, setRepeatInterval, repeatIntervalChanged, d->bar->RepeatInterval(),
+             d->bar->SetRepeatInterval(value))
+#undef KVT_BAR_LOOK
+
+#define KVT_BAR_COLOR(getter, setter, Signal, Property)                                                                \
+    QColor KvtProgBarWidget::getter() const { return toQColor(d->bar->Property()); }                                   \
+    void KvtProgBarWidget::setter(const QColor& color)                                                                 \
+    {                                                                                                                  \
+        d->change([&] { return d->bar->Property(); }, [&] { d->bar->Set##Property(toTColor(color)); },                 \
+                  [&](TColor) { emit Signal(getter()); });                                                             \
+    }
+
+KVT_BAR_COLOR(colorMin, setColorMin, colorMinChanged, ColorMin)
+KVT_BAR_COLOR(colorMax, setColorMax, colorMaxChanged, ColorMax)
+KVT_BAR_COLOR(backgroundColor, setBackgroundColor, backgroundColorChanged, ColorBackGnd)
+KVT_BAR_COLOR(marginColor, setMarginColor, marginColorChanged, ColorMargin)
+KVT_BAR_COLOR(gridColor, setGridColor, gridColorChanged, ColorGrid)
+#undef KVT_BAR_COLOR
+
+// Enumerators outside the names change nothing.
+#define KVT_BAR_ENUM(Type, getter, setter, Signal, Property, Framework, First, Last)                                   \
+    KvtProgBarWidget::Type KvtProgBarWidget::getter() const { return static_cast<Type>(d->bar->Property()); }          \
+    void KvtProgBarWidget::setter(Type value)                                                                          \
+    {                                                                                                                  \
+        if (!named(value, First, Last))                                                                                \
+            return;                                                                                                    \
+        d->change([&] { return getter(); }, [&] { d->bar->Set##Property(static_cast<Framework>(value)); },             \
+                  [&](Type v) { emit Signal(v); });                                                                    \
+    }
+
+KVT_BAR_ENUM(FrameStyle, frameStyleOuter, setFrameStyleOuter, frameStyleOuterChanged, FrameStyleOuter, TFrameStyle,
+             NoFrame, Engraved)
+KVT_BAR_ENUM(FrameStyle, frameStyleInner, setFrameStyleInner, frameStyleInnerChanged, FrameStyleInner, TFrameStyle,
+             NoFrame, Engraved)
+KVT_BAR_ENUM(ColorMapping, colorMapping, setColorMapping, colorMappingChanged, ColorMapMode, TColorMapping, Cover, Move)
+KVT_BAR_ENUM(ColorScheme, colorScheme, setColorScheme, colorSchemeChanged, ColorScheme, TColorScheme, BlackWhiteGray,
+             SystemColors)
+#undef KVT_BAR_ENUM
+
+// Margins move the aligned text and change the size hints.
+#define KVT_BAR_MARGIN(getter, setter, Signal, Property)                                                               \
+    int KvtProgBarWidget::getter() const { return d->bar->Property(); }                                                \
+    void KvtProgBarWidget::setter(int margin)                                                                          \
+    {                                                                                                                  \
+        d->change([&] { return getter(); }, [&] { d->bar->Set##Property(margin); },                                    \
+                  [&](int v) {                                                                                         \
+                      d->placeText();                                                                                  \
+                      updateGeometry();                                                                                \
+                      emit Signal(v);                                                                                  \
+                  });                                                                                                  \
+    }
+
+KVT_BAR_MARGIN(marginLeft, setMarginLeft, marginLeftChanged, MarginLeft)
+KVT_BAR_MARGIN(marginTop, setMarginTop, marginTopChanged, MarginTop)
+KVT_BAR_MARGIN(marginRight, setMarginRight, marginRightChanged, MarginRight)
+KVT_BAR_MARGIN(marginBottom, setMarginBottom, marginBottomChanged, MarginBottom)
+#undef KVT_BAR_MARGIN
+
+QString KvtProgBarWidget::backgroundImage() const { return QString::fromStdString(d->bar->BackGroundImg()); }
+
+void KvtProgBarWidget::setBackgroundImage(const QString& fileName)
+{
+    d->change([&] { return backgroundImage(); }, [&] { d->bar->SetBackGroundImg(fileName.toStdString()); },
+              [&](const QString& v) { emit backgroundImageChanged(v); });
+}
+
+QString KvtProgBarWidget::textFormat() const { return QString::fromStdString(d->bar->TextFormat()); }
+
+void KvtProgBarWidget::setTextFormat(const QString& format)
+{
+    d->change([&] { return textFormat(); }, [&] { d->bar->SetTextFormat(format.toStdString()); },
+              [&](const QString& v) { emit textFormatChanged(v); });
+}
+
+bool KvtProgBarWidget::busy() const { return d->bar->Busy(); }
+
+void KvtProgBarWidget::setBusy(bool busy)
+{
+    d->change([&] { return this->busy(); },
+              [&] {
+                  d->busyAsked = busy;
+                  d->applyBusy();
+              },
+              [&](bool v) { emit busyChanged(v); });
+}
+
+// ---------------------------------------------------------------- size and events
+
+QSize KvtProgBarWidget::sizeHint() const
+{
+    using kvt::SatAdd;
+    const QFontMetrics fm = fontMetrics();
+    const int length = fm.horizontalAdvance(QLatin1Char('0')) * LengthInDigits;
+    const int thickness = fm.height() + 2 * TextPadding;
+    const int acrossHorizontal = SatAdd(SatAdd(d->bar->MarginTop(), d->bar->MarginBottom()), thickness);
+    const int alongHorizontal = SatAdd(SatAdd(d->bar->MarginLeft(), d->bar->MarginRight()), length);
+    if (orientation() == Qt::Vertical)
+        return {SatAdd(SatAdd(d->bar->MarginLeft(), d->bar->MarginRight()), thickness),
+                SatAdd(SatAdd(d->bar->MarginTop(), d->bar->MarginBottom()), length)};
+    return {alongHorizontal, acrossHorizontal};
+}
+
 QSize KvtProgBarWidget::minimumSizeHint() const
 {
     using kvt::SatAdd;
-    return {SatAdd(SatAdd(FBar->MarginLeft(), FBar->MarginRight()), 16),
-            SatAdd(SatAdd(FBar->MarginTop(), FBar->MarginBottom()), 8)};
+    const int text = fontMetrics().height();
+    const int horizontal = SatAdd(d->bar->MarginLeft(), d->bar->MarginRight());
+    const int vertical = SatAdd(d->bar->MarginTop(), d->bar->MarginBottom());
+    if (orientation() == Qt::Vertical)
+        return {SatAdd(horizontal, text / 2), SatAdd(vertical, text)};
+    return {SatAdd(horizontal, text), SatAdd(vertical, text / 2)};
 }
 
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    write([&] {
-        FHost->SetBounds(0, 0, width(), height());
-        FBar->SetBounds(0, 0, width(), height());
+    d->run([&] {
+        d->host->SetBounds(0, 0, width(), height());
+        d->bar->SetBounds(0, 0, width(), height());
     });
+    d->placeText();
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    write([&] { FHost->Update(); });
+    d->run([&] { d->host->Update(); });
     QPainter painter(this);
-    FSurface->Draw(painter, event->rect());
+    d->surface->Draw(painter, event->rect());
+}
+
+void KvtProgBarWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }

@@ -47,12 +47,20 @@ public:
 TEST(ProgBarWidget, SizesFollowTheLayout)
 {
     KvtProgBarWidget lone;
-    EXPECT_EQ(lone.sizeHint(), QSize(300, 28));
+    const QSize hint = lone.sizeHint();
+    EXPECT_GT(hint.width(), 3 * hint.height());
     const QSize minimum = lone.minimumSizeHint();
     EXPECT_GT(minimum.width(), 8);
     EXPECT_GT(minimum.height(), 8);
-    EXPECT_LT(minimum.width(), 300);
-    EXPECT_LE(minimum.height(), 28);
+    EXPECT_LT(minimum.width(), hint.width());
+    EXPECT_LE(minimum.height(), hint.height());
+    // The hints come from the font: a larger one asks for more room.
+    QFont large = lone.font();
+    large.setPixelSize(40);
+    lone.setFont(large);
+    EXPECT_GT(lone.sizeHint().height(), 40);
+    EXPECT_GT(lone.sizeHint().width(), hint.width());
+    EXPECT_GT(lone.minimumSizeHint().height(), minimum.height());
 
     BarWindow w;
     // One widget per bar: no window of its own, no child inside.
