@@ -52,10 +52,30 @@ public:
 
     QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
 
+    // The names are drawn in the widget's font until a program sets one on
+    // the selector, which the widget then takes for its own.
+    void followFont()
+    {
+        if (!followsFont || !selector)
+            return;
+        pushingFont = true;
+        kvt::backend::guarded(selector.get(), [&] { kvt::widgets::followWidgetFont(selector->Font(), q->font()); });
+        pushingFont = false;
+    }
+    void selectorFontSet(const QFont& Font)
+    {
+        if (!selector || pushingFont)
+            return;
+        followsFont = false;
+        q->setFont(Font);
+    }
+
     KvtColSelWidget* q;
     std::unique_ptr<TColSel> selector;
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
     QColor lastColor;
+    bool followsFont = true;
+    bool pushingFont = false;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
@@ -66,7 +86,13 @@ KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::ma
     const auto itemText = [p](int Index) {
         return p->selector ? QString::fromStdString(p->selector->SlotName(Index + 1)) : QString();
     };
-    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, itemText, d->events));
+    d->selector = std::make_unique<TColSel>(
+        nullptr,
+        kvt::widgets::adoptComboBox(this, itemText, d->events, [p](const QFont& Font) { p->selectorFontSet(Font); }));
+    // Drawn in the palette's colours, the widget's font and its layout direction.
+    d->selector->SetSystemLook(true);
+    d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+    d->followFont();
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
@@ -214,6 +240,10 @@ void KvtColSelWidget::changeEvent(QEvent* event)
     // The selector greys its swatches itself: it must know.
     if (event->type() == QEvent::EnabledChange && d->selector && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
+    if (event->type() == QEvent::FontChange)
+        d->followFont();
+    if (event->type() == QEvent::LayoutDirectionChange && d->selector)
+        d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
 }
 
 void KvtColSelWidget::focusInEvent(QFocusEvent* event)

@@ -25,14 +25,20 @@ inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
 // A maker for a combo box control that takes Combo, a widget of ours, as its
 // native widget; Events is set to what Combo hands its events to.
 inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxItemText ItemText,
-                                                 kvt::backend::ComboBoxEvents*& Events)
+                                                 kvt::backend::ComboBoxEvents*& Events,
+                                                 kvt::backend::ComboBoxFontFrom FontFrom = nullptr)
 {
-    return kvt::backend::AdoptComboBox(Combo, std::move(ItemText), Events);
+    return kvt::backend::AdoptComboBox(Combo, std::move(ItemText), Events, std::move(FontFrom));
 }
 
 // Colours cross as plain RGB; a system colour is resolved first.
 QColor toQColor(TColor Color);
 TColor toTColor(const QColor& Color);
+
+// Gives Font the face, pixel size and style of From (its colour stays).
+// Each change is one write of the font and so one repaint of its users.
+inline constexpr int MaxFontPixelSize = 4096;
+void followWidgetFont(TFont* Font, const QFont& From);
 
 // Installs the widgets' accessible interfaces (once per process).
 void installAccessibility();

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QtGlobal>
 
 #include <cmath>
@@ -43,6 +44,12 @@ using kvt::widgets::toTColor;
 
 bool isVertical(TDirection Direction) { return Direction == dirUpward || Direction == dirDownward; }
 
+// Rightward and leftward exchanged, the vertical directions kept.
+TDirection mirrored(TDirection Direction)
+{
+    return Direction == dirRightward ? dirLeftward : Direction == dirLeftward ? dirRightward : Direction;
+}
+
 } // namespace
 
 class KvtProgBarWidgetPrivate {
@@ -71,6 +78,10 @@ public:
     void applyBusy();
     void placeText();
     bool busyRange() const { return emptyRange && emptyAt == 0; }
+    // The direction a program asks for and the one drawn: a horizontal bar
+    // is mirrored in a right-to-left layout, as QProgressBar is.
+    TDirection visual(TDirection Logical) const { return rightToLeft ? mirrored(Logical) : Logical; }
+    TDirection logical() const { return visual(bar->Direction()); }
 
     KvtProgBarWidget* q;
     std::unique_ptr<TComponentHost> host;
@@ -85,7 +96,8 @@ public:
     bool noValue = false; // reset: no progress, no text
     bool textVisible = true;
     bool busyAsked = false;
-    bool pushing = false; // the widget is writing the bar's value: it reports itself
+    bool rightToLeft = false; // the layout the bar is drawn for
+    bool pushing = false;     // the widget is writing the bar's value: it reports itself
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
@@ -94,6 +106,8 @@ public:
 template <typename F>
 void KvtProgBarWidgetPrivate::run(F&& Action)
 {
+    // A write paints at once, in the widget's colours.
+    const TSysColorScope colors(host.get());
     try {
         std::forward<F>(Action)();
     } catch (const std::exception& e) {
@@ -142,7 +156,12 @@ void KvtProgBarWidgetPrivate::applyBusy() { bar->SetBusy(busyAsked || busyRange(
 // Qt's do), centred across it; the anchor is the text's middle across.
 void KvtProgBarWidgetPrivate::placeText()
 {
-    const Qt::Alignment along = alignment & Qt::AlignHorizontal_Mask;
+    // Leading and trailing swap sides in a right-to-left layout, along a horizontal bar.
+    const Qt::Alignment along =
+        (isVertical(bar->Direction())
+             ? alignment
+             : QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment)) &
+        Qt::AlignHorizontal_Mask;
     const TAlignment justify = along & Qt::AlignRight ? taRightJustify
         : along & Qt::AlignLeft                       ? taLeftJustify
                                                       : taCenter;
@@ -197,6 +216,16 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
             QAccessible::updateAccessibility(&event);
         }
         emit valueChanged(now);
+    });
+    // The default looks are the palette's, and the text the widget's font.
+    d->run([&] {
+        d->bar->SetColorScheme(csSystem);
+        d->bar->SetColorMargin(clBtnFace);
+        d->bar->SetColorBackGnd(clWindow);
+        d->bar->SetColorMin(clHighlight);
+        d->rightToLeft = layoutDirection() == Qt::RightToLeft;
+        d->bar->SetDirection(d->visual(dirRightward));
+        kvt::widgets::followWidgetFont(d->host->Font(), font());
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_WState_OwnSizePolicy, false);
@@ -320,12 +349,9 @@ Qt::Orientation KvtProgBarWidget::orientation() const
     return isVertical(d->bar->Direction()) ? Qt::Vertical : Qt::Horizontal;
 }
 
-bool KvtProgBarWidget::invertedAppearance() const
-{
-    return d->bar->Direction() == dirLeftward || d->bar->Direction() == dirDownward;
-}
+bool KvtProgBarWidget::invertedAppearance() const { return d->logical() == dirLeftward || d->logical() == dirDownward; }
 
-KvtProgBarWidget::Direction KvtProgBarWidget::direction() const { return static_cast<Direction>(d->bar->Direction()); }
+KvtProgBarWidget::Direction KvtProgBarWidget::direction() const { return static_cast<Direction>(d->logical()); }
 
 void KvtProgBarWidget::setDirection(Direction direction)
 {
@@ -333,7 +359,7 @@ void KvtProgBarWidget::setDirection(Direction direction)
         return;
     const Qt::Orientation oldOrientation = orientation();
     const bool oldInverted = invertedAppearance();
-    d->run([&] { d->bar->SetDirection(static_cast<TDirection>(direction)); });
+    d->run([&] { d->bar->SetDirection(d->visual(static_cast<TDirection>(direction))); });
     if (orientation() != oldOrientation) {
         // As QProgressBar: a policy nobody set turns with the bar.
         if (!testAttribute(Qt::WA_WState_OwnSizePolicy)) {
@@ -445,7 +471,11 @@ KVT_BAR_LOOK(int, repeatInterval, setRepeatInterval, repeatIntervalChanged, d->b
 #undef KVT_BAR_LOOK
 
 #define KVT_BAR_COLOR(getter, setter, Signal, Property)                                                                \
-    QColor KvtProgBarWidget::getter() const { return toQColor(d->bar->Property()); }                                   \
+    QColor KvtProgBarWidget::getter() const                                                                            \
+    {                                                                                                                  \
+        const TSysColorScope colors(d->host.get());                                                                    \
+        return toQColor(d->bar->Property());                                                                           \
+    }                                                                                                                  \
     void KvtProgBarWidget::setter(const QColor& color)                                                                 \
     {                                                                                                                  \
         d->change([&] { return d->bar->Property(); }, [&] { d->bar->Set##Property(toTColor(color)); },                 \
@@ -531,7 +561,8 @@ void KvtProgBarWidget::setBusy(bool busy)
 QSize KvtProgBarWidget::sizeHint() const
 {
     using kvt::SatAdd;
-    const QFontMetrics fm = fontMetrics();
+    // The font the text is drawn in: the widget's, unless one was set on the bar.
+    const QFontMetrics fm(kvt::backend::QtFontFor(*d->bar->Font()));
     const int length = fm.horizontalAdvance(QLatin1Char('0')) * LengthInDigits;
     const int thickness = fm.height() + 2 * TextPadding;
     const int acrossHorizontal = SatAdd(SatAdd(d->bar->MarginTop(), d->bar->MarginBottom()), thickness);
@@ -545,7 +576,7 @@ QSize KvtProgBarWidget::sizeHint() const
 QSize KvtProgBarWidget::minimumSizeHint() const
 {
     using kvt::SatAdd;
-    const int text = fontMetrics().height();
+    const int text = QFontMetrics(kvt::backend::QtFontFor(*d->bar->Font())).height();
     const int horizontal = SatAdd(d->bar->MarginLeft(), d->bar->MarginRight());
     const int vertical = SatAdd(d->bar->MarginTop(), d->bar->MarginBottom());
     if (orientation() == Qt::Vertical)
@@ -573,6 +604,20 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 void KvtProgBarWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    switch (event->type()) {
+    case QEvent::FontChange:
+        d->run([&] { kvt::widgets::followWidgetFont(d->host->Font(), font()); });
+        d->placeText();
         updateGeometry();
+        break;
+    case QEvent::LayoutDirectionChange:
+        // The drawn direction follows; the asked-for one stays.
+        if (d->rightToLeft != (layoutDirection() == Qt::RightToLeft)) {
+            d->rightToLeft = !d->rightToLeft;
+            d->run([&] { d->bar->SetDirection(mirrored(d->bar->Direction())); });
+            d->placeText();
+        }
+        break;
+    default: break;
+    }
 }

@@ -102,8 +102,8 @@ public:
             state.Include(odGrayed);
         }
         const QPalette::ColorGroup group = !(Option.state & QStyle::State_Enabled) ? QPalette::Disabled
-            : (Option.state & QStyle::State_Active)                               ? QPalette::Active
-                                                                                  : QPalette::Inactive;
+            : (Option.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                                   : QPalette::Inactive;
         const PaletteColors colors(Option.palette, group);
         paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state,
                        FThemed ? &colors : nullptr);
@@ -224,10 +224,11 @@ private:
 class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
     // Own is the backend's own widget, or null when Combo is adopted.
-    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText)
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText,
+                       ComboBoxFontFrom FontFrom = nullptr)
         : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
-          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FPlainDelegate(Combo->itemDelegate()),
-          FOwnerDelegate(new OwnerDrawDelegate(Control, Own == nullptr, Combo))
+          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FFontFrom(std::move(FontFrom)),
+          FPlainDelegate(Combo->itemDelegate()), FOwnerDelegate(new OwnerDrawDelegate(Control, Own == nullptr, Combo))
     {
         if (FOwn != nullptr)
             FOwn->attach(this);
@@ -251,7 +252,10 @@ public:
 
     void SetFontFrom(const ::TFont& Font) override
     {
-        NativeWidget::SetFontFrom(Font);
+        if (FFontFrom)
+            FFontFrom(QtFontFor(Font));
+        else
+            NativeWidget::SetFontFrom(Font);
         itemHeightChanged();
     }
     void SetColor(std::int32_t Color) override
@@ -396,6 +400,7 @@ private:
     QComboBox* FCombo;
     ComboWidget* FOwn; // null when adopted
     ComboBoxItemText FItemText;
+    ComboBoxFontFrom FFontFrom;
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
     QMetaObject::Connection FActivated, FEdited;
@@ -413,10 +418,12 @@ std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeCo
     return native;
 }
 
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events)
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events,
+                            ComboBoxFontFrom FontFrom)
 {
-    return [Combo, ItemText = std::move(ItemText), &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
-        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText);
+    return [Combo, ItemText = std::move(ItemText), &Events, FontFrom = std::move(FontFrom)](TCustomComboBox* Control,
+                                                                                            NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText, FontFrom);
         Widget = native.get();
         Events = native.get();
         return std::unique_ptr<NativeControl>(std::move(native));

@@ -10,6 +10,7 @@
 #include "StdCtrlsCombo.h"
 
 class QComboBox;
+class QFont;
 class QFocusEvent;
 class QPaintEvent;
 class QStyleOptionComboBox;
@@ -41,7 +42,10 @@ using ComboBoxItemText = std::function<QString(int Index)>;
 // widget: the control draws on it, hears its user and pushes its state into
 // it, but leaves its parent, geometry, visibility and life to its maker.
 // Events is set to what Combo's class hands its events to; it lives as long
-// as the control.
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events);
+// as the control. The control's font goes to FontFrom, when given, in place
+// of Combo's setFont: the maker decides whether the widget takes it.
+using ComboBoxFontFrom = std::function<void(const QFont& Font)>;
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events,
+                            ComboBoxFontFrom FontFrom = nullptr);
 
 } // namespace kvt::backend
