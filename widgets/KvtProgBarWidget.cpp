@@ -101,7 +101,28 @@ public:
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
+    // The text assistive technology was last told of, once painted.
+    QString described;
+    bool describedOnce = false;
+    void describe();
 };
+
+// The description is the value text: a change of what a paint shows is told.
+void KvtProgBarWidgetPrivate::describe()
+{
+    if (!QAccessible::isActive())
+        return;
+    const QString now = q->text();
+    if (describedOnce && now == described)
+        return;
+    const bool tell = describedOnce;
+    described = now;
+    describedOnce = true;
+    if (tell) {
+        QAccessibleEvent event(q, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 template <typename F>
 void KvtProgBarWidgetPrivate::run(F&& Action)
@@ -599,6 +620,7 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
     d->run([&] { d->host->Update(); });
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
+    d->describe();
 }
 
 void KvtProgBarWidget::changeEvent(QEvent* event)
