@@ -1,7 +1,8 @@
 # The Qt widgets' suite: the Designer plugin must be built for QUiLoader to
 # find it, and two programs check the order of destruction at exit.
 add_dependencies(widget_tests kvt_designer)
-target_compile_definitions(widget_tests PRIVATE KVT_DESIGNER_PLUGIN_DIR="${KVT_PLUGIN_BUILD_DIR}/designer")
+target_compile_definitions(widget_tests PRIVATE KVT_DESIGNER_PLUGIN_DIR="${KVT_PLUGIN_BUILD_DIR}/designer"
+                           KVT_TEST_FORMS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/widgets")
 
 add_executable(widgets_exit_order ${CMAKE_CURRENT_SOURCE_DIR}/widgets/exit/exit_order.cpp)
 target_link_libraries(widgets_exit_order PRIVATE kvt_widgets Qt6::Widgets)
@@ -22,7 +23,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
 
-# A form with a colour selector, compiled by uic.
-qt_wrap_ui(KVT_COLSEL_FORM ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui)
-target_sources(widget_tests PRIVATE ${KVT_COLSEL_FORM})
+# Forms compiled by uic, as a program built against the widgets would.
+qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
+target_sources(widget_tests PRIVATE ${KVT_TEST_FORMS})
 target_include_directories(widget_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

@@ -50,6 +50,9 @@ TDirection mirrored(TDirection Direction)
     return Direction == dirRightward ? dirLeftward : Direction == dirLeftward ? dirRightward : Direction;
 }
 
+// Pixels a frame of Style takes inside the margin.
+int frameWidth(TFrameStyle Style) { return Style == fsNone ? 0 : Style == fsSimple ? 1 : 2; }
+
 } // namespace
 
 class KvtProgBarWidgetPrivate {
@@ -192,18 +195,19 @@ void KvtProgBarWidgetPrivate::placeText()
     using kvt::SatAdd;
     using kvt::SatSub;
     const int w = bar->Width(), h = bar->Height();
+    const int inset = frameWidth(bar->FrameStyleInner()) + TextPadding;
     int x = w / 2, y = h / 2;
     if (isVertical(bar->Direction())) {
         const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
         run([&] { bar->SetTextAlignment(taCenter); });
         if (justify == taLeftJustify)
-            y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), TextPadding), half));
+            y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
         else if (justify == taRightJustify)
-            y = SatAdd(SatAdd(bar->MarginTop(), TextPadding), half);
+            y = SatAdd(SatAdd(bar->MarginTop(), inset), half);
     } else if (justify == taLeftJustify) {
-        x = SatAdd(bar->MarginLeft(), TextPadding);
+        x = SatAdd(bar->MarginLeft(), inset);
     } else if (justify == taRightJustify) {
-        x = SatSub(w, SatAdd(bar->MarginRight(), TextPadding));
+        x = SatSub(w, SatAdd(bar->MarginRight(), inset));
     }
     const QPoint before = q->textPosition();
     run([&] {
@@ -510,7 +514,7 @@ KVT_BAR_COLOR(marginColor, setMarginColor, marginColorChanged, ColorMargin)
 KVT_BAR_COLOR(gridColor, setGridColor, gridColorChanged, ColorGrid)
 #undef KVT_BAR_COLOR
 
-// Enumerators outside the names change nothing.
+// Enumerators outside the names change nothing; a frame moves the aligned text.
 #define KVT_BAR_ENUM(Type, getter, setter, Signal, Property, Framework, First, Last)                                   \
     KvtProgBarWidget::Type KvtProgBarWidget::getter() const { return static_cast<Type>(d->bar->Property()); }          \
     void KvtProgBarWidget::setter(Type value)                                                                          \
@@ -518,7 +522,10 @@ KVT_BAR_COLOR(gridColor, setGridColor, gridColorChanged, ColorGrid)
         if (!named(value, First, Last))                                                                                \
             return;                                                                                                    \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(static_cast<Framework>(value)); },             \
-                  [&](Type v) { emit Signal(v); });                                                                    \
+                  [&](Type v) {                                                                                        \
+                      d->placeText();                                                                                  \
+                      emit Signal(v);                                                                                  \
+                  });                                                                                                  \
     }
 
 KVT_BAR_ENUM(FrameStyle, frameStyleOuter, setFrameStyleOuter, frameStyleOuterChanged, FrameStyleOuter, TFrameStyle,
@@ -621,6 +628,9 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
     d->describe();
+    // The backing store keeps what was drawn: the surface waits in the pool.
+    if (!d->host->PaintPending())
+        d->host->ReleaseSurface();
 }
 
 void KvtProgBarWidget::changeEvent(QEvent* event)

@@ -309,13 +309,14 @@ TEST(ProgBarRules, AlignmentPlacesTheTextAndKeepsItWhenResized)
             ASSERT_FALSE(box.isEmpty());
             // Across: the middle of the text within a pixel of the bar's.
             EXPECT_LE(std::abs(box.center().y() - size.height() / 2), 1) << box.center().y();
-            const int margin = w.marginLeft();
+            // Clear of the margin and the inner frame's two pixels, and near them.
+            const int margin = w.marginLeft() + 2;
             if (row.alignment == Qt::AlignLeft) {
-                EXPECT_GE(box.left(), margin);
-                EXPECT_LE(box.left(), margin + 6);
+                EXPECT_GE(box.left(), margin + 1);
+                EXPECT_LE(box.left(), margin + 5);
             } else if (row.alignment == Qt::AlignRight) {
-                EXPECT_LE(box.right(), size.width() - 1 - margin);
-                EXPECT_GE(box.right(), size.width() - 1 - margin - 6);
+                EXPECT_LE(box.right(), size.width() - 1 - margin - 1);
+                EXPECT_GE(box.right(), size.width() - 1 - margin - 5);
             } else {
                 EXPECT_LE(std::abs(box.center().x() - size.width() / 2), 2) << box.center().x();
             }

@@ -77,7 +77,10 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
         EXPECT_EQ(w.bar->bar()->Height(), shown.height());
         // The widget shows the bar's whole surface, corners included.
         const QImage image = w.bar->grab().toImage();
-        TCanvas* canvas = w.bar->bar()->ParentSurface()->Surface()->Canvas();
+        // The surface waits in the pool between paints: a paint cycle brings it back.
+        TSurfaceOwner* owner = w.bar->bar()->ParentSurface();
+        owner->Update();
+        TCanvas* canvas = owner->Surface()->Canvas();
         for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)}) {
             const TColor pixel = canvas->Pixels(corner.x(), corner.y());
             EXPECT_EQ(image.pixelColor(corner), QColor(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
