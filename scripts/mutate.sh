@@ -59,6 +59,15 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'widgets/KvtColSelWidget.cpp|s/i < TColSel::MaxSlots \? FSelector->SlotName\(i \+ 1\)/i < 0 ? FSelector->SlotName(i + 1)/|the selector widget'"'"'s item text stays clBlack after a colour of its own'
+  'widgets/KvtColSelWidget.cpp|s/selector->SetSelSlot\(Index \+ 1\);/selector->SetSelSlot(Index);/|setCurrentIndex on the selector widget picks the colour above'
+  'widgets/KvtColSelWidget.cpp|s/emit highlighted\(d->slotColor\(Index\)\)/emit highlighted(d->slotColor(Index + 1))/|highlighted carries the next item'"'"'s colour'
+  'widgets/KvtColSelWidget.cpp|s/\n\s*sel->SetSelSlot\(static_cast<int>\(kept\) \+ 1\);//|setColors loses the selected colour'
+  'platform/qt/QtWidgets.h|s/if \(!FAdopted [^\n]*Enabled\)\n/if (true)\n/|a selector widget disabled with its parent stays disabled'
+  'platform/qt/QtComboBox.cpp|s/paintItemImage\(&painter, Control, Control->ItemIndex\(\)/paintItemImage(\&painter, Control, 0/|a combo box face always shows the first item'
+  'platform/qt/QtComboBox.cpp|s/if \(FControl->DropDownCount\(\) != FPushedDropDownCount\)/if (true)/|a program'"'"'s setMaxVisibleItems on the selector widget is overwritten'
+  'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
+  'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
 )
 
 selected=("$@")

@@ -1,8 +1,10 @@
 #include "KvtColSelWidget.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 
@@ -22,12 +24,91 @@ namespace {
 constexpr int StandardColorCount = 20;
 // The swatch starts this far right of the item's left edge and the name as far right of the swatch.
 constexpr int SwatchInset = 3;
+// Distinct messages warned of; later ones go to the signal only.
+constexpr int MaxWarnedMessages = 64;
 
 } // namespace
 
-class KvtColSelWidgetPrivate {
+// The list's items: the selector's, each its slot's drawn name and its colour
+// (Qt::UserRole). Read-only, so QComboBox's item editing calls change nothing.
+class ColorListModel final : public QAbstractListModel {
 public:
-    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget) {}
+    explicit ColorListModel(QObject* Parent) : QAbstractListModel(Parent) {}
+
+    void setSelector(const TColSel* Selector) { FSelector = Selector; }
+
+    int rowCount(const QModelIndex& Parent) const override
+    {
+        return Parent.isValid() ? 0 : static_cast<int>(FNames.size());
+    }
+
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        if (!Index.isValid() || Index.row() >= FNames.size())
+            return {};
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole || Role == Qt::AccessibleTextRole)
+            return FNames[Index.row()];
+        if (Role == Qt::UserRole && FSelector != nullptr)
+            return toQColor(FSelector->SlotColor(Index.row() + 1));
+        return {};
+    }
+
+    // The selector's items, read again.
+    void reset()
+    {
+        beginResetModel();
+        FNames = names();
+        endResetModel();
+    }
+
+    // Announces each item whose name is no longer the one shown.
+    void rename()
+    {
+        const QStringList now = names();
+        if (now.size() != FNames.size()) {
+            reset();
+            return;
+        }
+        for (int row = 0; row < now.size(); ++row)
+            if (now[row] != FNames[row]) {
+                FNames[row] = now[row];
+                emit dataChanged(index(row), index(row));
+            }
+    }
+
+private:
+    QStringList names() const
+    {
+        QStringList out;
+        if (FSelector == nullptr)
+            return out;
+        // Items beyond the slots can only come from a program's own Items.Add.
+        const int count = FSelector->Items()->Count();
+        for (int i = 0; i < count; ++i)
+            out << QString::fromStdString(i < TColSel::MaxSlots ? FSelector->SlotName(i + 1)
+                                                                : FSelector->Items()->Strings(i));
+        return out;
+    }
+
+    const TColSel* FSelector = nullptr;
+    QStringList FNames;
+};
+
+class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxHost {
+public:
+    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget), model(new ColorListModel(Widget)) {}
+
+    void ItemsChanged() override { model->reset(); }
+    void TextsMayHaveChanged() override { model->rename(); }
+    // Once a warning per distinct message (a bounded number of them), a signal each time.
+    void Error(const QString& Message) override
+    {
+        if (warned.size() < MaxWarnedMessages && !warned.contains(Message)) {
+            warned.insert(Message);
+            qWarning("KvtColSelWidget: %s", qUtf8Printable(Message));
+        }
+        emit q->paintError(Message);
+    }
 
     // Emits colorChanged when the selected colour's RGB value moved.
     void colorMayHaveChanged()
@@ -62,18 +143,22 @@ public:
         kvt::backend::guarded(selector.get(), [&] { kvt::widgets::followWidgetFont(selector->Font(), q->font()); });
         pushingFont = false;
     }
-    void selectorFontSet(const QFont& Font)
+    bool FontChanged(const QFont& Font) override
     {
+        // None is set while the selector is made; the widget's own comes after.
         if (!selector || pushingFont)
-            return;
+            return true;
         followsFont = false;
         q->setFont(Font);
+        return true;
     }
 
     KvtColSelWidget* q;
+    ColorListModel* model; // a child of the widget
     std::unique_ptr<TColSel> selector;
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
     QColor lastColor;
+    QSet<QString> warned;
     bool followsFont = true;
     bool pushingFont = false;
 };
@@ -81,14 +166,9 @@ public:
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
 {
     kvt::widgets::installAccessibility();
-    // Items take the names the selector draws; none exist while it is made.
-    KvtColSelWidgetPrivate* p = d.get();
-    const auto itemText = [p](int Index) {
-        return p->selector ? QString::fromStdString(p->selector->SlotName(Index + 1)) : QString();
-    };
-    d->selector = std::make_unique<TColSel>(
-        nullptr,
-        kvt::widgets::adoptComboBox(this, itemText, d->events, [p](const QFont& Font) { p->selectorFontSet(Font); }));
+    setModel(d->model);
+    d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, d.get(), d->events));
+    d->model->setSelector(d->selector.get());
     // Drawn in the palette's colours, the widget's font and its layout direction.
     d->selector->SetSystemLook(true);
     d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
@@ -96,6 +176,7 @@ KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::ma
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
+    KvtColSelWidgetPrivate* p = d.get();
     // After the selector's own handler of activated, which has recorded the choice.
     connect(this, &QComboBox::currentIndexChanged, this, [p](int Index) { p->currentIndexChanged(Index); });
     connect(this, &QComboBox::activated, this, [this](int) { emit activated(color()); });
@@ -111,6 +192,7 @@ KvtColSelWidget::~KvtColSelWidget()
 {
     // The selector goes while this widget is still whole.
     d->events = nullptr;
+    d->model->setSelector(nullptr);
     d->selector.reset();
 }
 

@@ -94,6 +94,10 @@ Q_SIGNALS:
     void colorBarWidthChanged(int width);
     /// The names' background changed.
     void backgroundColorChanged(const QColor& color);
+    /// The selector raised an error while it painted or while it ran one of
+    /// its event handlers for a user's action. It goes here and, once per
+    /// distinct message, to qWarning; never to a message box.
+    void paintError(const QString& message);
 
 protected:
     /// Draws the face as the selector draws its chosen item.

@@ -22,13 +22,13 @@ inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
     return native;
 }
 
-// A maker for a combo box control that takes Combo, a widget of ours, as its
-// native widget; Events is set to what Combo hands its events to.
-inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxItemText ItemText,
-                                                 kvt::backend::ComboBoxEvents*& Events,
-                                                 kvt::backend::ComboBoxFontFrom FontFrom = nullptr)
+// A maker for a combo box control that takes Combo, a widget of ours whose
+// model List shows the items, as its native widget; Events is set to what
+// Combo hands its events to.
+inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend::ComboBoxHost* List,
+                                                 kvt::backend::ComboBoxEvents*& Events)
 {
-    return kvt::backend::AdoptComboBox(Combo, std::move(ItemText), Events, std::move(FontFrom));
+    return kvt::backend::AdoptComboBox(Combo, List, Events);
 }
 
 // Colours cross as plain RGB; a system colour is resolved first.

@@ -34,8 +34,8 @@ namespace {
 // image of the part of it that lies in Visible, and puts that there. The
 // image never outgrows what can be seen, whatever the item's size. System
 // colours resolve through Colors when it is given.
-void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
-                    TOwnerDrawState State, const TSysColorSource* Colors)
+void paintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State, const TSysColorSource* Colors)
 {
     const QRect part = Rect & Visible;
     if (part.isEmpty())
@@ -46,7 +46,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
     if (!FitsPaintLimit(deviceW, deviceH)) {
-        guarded(Control, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
+        guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
     QImage image(part.size() * scale, QImage::Format_RGB32);
@@ -62,7 +62,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
-    guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
+    guarded(Control, Report, [&] { Control->PaintItem(target, Index, itemRect, State); });
     Painter->drawImage(part.topLeft(), image);
 }
 
@@ -80,8 +80,8 @@ QRect paintable(const QPainter* Painter)
 class OwnerDrawDelegate final : public QStyledItemDelegate {
 public:
     // Themed: the items' system colours are the list's palette's.
-    OwnerDrawDelegate(TCustomComboBox* Control, bool Themed, QObject* Parent)
-        : QStyledItemDelegate(Parent), FControl(Control), FThemed(Themed)
+    OwnerDrawDelegate(TCustomComboBox* Control, ErrorReport Report, bool Themed, QObject* Parent)
+        : QStyledItemDelegate(Parent), FControl(Control), FReport(std::move(Report)), FThemed(Themed)
     {
     }
 
@@ -105,7 +105,7 @@ public:
             : (Option.state & QStyle::State_Active)                                ? QPalette::Active
                                                                                    : QPalette::Inactive;
         const PaletteColors colors(Option.palette, group);
-        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state,
+        paintItemImage(Painter, FControl, FReport, Index.row(), Option.rect, paintable(Painter), state,
                        FThemed ? &colors : nullptr);
     }
 
@@ -119,6 +119,7 @@ public:
 
 private:
     TCustomComboBox* FControl;
+    ErrorReport FReport;
     bool FThemed;
 };
 
@@ -158,10 +159,9 @@ bool ownFocusChange(const QFocusEvent* e)
 }
 
 // The face of an owner-drawn combo box: the style's frame and arrow from
-// Option, the chosen item drawn by the control in the edit field (in the
-// combo box's palette when Themed).
-void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptionComboBox& Option, QPaintEvent* e,
-                         bool Themed)
+// Option, the chosen item drawn by the control in the edit field.
+void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, const ErrorReport& Report,
+                         QStyleOptionComboBox& Option, QPaintEvent* e, bool Themed)
 {
     QStylePainter painter(Combo);
     Option.currentText.clear();
@@ -179,7 +179,7 @@ void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, QStyleOptio
         state.Include(odGrayed);
     }
     const PaletteColors colors(Combo->palette(), ColorGroupOf(Combo));
-    paintItemImage(&painter, Control, Control->ItemIndex(), face, e->rect(), state, Themed ? &colors : nullptr);
+    paintItemImage(&painter, Control, Report, Control->ItemIndex(), face, e->rect(), state, Themed ? &colors : nullptr);
 }
 
 // The backend's own widget: it hands its events to the native control.
@@ -224,19 +224,20 @@ private:
 class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
     // Own is the backend's own widget, or null when Combo is adopted.
-    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxItemText ItemText,
-                       ComboBoxFontFrom FontFrom = nullptr)
-        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted), FControl(Control),
-          FCombo(Combo), FOwn(Own), FItemText(std::move(ItemText)), FFontFrom(std::move(FontFrom)),
-          FPlainDelegate(Combo->itemDelegate()), FOwnerDelegate(new OwnerDrawDelegate(Control, Own == nullptr, Combo))
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxHost* List)
+        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted, reportTo(List)),
+          FControl(Control), FCombo(Combo), FOwn(Own), FList(List), FReport(reportTo(List)),
+          FPlainDelegate(Combo->itemDelegate()),
+          FOwnerDelegate(new OwnerDrawDelegate(Control, FReport, Own == nullptr, Combo))
     {
         if (FOwn != nullptr)
             FOwn->attach(this);
         else
             Combo->setStyle(listPopupStyle());
         // Only a user's choice arrives here: the framework's own pushes are blocked.
-        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo,
-                                      [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
+        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo, [this](int Index) {
+            guarded(FControl, FReport, [&] { FControl->UserSelect(Index); });
+        });
         StyleChanged();
         ItemsChanged();
     }
@@ -252,9 +253,7 @@ public:
 
     void SetFontFrom(const ::TFont& Font) override
     {
-        if (FFontFrom)
-            FFontFrom(QtFontFor(Font));
-        else
+        if (FList == nullptr || !FList->FontChanged(QtFontFor(Font)))
             NativeWidget::SetFontFrom(Font);
         itemHeightChanged();
     }
@@ -273,31 +272,36 @@ public:
     // A repaint may show items renamed without a change of the list.
     void Update() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Update();
     }
     void Repaint() override
     {
-        nameItems();
+        textsMayHaveChanged();
         NativeWidget::Repaint();
     }
 
     void ItemsChanged() override
     {
         const QSignalBlocker blocker(FCombo);
-        const int count = FControl->Items()->Count();
+        if (FList != nullptr) {
+            FList->ItemsChanged();
+            showSelection();
+            return;
+        }
+        const std::vector<std::string>& items = FControl->Items()->Items();
         // Filling a list item by item only appends: keep what the widget has.
         int kept = 0;
-        if (FCombo->count() <= count)
-            while (kept < FCombo->count() && FCombo->itemText(kept) == itemText(kept))
+        if (FCombo->count() <= static_cast<int>(items.size()))
+            while (kept < FCombo->count() && FCombo->itemText(kept) == QString::fromStdString(items[kept]))
                 ++kept;
         if (kept < FCombo->count()) {
             FCombo->clear();
             kept = 0;
         }
         QStringList strings;
-        for (int i = kept; i < count; ++i)
-            strings.append(itemText(i));
+        for (std::size_t i = static_cast<std::size_t>(kept); i < items.size(); ++i)
+            strings.append(QString::fromStdString(items[i]));
         FCombo->addItems(strings);
         showSelection();
     }
@@ -318,7 +322,7 @@ public:
             if (editable)
                 FEdited =
                     QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
-                        guarded(FControl, [&] { FControl->UserEdit(Text.toStdString()); });
+                        guarded(FControl, FReport, [&] { FControl->UserEdit(Text.toStdString()); });
                     });
         }
         if (FControl->OwnerDrawn()) {
@@ -346,40 +350,37 @@ public:
     {
         if (!FControl->OwnerDrawn() || FCombo->isEditable())
             return false;
-        paintOwnerDrawnFace(FCombo, FControl, Option, e, FOwn == nullptr);
+        paintOwnerDrawnFace(FCombo, FControl, FReport, Option, e, FOwn == nullptr);
         return true;
     }
     void ShowPopup() override
     {
-        guarded(FControl, [&] { FControl->DropDown(); });
+        guarded(FControl, FReport, [&] { FControl->DropDown(); });
     }
     void FocusIn(QFocusEvent* e) override
     {
         if (ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoEnter(); });
+            guarded(FControl, FReport, [&] { FControl->DoEnter(); });
     }
     void FocusOut(QFocusEvent* e) override
     {
         if (ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoExit(); });
+            guarded(FControl, FReport, [&] { FControl->DoExit(); });
     }
 
 private:
-    QString itemText(int Index) const
+    static ErrorReport reportTo(ComboBoxHost* List)
     {
-        QString text = FItemText ? FItemText(Index) : QString();
-        return text.isNull() ? QString::fromStdString(FControl->Items()->Strings(Index)) : text;
+        if (List == nullptr)
+            return nullptr;
+        return [List](const std::string& Message) { List->Error(QString::fromStdString(Message)); };
     }
 
-    void nameItems()
+    void textsMayHaveChanged()
     {
-        if (!FItemText)
-            return;
-        const QSignalBlocker blocker(FCombo);
-        const int count = std::min(FCombo->count(), FControl->Items()->Count());
-        for (int i = 0; i < count; ++i)
-            if (const QString text = itemText(i); FCombo->itemText(i) != text)
-                FCombo->setItemText(i, text);
+        // Not blocked: a renamed current item is Qt's currentTextChanged.
+        if (FList != nullptr)
+            FList->TextsMayHaveChanged();
     }
 
     void showSelection()
@@ -398,9 +399,9 @@ private:
 
     TCustomComboBox* FControl;
     QComboBox* FCombo;
-    ComboWidget* FOwn; // null when adopted
-    ComboBoxItemText FItemText;
-    ComboBoxFontFrom FFontFrom;
+    ComboWidget* FOwn;                              // null when adopted
+    ComboBoxHost* FList;                            // null when the strings are pushed
+    ErrorReport FReport;                            // empty: errors go to the application
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
     QMetaObject::Connection FActivated, FEdited;
@@ -418,12 +419,10 @@ std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeCo
     return native;
 }
 
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events,
-                            ComboBoxFontFrom FontFrom)
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events)
 {
-    return [Combo, ItemText = std::move(ItemText), &Events, FontFrom = std::move(FontFrom)](TCustomComboBox* Control,
-                                                                                            NativeComboBox*& Widget) {
-        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, ItemText, FontFrom);
+    return [Combo, List, &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, List);
         Widget = native.get();
         Events = native.get();
         return std::unique_ptr<NativeControl>(std::move(native));

@@ -3,11 +3,9 @@
 // widgets' own QComboBox subclass. Included inside this folder and, through
 // widgets/KvtHost.h, by the widgets.
 
-#include <QString>
-
-#include <functional>
-
 #include "StdCtrlsCombo.h"
+
+#include <QString>
 
 class QComboBox;
 class QFont;
@@ -34,18 +32,35 @@ protected:
     ~ComboBoxEvents() = default;
 };
 
-// The text item Index shows and assistive technology reads, when it is not
-// the item's string; a null string means the string.
-using ComboBoxItemText = std::function<QString(int Index)>;
+// The maker's side of an adopted widget. Its model shows the control's items
+// itself: it is told when to read them again instead of being filled.
+class ComboBoxHost {
+public:
+    // The items changed: all are to be read again.
+    virtual void ItemsChanged() = 0;
+    // The control repaints: the items' texts may have changed.
+    virtual void TextsMayHaveChanged() = 0;
+    // What the control raised while it painted or handled the widget's
+    // events, which would otherwise go to the application's handler.
+    virtual void Error(const QString& Message) = 0;
+    // The control's font changed: true when the maker takes care of the
+    // widget's font, false to have the widget take Font with setFont.
+    virtual bool FontChanged(const QFont& Font)
+    {
+        (void)Font;
+        return false;
+    }
+
+protected:
+    ~ComboBoxHost() = default;
+};
 
 // A maker for the control's constructor that takes Combo as its native
-// widget: the control draws on it, hears its user and pushes its state into
-// it, but leaves its parent, geometry, visibility and life to its maker.
-// Events is set to what Combo's class hands its events to; it lives as long
-// as the control. The control's font goes to FontFrom, when given, in place
-// of Combo's setFont: the maker decides whether the widget takes it.
-using ComboBoxFontFrom = std::function<void(const QFont& Font)>;
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxItemText ItemText, ComboBoxEvents*& Events,
-                            ComboBoxFontFrom FontFrom = nullptr);
+// widget: the control draws on it, hears its user and pushes its selection
+// and looks into it, but leaves its parent, geometry, visibility and life to
+// its maker. Combo's model shows the items, List is told when to read them
+// and takes the control's errors. Events is set to what Combo's class hands its
+// events to; it lives as long as the control.
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
 
 } // namespace kvt::backend

@@ -2,6 +2,7 @@
 // Shared pieces of the backend's widgets. Included only inside this folder.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,26 @@ void guarded(TObject* Sender, F&& f)
         f();
     } catch (...) {
         Application->HandleException(Sender);
+    }
+}
+
+// Where the errors of an adopted widget's control go instead of the
+// application's handler: its maker's own report. Empty: the handler.
+using ErrorReport = std::function<void(const std::string& Message)>;
+
+template <typename F>
+void guarded(TObject* Sender, const ErrorReport& Report, F&& f)
+{
+    if (!Report) {
+        guarded(Sender, std::forward<F>(f));
+        return;
+    }
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Report(e.what());
+    } catch (...) {
+        Report("Unknown exception");
     }
 }
 
@@ -94,7 +115,10 @@ inline QRect QtGeometry(int Left, int Top, int Width, int Height)
 // (the widget's is at most that, Qt cutting it at QWIDGETSIZE_MAX).
 class PaintSizeGuard final : public QObject {
 public:
-    PaintSizeGuard(QWidget* Widget, TControl* Control) : QObject(Widget), FControl(Control) {}
+    PaintSizeGuard(QWidget* Widget, TControl* Control, ErrorReport Report)
+        : QObject(Widget), FControl(Control), FReport(std::move(Report))
+    {
+    }
 
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -103,12 +127,13 @@ public:
         const int width = std::max(FControl->Width(), 0), height = std::max(FControl->Height(), 0);
         if (FitsPaintLimit(width, height))
             return false;
-        guarded(FControl, [&] { CheckPaintSize(FControl->DisplayName(), width, height); });
+        guarded(FControl, FReport, [&] { CheckPaintSize(FControl->DisplayName(), width, height); });
         return true;
     }
 
 private:
     TControl* FControl;
+    ErrorReport FReport;
 };
 
 // A native control that is one QWidget. The widget is owned here; it is
@@ -120,11 +145,12 @@ class NativeWidget : public NativeControl {
 public:
     enum class Ownership { Owned, Adopted };
 
-    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr, Ownership Own = Ownership::Owned)
+    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr, Ownership Own = Ownership::Owned,
+                          ErrorReport Report = nullptr)
         : FWidget(Widget), FAdopted(Own == Ownership::Adopted)
     {
         if (Control != nullptr) {
-            FGuard = new PaintSizeGuard(Widget, Control);
+            FGuard = new PaintSizeGuard(Widget, Control, std::move(Report));
             Widget->installEventFilter(FGuard);
         }
     }

@@ -4,20 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDataWidgetMapper>
+#include <QFile>
 #include <QHelpEvent>
 #include <QListView>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
+#include <QUiLoader>
 #include <QVBoxLayout>
 
+#include <Forms.h>
 #include <KVT_Colsel.h>
 #include <KVT_kvtcolors.h>
 #include <KvtColSelWidget.h>
+
+#include <memory>
 
 #include "ui_colsel_form.h"
 
@@ -63,6 +71,17 @@ TEST(ColSelWidget, IsTheSelectorsOwnComboFilledFromTheStart)
     EXPECT_EQ(combo->currentText(), QString("clBlack"));
     EXPECT_EQ(itemTexts(*combo), slotNames(*w.selector()));
     EXPECT_EQ(w.color(), QColor(Qt::black));
+    EXPECT_EQ(combo->itemData(9).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(combo->findData(QColor(Qt::blue)), 12);
+
+    // The items are the selector's: QComboBox's editing calls change none.
+    combo->addItem("extra");
+    combo->insertItem(0, "first");
+    combo->removeItem(3);
+    combo->setItemText(0, "renamed");
+    combo->clear();
+    EXPECT_EQ(itemTexts(*combo), slotNames(*w.selector()));
+    EXPECT_EQ(combo->currentIndex(), 0);
 
     // The hint leaves room for the widest name beside its swatch.
     int widest = 0;
@@ -124,6 +143,7 @@ TEST(ColSelWidget, ColorGoesThroughSelColorAndTheItemTextIsTheDrawnName)
     QSignalSpy changed(&w, &KvtColSelWidget::colorChanged);
     QSignalSpy offered(&w, &KvtColSelWidget::colorsChanged);
     QSignalSpy user(&w, qOverload<int>(&QComboBox::activated));
+    QSignalSpy texts(&w, &QComboBox::currentTextChanged);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         changed.clear();
@@ -146,6 +166,32 @@ TEST(ColSelWidget, ColorGoesThroughSelColorAndTheItemTextIsTheDrawnName)
     EXPECT_EQ(w.color(), QColor(Qt::black));
     EXPECT_EQ(w.colors()[10], QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(user.count(), 0); // a program's writes are no user's
+    // The selected item renamed is a new current text.
+    EXPECT_TRUE(texts.contains(QVariantList{QString("$00563412")}));
+}
+
+// The face's swatch centre, on the widget's own pixels.
+QColor swatchCentre(KvtColSelWidget& W)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&W);
+    const QRect face = W.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &W);
+    const QImage image = W.grab().toImage();
+    return image.pixelColor(face.left() + 3 + W.colorBarWidth() / 2, face.center().y());
+}
+
+TEST(ColSelWidget, FaceDrawsTheSelectedSwatch)
+{
+    KvtColSelWidget w;
+    w.resize(160, w.sizeHint().height());
+    EXPECT_EQ(swatchCentre(w), QColor(Qt::black));
+    w.setColor(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(swatchCentre(w), QColor(0x12, 0x34, 0x56));
+    w.setCurrentIndex(9);
+    EXPECT_EQ(swatchCentre(w), QColor(Qt::red));
+    // Disabled, the swatch is a blank in the disabled group's button colour.
+    w.setEnabled(false);
+    EXPECT_EQ(swatchCentre(w), w.palette().color(QPalette::Disabled, QPalette::Button));
 }
 
 TEST(ColSelWidget, SetCurrentIndexSelectsAsAProgramDoes)
@@ -303,6 +349,48 @@ TEST(ColSelWidget, LooksAreNotifyingProperties)
     EXPECT_EQ(ColorToRGB(w.selector()->Color()), 0x00FFFF);
 }
 
+QStringList* capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+    if (Type == QtWarningMsg && capturedWarnings != nullptr && Message.startsWith("KvtColSelWidget"))
+        capturedWarnings->append(Message);
+}
+
+// What the selector raises goes to paintError and, once per message, to
+// qWarning: never to the application's handler, which shows a message box.
+TEST(ColSelWidget, ErrorsAreASignalAndAWarning)
+{
+    int handled = 0;
+    Application->SetOnException([&](TObject*, const Exception&) { ++handled; });
+    KvtColSelWidget w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy errors(&w, &KvtColSelWidget::paintError);
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    w.selector()->SetOnChange([](TObject*) { throw EKVTError("Handler failed"); });
+    QTest::keyClick(&w, Qt::Key_Down);
+    QTest::keyClick(&w, Qt::Key_Down);
+    EXPECT_EQ(errors.count(), 2);
+    for (const QList<QVariant>& error : errors)
+        EXPECT_EQ(error[0].toString(), QString("Handler failed"));
+    EXPECT_EQ(warnings, QStringList{"KvtColSelWidget: Handler failed"});
+    // Too wide to paint: refused, and said so.
+    w.resize(TBitmap::MaxDimension + 1, w.height());
+    (void)w.grab();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last()[0].toString().contains(QString::number(TBitmap::MaxDimension + 1)))
+        << errors.last()[0].toString().toStdString();
+    EXPECT_EQ(warnings.size(), 2);
+    EXPECT_EQ(handled, 0);
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    Application->SetOnException(nullptr);
+}
+
 TEST(ColSelWidget, KeyboardAndFocusAsACombo)
 {
     QWidget window;
@@ -362,6 +450,66 @@ TEST(ColSelWidget, HintIsTheTooltip)
     QToolTip::hideText();
 }
 
+QFile* openForm()
+{
+    auto* file = new QFile(QStringLiteral(KVT_SOURCE_DIR "/tests/widgets/colsel_form.ui"));
+    EXPECT_TRUE(file->open(QIODevice::ReadOnly));
+    return file;
+}
+
+// What the form sets, read by property name: the same for any copy of the class.
+void expectFormValues(QComboBox* W)
+{
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(W->property("colorCount").toInt(), 30);
+    EXPECT_EQ(W->property("colorBarWidth").toInt(), 16);
+    EXPECT_EQ(W->maxVisibleItems(), 12);
+    EXPECT_EQ(W->property("color").value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(W->currentText(), QString("clYellow"));
+    // The items the form lists, as Designer saves a combo box's, add none.
+    EXPECT_EQ(W->count(), 30);
+    EXPECT_EQ(W->itemText(0), QString("clBlack"));
+}
+
+TEST(ColSelWidget, FormLoadedThroughTheDesignerPlugin)
+{
+    QUiLoader loader;
+    loader.addPluginPath(QStringLiteral(KVT_DESIGNER_PLUGIN_DIR));
+    const std::unique_ptr<QFile> file(openForm());
+    const std::unique_ptr<QWidget> form(loader.load(file.get()));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    // The plugin may hold its own copy of the class: reach it as a QComboBox.
+    auto* w = form->findChild<QComboBox*>("colSel");
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->metaObject()->className(), "KvtColSelWidget");
+    expectFormValues(w);
+}
+
+// A loader that makes this program's own selector, as an application does
+// when it loads forms without the plugin.
+class OwnWidgetsLoader final : public QUiLoader {
+public:
+    QWidget* createWidget(const QString& ClassName, QWidget* Parent, const QString& Name) override
+    {
+        if (ClassName != QLatin1String("KvtColSelWidget"))
+            return QUiLoader::createWidget(ClassName, Parent, Name);
+        auto* w = new KvtColSelWidget(Parent);
+        w->setObjectName(Name);
+        return w;
+    }
+};
+
+TEST(ColSelWidget, FormLoadedWithTheProgramsOwnClass)
+{
+    OwnWidgetsLoader loader;
+    const std::unique_ptr<QFile> file(openForm());
+    const std::unique_ptr<QWidget> form(loader.load(file.get()));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    auto* w = form->findChild<KvtColSelWidget*>("colSel");
+    ASSERT_NE(w, nullptr);
+    expectFormValues(w);
+}
+
 TEST(ColSelWidget, UicFormSetsTheProperties)
 {
     QWidget form;
@@ -370,12 +518,7 @@ TEST(ColSelWidget, UicFormSetsTheProperties)
     KvtColSelWidget* w = ui.colSel;
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(form.findChild<KvtColSelWidget*>("colSel"), w);
-    EXPECT_EQ(w->colorCount(), 30);
-    EXPECT_EQ(w->colorBarWidth(), 16);
-    EXPECT_EQ(w->maxVisibleItems(), 12);
-    EXPECT_EQ(w->color(), QColor(Qt::yellow));
-    EXPECT_EQ(w->currentText(), QString("clYellow"));
-    EXPECT_EQ(w->count(), 30);
+    expectFormValues(w);
 }
 
 } // namespace
