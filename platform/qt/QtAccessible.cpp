@@ -139,7 +139,7 @@ public:
         const TAccessibleInfo info = infoOf(FControl);
         if (Type == QAccessible::Name)
             return QString::fromStdString(info.Role == arStaticText ? info.Name : nameOf(FControl));
-        if (Type == QAccessible::Description || (Type == QAccessible::Value && info.HasValue))
+        if ((Type == QAccessible::Description || Type == QAccessible::Value) && info.HasValue)
             return QString::fromStdString(info.Name);
         return {};
     }

@@ -75,6 +75,14 @@ TEST_F(MainFormAccessibility, FiveBarsInTheTree)
     // Named as a Qt widget is (no label stands beside it), described by its text.
     EXPECT_EQ(first->text(QAccessible::Description).toStdString(), pbar1->ValueText());
     EXPECT_TRUE(first->text(QAccessible::Name).isEmpty());
+    // A label is named by its caption and describes nothing more.
+    const TLabel* label = Form1->Label2;
+    QAccessibleInterface* caption =
+        root->childAt(root->rect().left() + label->Left() + 2, root->rect().top() + label->Top() + 2);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->role(), QAccessible::StaticText);
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Progress Bar Value"));
+    EXPECT_TRUE(caption->text(QAccessible::Description).isEmpty());
 
     // The same interface answers until the bar goes, then it is no longer valid.
     EXPECT_EQ(root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10), first);
