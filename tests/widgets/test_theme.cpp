@@ -171,7 +171,9 @@ TEST(WidgetTheme, DisabledSelectorUsesTheDisabledGroup)
         const TextOnGround name = measureText(w.grab().toImage(), field.adjusted(w.colorBarWidth() + 6, 0, 0, 0));
         EXPECT_EQ(name.Ground, c.Palette.color(QPalette::Disabled, QPalette::Button));
         // The grey text is the disabled group's, as antialiasing lets it show.
-        EXPECT_GE(name.Contrast(), 0.8 * contrast(name.Ground, c.Palette.color(QPalette::Disabled, QPalette::Text)));
+        const QColor grey = c.Palette.color(QPalette::Disabled, QPalette::Text);
+        EXPECT_GE(name.Contrast(), 0.8 * contrast(name.Ground, grey));
+        EXPECT_LT(contrast(name.Ink, grey), 1.3);
     }
 }
 
@@ -187,11 +189,13 @@ TEST(WidgetTheme, PaletteChangesRepaintAndExplicitColoursStay)
     bar.setBackgroundColor(QColor(0x12, 0x34, 0x56));
     bar.setPalette(QApplication::style()->standardPalette());
     EXPECT_EQ(bar.grab().toImage().pixelColor(inside), QColor(0x12, 0x34, 0x56));
-    // Written through bar() as well, and shown at the next paint.
+    // Written through bar() as well, and shown at the next paint, in the
+    // widget's palette though the bar paints at once.
     bar.bar()->SetColorBackGnd(clLime);
     EXPECT_EQ(bar.grab().toImage().pixelColor(inside), QColor(Qt::green));
-    bar.bar()->SetColorBackGnd(clWindow);
     bar.setPalette(darkPalette());
+    EXPECT_EQ(bar.grab().toImage().pixelColor(inside), QColor(Qt::green));
+    bar.bar()->SetColorBackGnd(clWindow);
     EXPECT_EQ(bar.grab().toImage().pixelColor(inside), QColor(35, 35, 35));
 }
 
