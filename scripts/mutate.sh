@@ -69,14 +69,14 @@ mutants=(
   'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
   'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
   'platform/qt/QtHost.cpp|s/PaletteSysColor\(FWidget->palette\(\)/PaletteSysColor(QPalette()/|a bar widget ignores its own palette'
-  'components/KVT_Colsel.cpp|s/!FEnabled \? clGrayText :/!FEnabled ? clWindowText :/|a disabled selector widget names its colours in full black or white'
+  'components/KVT_Colsel.cpp|s/!FEnabled \? clBtnFace :/!FEnabled ? clWindow :/|a disabled selector widget names its colours on the enabled background'
   'components/KVT_Colsel.cpp|s/Selected \? clHighlight : Color\(\)/Color()/|the open list'"'"'s current row has no highlight'
   'widgets/KvtTheme.cpp|s/-std::clamp\(info.pixelSize\(\), 1, MaxFontPixelSize\)/-11/|the widgets'"'"' text keeps its small size whatever the font'
   'widgets/KvtProgBarWidget.cpp|s/return rightToLeft \? mirrored\(Logical\) : Logical;/return Logical;/|a bar grows from the left in a right-to-left layout'
   'components/KVT_Colsel.cpp|s/SatSub\(SatSub\(textRight, 3\), canvas->TextWidth\(name\)\)/SatAdd(Rect.Left, 3)/|right-to-left colour names stand at the far left'
   'widgets/KvtAccessible.cpp|s/Type == QAccessible::Description && widget/Type == QAccessible::Name \&\& widget/|a screen reader announces the bar by its changing value'
   'app/mainfrm.cpp|s/\{SBarMarginBottom, "Bottom margin"\}/{SBarMarginBottom, "Top margin"}/|two margin scroll bars share a name'
-  'platform/ComponentHost.cpp|s/InvalidateRect\(R\); \/\/ shown by the paint cycle/FSink->ShowSurfaceRect(R);/|a write through bar() shows the application'"'"'s colours, not the widget'"'"'s'
+  'platform/ComponentHost.cpp|s/InvalidateRect\(R\); \/\/[^\n]*/FSink->ShowSurfaceRect(R);/|a write through bar() shows the application'"'"'s colours, not the widget'"'"'s'
   'widgets/KvtProgBarWidget.cpp|s/if \(tell\) \{/if (false) {/|a screen reader is not told the bar'"'"'s text changed'
 )
 
