@@ -107,7 +107,8 @@ void TColSel::SetSlotColor(int Slot, TColor Color)
         return;
     FSlotColors[Slot] = Color;
     FSlotNames[Slot] = ColorToString(ColorToRGB(Color));
-    Refresh();
+    // Repainted at the next cycle: a host may write many slots at once.
+    Invalidate();
 }
 
 void TColSel::Click()

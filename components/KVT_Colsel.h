@@ -59,7 +59,8 @@ public:
     void SetSelSlot(int Slot);
     // Puts Color into Slot (1..255, others ignored) under the name of its
     // current value, as SelColor names a colour of its own but without
-    // OnColorNameChange. The list is not refilled.
+    // OnColorNameChange. The list is not refilled; the repaint waits for the
+    // next paint cycle.
     void SetSlotColor(int Slot, TColor Color);
 
     // Extensions for hosts that follow a theme; off by default, when the

@@ -68,6 +68,8 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/if \(FControl->DropDownCount\(\) != FPushedDropDownCount\)/if (true)/|a program'"'"'s setMaxVisibleItems on the selector widget is overwritten'
   'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
   'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
+  'platform/qt/QtWidgets.h|s/if \(!FAdopted\)\n(\s*)FWidget->setGeometry/if (true)\n$1FWidget->setGeometry/|the selector widget jumps to its parent'"'"'s corner when the selector is sized'
+  'platform/qt/QtComboBox.cpp|s/emit combo->currentIndexChanged\(combo->currentIndex\(\)\);/(void)combo;/|setColor on the selector widget raises no currentIndexChanged'
   'platform/qt/QtHost.cpp|s/PaletteSysColor\(FWidget->palette\(\)/PaletteSysColor(QPalette()/|a bar widget ignores its own palette'
   'components/KVT_Colsel.cpp|s/!FEnabled \? clBtnFace :/!FEnabled ? clWindow :/|a disabled selector widget names its colours on the enabled background'
   'components/KVT_Colsel.cpp|s/Selected \? clHighlight : Color\(\)/Color()/|the open list'"'"'s current row has no highlight'

@@ -121,9 +121,12 @@ public:
     }
 
     // A program's or the list's change of the current index: the selector
-    // follows; an index it does not offer is taken back.
+    // follows; an index it does not offer is taken back. The selector's own
+    // changes, shown, need nothing.
     void currentIndexChanged(int Index)
     {
+        if (Index == selector->ItemIndex())
+            return;
         if (Index >= 0 && Index < selector->NumColors())
             selector->SetSelSlot(Index + 1);
         else
@@ -291,8 +294,6 @@ QSize KvtColSelWidget::sizeHint() const
     const QSize names = QComboBox::sizeHint();
     return {std::min(names.width() + swatch, QWIDGETSIZE_MAX), names.height()};
 }
-
-QSize KvtColSelWidget::minimumSizeHint() const { return QComboBox::minimumSizeHint(); }
 
 void KvtColSelWidget::showPopup()
 {

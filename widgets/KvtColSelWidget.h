@@ -68,8 +68,6 @@ public:
 
     /// Room for the widest offered name beside its swatch.
     QSize sizeHint() const override;
-    /// QComboBox's own.
-    QSize minimumSizeHint() const override;
     /// Raises the selector's OnDropDown, then opens the list.
     void showPopup() override;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one place the widgets reach into the framework's Qt backend: the
-// QWidget behind a windowed control. Private to this folder.
+// The one place the widgets reach into the framework's Qt backend: a
+// control's native side around a widget of ours. Private to this folder.
 
 #include <QWidget>
 
@@ -10,17 +10,6 @@
 #include "QtWidgets.h"
 
 namespace kvt::widgets {
-
-// Takes Control's native widget into Parent: it becomes an ordinary child
-// that fills Parent, never a window of its own.
-inline QWidget* embedNative(TWinControl* Control, QWidget* Parent)
-{
-    QWidget* native = kvt::backend::WidgetOf(Control->Native());
-    native->setParent(Parent);
-    native->move(0, 0);
-    native->show();
-    return native;
-}
 
 // A maker for a combo box control that takes Combo, a widget of ours whose
 // model List shows the items, as its native widget; Events is set to what

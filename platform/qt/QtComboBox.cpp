@@ -283,7 +283,7 @@ public:
 
     void ItemsChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         if (FList != nullptr) {
             FList->ItemsChanged();
             showSelection();
@@ -308,13 +308,13 @@ public:
 
     void SelectionChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         showSelection();
     }
 
     void StyleChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         const TComboBoxStyle style = FControl->Style();
         const bool editable = style == csDropDown || style == csSimple;
         if (editable != FCombo->isEditable()) {
@@ -369,6 +369,37 @@ public:
     }
 
 private:
+    // A push of the control's state into the widget, its signals blocked. An
+    // adopted widget then announces a new current item as QComboBox does for
+    // a program's change; its user's activated stays silent.
+    class Push {
+    public:
+        explicit Push(NativeComboBoxImpl* Native)
+            : FNative(Native), FIndex(Native->FCombo->currentIndex()), FText(Native->FCombo->currentText()),
+              FBlocker(Native->FCombo)
+        {
+        }
+        ~Push()
+        {
+            FBlocker.unblock();
+            QComboBox* combo = FNative->FCombo;
+            if (FNative->FList == nullptr || combo->signalsBlocked())
+                return;
+            if (combo->currentIndex() != FIndex)
+                emit combo->currentIndexChanged(combo->currentIndex());
+            if (combo->currentText() != FText)
+                emit combo->currentTextChanged(combo->currentText());
+        }
+        Push(const Push&) = delete;
+        Push& operator=(const Push&) = delete;
+
+    private:
+        NativeComboBoxImpl* FNative;
+        int FIndex;
+        QString FText;
+        QSignalBlocker FBlocker;
+    };
+
     static ErrorReport reportTo(ComboBoxHost* List)
     {
         if (List == nullptr)

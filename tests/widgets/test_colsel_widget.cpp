@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include <KVT_kvtcolors.h>
 #include <KvtColSelWidget.h>
 
+#include <functional>
 #include <memory>
 
 #include "ui_colsel_form.h"
@@ -118,6 +120,30 @@ TEST(ColSelWidget, EnabledFollowsQtAndTheSelector)
     EXPECT_FALSE(w->isEnabled());
 }
 
+// Parent, geometry, visibility and life are Qt's: the selector's own writes
+// of them leave the widget where its layout put it.
+TEST(ColSelWidget, GeometryAndLifeAreQts)
+{
+    auto parent = std::make_unique<QWidget>();
+    auto* w = new KvtColSelWidget(parent.get());
+    w->setGeometry(30, 40, 150, 24);
+    parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
+    w->selector()->SetBounds(0, 0, 60, 10);
+    w->selector()->SetVisible(false);
+    EXPECT_EQ(w->geometry(), QRect(30, 40, 150, 24));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), parent.get());
+    // Resizing the widget resizes the selector.
+    w->resize(170, 26);
+    EXPECT_EQ(w->selector()->Width(), 170);
+    EXPECT_EQ(w->selector()->Height(), 26);
+    // The parent deletes it, selector and all.
+    QPointer<KvtColSelWidget> watch(w);
+    parent.reset();
+    EXPECT_TRUE(watch.isNull());
+}
+
 // setColor from black selected: an offered colour selects its first item, one
 // not offered goes into the selected item under the name drawn for it.
 TEST(ColSelWidget, ColorGoesThroughSelColorAndTheItemTextIsTheDrawnName)
@@ -192,6 +218,55 @@ TEST(ColSelWidget, FaceDrawsTheSelectedSwatch)
     // Disabled, the swatch is a blank in the disabled group's button colour.
     w.setEnabled(false);
     EXPECT_EQ(swatchCentre(w), w.palette().color(QPalette::Disabled, QPalette::Button));
+}
+
+// QComboBox's own signals announce every new current item, as they do for a
+// program's setCurrentIndex; activated stays a user's.
+TEST(ColSelWidget, NewCurrentItemsAreAnnouncedAsQComboBoxDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KvtColSelWidget&)> act;
+        int index; // the last index announced; -2: none
+        const char* text;
+    };
+    const Case cases[] = {
+        {"offered colour", [](KvtColSelWidget& w) { w.setColor(QColor(Qt::red)); }, 9, "clRed"},
+        {"same colour", [](KvtColSelWidget& w) { w.setColor(QColor(Qt::red)); }, -2, nullptr},
+        {"colour of its own renames", [](KvtColSelWidget& w) { w.setColor(QColor(1, 2, 3)); }, -2, "$00030201"},
+        {"fewer colours", [](KvtColSelWidget& w) { w.setColorCount(5); }, 0, "clBlack"},
+        {"other colours",
+         [](KvtColSelWidget& w) {
+             w.setColors({QColor(Qt::white), QColor(Qt::red)});
+         },
+         0, "clWhite"},
+        {"by the selector", [](KvtColSelWidget& w) { w.selector()->SetSelColor(clRed); }, 1, "clRed"},
+        {"by index", [](KvtColSelWidget& w) { w.setCurrentIndex(0); }, 0, "clWhite"},
+    };
+    KvtColSelWidget w;
+    QSignalSpy indexes(&w, &QComboBox::currentIndexChanged);
+    QSignalSpy texts(&w, &QComboBox::currentTextChanged);
+    QSignalSpy user(&w, qOverload<int>(&QComboBox::activated));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        indexes.clear();
+        texts.clear();
+        c.act(w);
+        if (c.index == -2) {
+            EXPECT_TRUE(indexes.isEmpty());
+        } else {
+            ASSERT_FALSE(indexes.isEmpty());
+            EXPECT_EQ(indexes.last()[0].toInt(), c.index);
+            EXPECT_EQ(w.currentIndex(), c.index);
+        }
+        if (c.text == nullptr) {
+            EXPECT_TRUE(texts.isEmpty());
+        } else {
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.last()[0].toString(), QString(c.text));
+        }
+    }
+    EXPECT_TRUE(user.isEmpty());
 }
 
 TEST(ColSelWidget, SetCurrentIndexSelectsAsAProgramDoes)
