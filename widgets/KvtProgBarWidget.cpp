@@ -591,8 +591,8 @@ QSize KvtProgBarWidget::sizeHint() const
     using kvt::SatAdd;
     // The font the text is drawn in: the widget's, unless one was set on the bar.
     const QFontMetrics fm(kvt::backend::QtFontFor(*d->bar->Font()));
-    const int length = fm.horizontalAdvance(QLatin1Char('0')) * LengthInDigits;
-    const int thickness = fm.height() + 2 * TextPadding;
+    const int length = kvt::SatMul(fm.horizontalAdvance(QLatin1Char('0')), static_cast<int>(LengthInDigits));
+    const int thickness = SatAdd(fm.height(), 2 * TextPadding);
     const int acrossHorizontal = SatAdd(SatAdd(d->bar->MarginTop(), d->bar->MarginBottom()), thickness);
     const int alongHorizontal = SatAdd(SatAdd(d->bar->MarginLeft(), d->bar->MarginRight()), length);
     if (orientation() == Qt::Vertical)

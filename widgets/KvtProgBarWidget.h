@@ -120,42 +120,72 @@ public:
     /// The bar drawn; its writes follow the bar's own rules, not the widget's.
     TProgBar* bar() const;
 
-    /// @name Property readers
-    ///@{
+    /// The \c minimum property.
     double minimum() const;
+    /// The \c maximum property.
     double maximum() const;
+    /// The \c value property.
     double value() const;
+    /// The \c alignment property.
     Qt::Alignment alignment() const;
+    /// The \c textVisible property.
     bool isTextVisible() const;
+    /// The \c orientation property.
     Qt::Orientation orientation() const;
+    /// The \c invertedAppearance property.
     bool invertedAppearance() const;
+    /// The \c direction property.
     Direction direction() const;
+    /// The \c showGradient property.
     bool showGradient() const;
+    /// The \c colorMin property.
     QColor colorMin() const;
+    /// The \c colorMax property.
     QColor colorMax() const;
+    /// The \c colorMapping property.
     ColorMapping colorMapping() const;
+    /// The \c colorScheme property.
     ColorScheme colorScheme() const;
+    /// The \c backgroundColor property.
     QColor backgroundColor() const;
+    /// The \c backgroundImage property.
     QString backgroundImage() const;
+    /// The \c marginColor property.
     QColor marginColor() const;
+    /// The \c gridColor property.
     QColor gridColor() const;
+    /// The \c gridDistance property.
     int gridDistance() const;
+    /// The \c frameStyleOuter property.
     FrameStyle frameStyleOuter() const;
+    /// The \c frameStyleInner property.
     FrameStyle frameStyleInner() const;
+    /// The \c marginLeft property.
     int marginLeft() const;
+    /// The \c marginTop property.
     int marginTop() const;
+    /// The \c marginRight property.
     int marginRight() const;
+    /// The \c marginBottom property.
     int marginBottom() const;
+    /// The \c textAngle property.
     int textAngle() const;
+    /// The \c textDecimals property.
     int textDecimals() const;
+    /// The \c textPosition property.
     QPoint textPosition() const;
+    /// The \c textFormat property.
     QString textFormat() const;
+    /// The \c busy property.
     bool busy() const;
+    /// The \c autoIncrement property.
     bool autoIncrement() const;
+    /// The \c autoIncrementStep property.
     double autoIncrementStep() const;
+    /// The \c startInterval property.
     int startInterval() const;
+    /// The \c repeatInterval property.
     int repeatInterval() const;
-    ///@}
 
     /// The value text as drawn (after textFormat and the bar's OnShowValue);
     /// empty while the bar is busy or reset.
@@ -180,41 +210,68 @@ public slots:
     void setValue(double value);
     /// Shows no progress and no text; value() reads minimum() - 1.
     void reset();
-    /// @name Property writers
-    /// Each emits its NOTIFY signal when what it reads back changed.
-    ///@{
+    /// Writes \c alignment (and lets it place the text again); alignmentChanged() follows when it changed.
     void setAlignment(Qt::Alignment alignment);
+    /// Writes \c textVisible; textVisibleChanged() follows when what it reads changed.
     void setTextVisible(bool visible);
+    /// Writes \c orientation; orientationChanged() follows when what it reads changed.
     void setOrientation(Qt::Orientation orientation);
+    /// Writes \c invertedAppearance; invertedAppearanceChanged() follows when it changed.
     void setInvertedAppearance(bool inverted);
+    /// Writes \c direction, and so orientation and inverted appearance; each changed one notifies.
     void setDirection(Direction direction);
+    /// Writes \c showGradient; showGradientChanged() follows when what it reads changed.
     void setShowGradient(bool show);
+    /// Writes \c colorMin; colorMinChanged() follows when what it reads changed.
     void setColorMin(const QColor& color);
+    /// Writes \c colorMax; colorMaxChanged() follows when what it reads changed.
     void setColorMax(const QColor& color);
+    /// Writes \c colorMapping; colorMappingChanged() follows when what it reads changed.
     void setColorMapping(ColorMapping mapping);
+    /// Writes \c colorScheme; colorSchemeChanged() follows when what it reads changed.
     void setColorScheme(ColorScheme scheme);
+    /// Writes \c backgroundColor; backgroundColorChanged() follows when what it reads changed.
     void setBackgroundColor(const QColor& color);
+    /// Writes \c backgroundImage; backgroundImageChanged() follows when what it reads changed.
     void setBackgroundImage(const QString& fileName);
+    /// Writes \c marginColor; marginColorChanged() follows when what it reads changed.
     void setMarginColor(const QColor& color);
+    /// Writes \c gridColor; gridColorChanged() follows when what it reads changed.
     void setGridColor(const QColor& color);
+    /// Writes \c gridDistance; gridDistanceChanged() follows when what it reads changed.
     void setGridDistance(int distance);
+    /// Writes \c frameStyleOuter; frameStyleOuterChanged() follows when what it reads changed.
     void setFrameStyleOuter(FrameStyle style);
+    /// Writes \c frameStyleInner; frameStyleInnerChanged() follows when what it reads changed.
     void setFrameStyleInner(FrameStyle style);
+    /// Writes \c marginLeft; marginLeftChanged() follows when what it reads changed.
     void setMarginLeft(int margin);
+    /// Writes \c marginTop; marginTopChanged() follows when what it reads changed.
     void setMarginTop(int margin);
+    /// Writes \c marginRight; marginRightChanged() follows when what it reads changed.
     void setMarginRight(int margin);
+    /// Writes \c marginBottom; marginBottomChanged() follows when what it reads changed.
     void setMarginBottom(int margin);
+    /// Writes \c textAngle; textAngleChanged() follows when what it reads changed.
     void setTextAngle(int angle);
+    /// Writes \c textDecimals; textDecimalsChanged() follows when what it reads changed.
     void setTextDecimals(int decimals);
+    /// Writes \c textPosition and fixes the text there; textPositionChanged() follows when it changed.
     void setTextPosition(const QPoint& position);
+    /// Lets alignment place the value text again.
     void resetTextPosition();
+    /// Writes \c textFormat; textFormatChanged() follows when what it reads changed.
     void setTextFormat(const QString& format);
+    /// Writes \c busy; busyChanged() follows when what it reads changed.
     void setBusy(bool busy);
+    /// Writes \c autoIncrement; autoIncrementChanged() follows when what it reads changed.
     void setAutoIncrement(bool on);
+    /// Writes \c autoIncrementStep; autoIncrementStepChanged() follows when it changed.
     void setAutoIncrementStep(double step);
+    /// Writes \c startInterval; startIntervalChanged() follows when what it reads changed.
     void setStartInterval(int milliseconds);
+    /// Writes \c repeatInterval; repeatIntervalChanged() follows when what it reads changed.
     void setRepeatInterval(int milliseconds);
-    ///@}
 
 signals:
     /// Once for each change of the value set (through the widget, the bar or
@@ -222,41 +279,70 @@ signals:
     void valueChanged(double value);
     /// An error the bar raised while the widget wrote, resized or painted it.
     void paintError(const QString& message);
-    /// @name NOTIFY signals, each with the new value
-    ///@{
+    /// \c minimum changed to the value given.
     void minimumChanged(double minimum);
+    /// \c maximum changed to the value given.
     void maximumChanged(double maximum);
+    /// \c alignment changed to the value given.
     void alignmentChanged(Qt::Alignment alignment);
+    /// \c textVisible changed to the value given.
     void textVisibleChanged(bool visible);
+    /// \c orientation changed to the value given.
     void orientationChanged(Qt::Orientation orientation);
+    /// \c invertedAppearance changed to the value given.
     void invertedAppearanceChanged(bool inverted);
+    /// \c direction changed to the value given.
     void directionChanged(KvtProgBarWidget::Direction direction);
+    /// \c showGradient changed to the value given.
     void showGradientChanged(bool show);
+    /// \c colorMin changed to the value given.
     void colorMinChanged(const QColor& color);
+    /// \c colorMax changed to the value given.
     void colorMaxChanged(const QColor& color);
+    /// \c colorMapping changed to the value given.
     void colorMappingChanged(KvtProgBarWidget::ColorMapping mapping);
+    /// \c colorScheme changed to the value given.
     void colorSchemeChanged(KvtProgBarWidget::ColorScheme scheme);
+    /// \c backgroundColor changed to the value given.
     void backgroundColorChanged(const QColor& color);
+    /// \c backgroundImage changed to the value given.
     void backgroundImageChanged(const QString& fileName);
+    /// \c marginColor changed to the value given.
     void marginColorChanged(const QColor& color);
+    /// \c gridColor changed to the value given.
     void gridColorChanged(const QColor& color);
+    /// \c gridDistance changed to the value given.
     void gridDistanceChanged(int distance);
+    /// \c frameStyleOuter changed to the value given.
     void frameStyleOuterChanged(KvtProgBarWidget::FrameStyle style);
+    /// \c frameStyleInner changed to the value given.
     void frameStyleInnerChanged(KvtProgBarWidget::FrameStyle style);
+    /// \c marginLeft changed to the value given.
     void marginLeftChanged(int margin);
+    /// \c marginTop changed to the value given.
     void marginTopChanged(int margin);
+    /// \c marginRight changed to the value given.
     void marginRightChanged(int margin);
+    /// \c marginBottom changed to the value given.
     void marginBottomChanged(int margin);
+    /// \c textAngle changed to the value given.
     void textAngleChanged(int angle);
+    /// \c textDecimals changed to the value given.
     void textDecimalsChanged(int decimals);
+    /// \c textPosition changed to the value given.
     void textPositionChanged(const QPoint& position);
+    /// \c textFormat changed to the value given.
     void textFormatChanged(const QString& format);
+    /// \c busy changed to the value given.
     void busyChanged(bool busy);
+    /// \c autoIncrement changed to the value given.
     void autoIncrementChanged(bool on);
+    /// \c autoIncrementStep changed to the value given.
     void autoIncrementStepChanged(double step);
+    /// \c startInterval changed to the value given.
     void startIntervalChanged(int milliseconds);
+    /// \c repeatInterval changed to the value given.
     void repeatIntervalChanged(int milliseconds);
-    ///@}
 
 protected:
     /// Sizes the bar to the widget and places its value text again.

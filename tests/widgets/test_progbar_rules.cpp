@@ -196,18 +196,24 @@ TEST(ProgBarRules, ErrorsGoToASignalAndOneWarningEach)
     EXPECT_EQ(w.value(), 30);
     EXPECT_EQ(w.textFormat(), QStringLiteral("%v %"));
     w.bar()->SetOnShowValue(nullptr);
-    // A bar too large to paint is refused at the resize, as a signal.
-    spy.clear();
-    w.resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QCoreApplication::sendPostedEvents(&w, QEvent::Resize);
-    w.show();
-    QCoreApplication::processEvents();
-    EXPECT_GE(spy.count(), 1);
+    // A bar too large to paint (in a small window, which is all Qt draws)
+    // says so as a signal at its paint; it paints again once it fits.
+    QWidget window;
+    window.resize(200, 50);
+    auto* large = new KvtProgBarWidget(&window);
+    QSignalSpy largeErrors(large, &KvtProgBarWidget::paintError);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    large->setGeometry(0, 0, 40000, 40000);
+    large->repaint();
+    EXPECT_GE(largeErrors.count(), 1);
     EXPECT_TRUE(errors.Handled.empty());
-    w.hide();
-    w.resize(200, 30);
-    w.setValue(50);
-    EXPECT_EQ(w.value(), 50);
+    large->setGeometry(0, 0, 200, 30);
+    largeErrors.clear();
+    large->setValue(50);
+    large->repaint();
+    EXPECT_EQ(largeErrors.count(), 0);
+    EXPECT_EQ(large->grab().toImage().pixelColor(60, 15), QColor(Qt::blue));
 }
 
 TEST(ProgBarRules, OrientationAndInvertedAppearanceAreTheFourDirections)
