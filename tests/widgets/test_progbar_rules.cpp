@@ -213,7 +213,7 @@ TEST(ProgBarRules, ErrorsGoToASignalAndOneWarningEach)
     large->setValue(50);
     large->repaint();
     EXPECT_EQ(largeErrors.count(), 0);
-    EXPECT_EQ(large->grab().toImage().pixelColor(60, 15), QColor(Qt::blue));
+    EXPECT_EQ(large->grab().toImage().pixelColor(60, 15), large->colorMin());
 }
 
 TEST(ProgBarRules, OrientationAndInvertedAppearanceAreTheFourDirections)
