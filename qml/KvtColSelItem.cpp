@@ -46,6 +46,8 @@ public:
     {
         if (!selector)
             return;
+        if (!pushingFont)
+            followsFont = false;
         sizeToNames();
         emit q->itemHeightChanged(q->itemHeight());
     }
@@ -166,12 +168,26 @@ public:
         emit q->paintError(message);
     }
 
+    // The names are drawn in the window's font until a program sets one on the selector.
+    void followFont()
+    {
+        if (!followsFont)
+            return;
+        pushingFont = true;
+        kvt::backend::guarded(selector.get(), report,
+                              [&] { kvt::widgets::followWidgetFont(selector->Font(), kvt::quick::itemFont(q)); });
+        pushingFont = false;
+    }
+
     QStringList lastNames;
     QString lastText;
     int lastIndex = -1;
     bool popup = false;
     int highlighted = -1;
     bool isMirrored = false;
+    bool followsFont = true;
+    bool pushingFont = false;
+    QMetaObject::Connection fontWatch, paletteWatch, activeWatch;
     QSet<QString> warned;
     // What the selector raises goes here, never to the application's handler.
     kvt::backend::ErrorReport report = [this](const std::string& What) { error(What); };
@@ -201,6 +217,9 @@ KvtColSelItem::KvtColSelItem(QQuickItem* parent) : KvtImageItem(parent), d(std::
         };
         return std::unique_ptr<kvt::backend::NativeControl>(std::make_unique<Forward>(p));
     });
+    // Drawn in the palette's colours, the window's font and the layout's direction.
+    d->selector->SetSystemLook(true);
+    d->followFont();
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
@@ -284,6 +303,7 @@ void KvtColSelItem::setMirrored(bool Mirrored)
     if (Mirrored == d->isMirrored)
         return;
     d->isMirrored = Mirrored;
+    d->selector->SetRightToLeft(Mirrored);
     refresh();
     emit mirroredChanged(Mirrored);
 }
@@ -388,13 +408,31 @@ void KvtColSelItem::itemChange(ItemChange change, const ItemChangeData& data)
     // The selector greys its swatches itself: it must know.
     if (change == ItemEnabledHasChanged && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
+    if (change == ItemSceneChange) {
+        disconnect(d->fontWatch);
+        disconnect(d->paletteWatch);
+        disconnect(d->activeWatch);
+        // An ApplicationWindow's font and a Window's palette, when they change.
+        if (QQuickWindow* w = data.window) {
+            const auto watch = [&](const char* Signal) {
+                const int index = w->metaObject()->indexOfSignal(Signal);
+                return index < 0 ? QMetaObject::Connection()
+                                 : connect(w, w->metaObject()->method(index), this,
+                                           metaObject()->method(metaObject()->indexOfMethod("followWindow()")));
+            };
+            d->fontWatch = watch("fontChanged()");
+            d->paletteWatch = watch("paletteChanged()");
+            d->activeWatch = connect(w, &QQuickWindow::activeChanged, this, [this] { d->repainted(); });
+        }
+        followWindow();
+    }
 }
 
 // The face in the window's palette; the chosen item drawn by the selector.
 void KvtColSelItem::render(QPainter& Painter)
 {
     const QPalette palette = kvt::quick::itemPalette(this);
-    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette::ColorGroup group = kvt::quick::colorGroup(this);
     const int w = kvt::quick::pixels(width()), h = kvt::quick::pixels(height());
     const QRect all(0, 0, w, h);
     Painter.fillRect(all, palette.color(group, QPalette::Button));
@@ -426,7 +464,14 @@ void KvtColSelItem::render(QPainter& Painter)
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    kvt::backend::PaintItemImage(&Painter, d->selector.get(), d->report, currentIndex(), field, all, state);
+    const kvt::backend::PaletteColors colors(palette, group);
+    kvt::backend::PaintItemImage(&Painter, d->selector.get(), d->report, currentIndex(), field, all, state, &colors);
+}
+
+void KvtColSelItem::followWindow()
+{
+    d->followFont();
+    d->repainted();
 }
 
 // ---------------------------------------------------------------- rows
@@ -478,5 +523,6 @@ void KvtColSelRow::render(QPainter& Painter)
         state.Include(odGrayed);
     }
     const QRect all(0, 0, kvt::quick::pixels(width()), kvt::quick::pixels(height()));
-    kvt::backend::PaintItemImage(&Painter, FSelector->selector(), FSelector->d->report, FRow, all, all, state);
+    const kvt::backend::PaletteColors colors(kvt::quick::itemPalette(FSelector), kvt::quick::colorGroup(FSelector));
+    kvt::backend::PaintItemImage(&Painter, FSelector->selector(), FSelector->d->report, FRow, all, all, state, &colors);
 }

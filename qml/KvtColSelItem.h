@@ -119,6 +119,10 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
 
+private slots:
+    // Reads the window's font and palette again.
+    void followWindow();
+
 private:
     friend class KvtColSelItemPrivate;
     friend class KvtColSelRow;

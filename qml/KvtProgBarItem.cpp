@@ -26,13 +26,22 @@ public:
     // The implicit size is the widget's size hint.
     void geometryChanged(bool) override
     {
-        const QSize hint = sizeHint(QFontMetrics(kvt::quick::itemFont(q)));
+        const QSize hint = sizeHint();
         q->setImplicitSize(hint.width(), hint.height());
     }
 
-    std::unique_ptr<TComponentHost> host; // holds the bar
-    QImage frame;                         // the surface as last painted, for the scene graph
+    // The window's font and palette, read again; the bar follows them.
+    void followWindow()
+    {
+        palette = kvt::quick::itemPalette(q);
+        fontChanged(kvt::quick::itemFont(q));
+        host->Invalidate();
+    }
+
+    QImage frame; // the surface as last painted, for the scene graph
     bool frameChanged = false;
+    QPalette palette; // the window's, for the system colours
+    QMetaObject::Connection fontWatch, paletteWatch, activeWatch;
 };
 
 KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
@@ -45,6 +54,8 @@ KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
     d->bar->SetParent(d->host.get());
     d->host->SetSink(this);
     d->bar->SetOnValueChange([this](TObject*) { d->barValueChanged(); });
+    d->palette = kvt::quick::itemPalette(this);
+    d->applyTheme(false, kvt::quick::itemFont(this));
     d->geometryChanged(false);
     d->placeText();
     kvt::quick::registerAccessible(this);
@@ -74,7 +85,7 @@ void KvtProgBarItem::geometryChange(const QRectF& newGeometry, const QRectF& old
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()), d->host.get());
+        d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()));
 }
 
 void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
@@ -83,11 +94,52 @@ void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
     // A new screen or window may change the device scale: the host follows it at its next paint.
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         polish();
+    if (change == ItemSceneChange) {
+        disconnect(d->fontWatch);
+        disconnect(d->paletteWatch);
+        disconnect(d->activeWatch);
+        // An ApplicationWindow's font and a Window's palette, when they change.
+        if (QQuickWindow* w = data.window) {
+            const auto watch = [&](const char* Signal) {
+                const int index = w->metaObject()->indexOfSignal(Signal);
+                return index < 0 ? QMetaObject::Connection()
+                                 : connect(w, w->metaObject()->method(index), this,
+                                           metaObject()->method(metaObject()->indexOfMethod("followWindow()")));
+            };
+            d->fontWatch = watch("fontChanged()");
+            d->paletteWatch = watch("paletteChanged()");
+            d->activeWatch = connect(w, &QQuickWindow::activeChanged, this, [this] { d->host->Invalidate(); });
+        }
+        d->followWindow();
+    }
+    if (change == ItemEnabledHasChanged)
+        d->host->Invalidate();
 }
 
 void KvtProgBarItem::ShowSurfaceRect(const TRect&) { polish(); }
 
 int KvtProgBarItem::SurfaceDeviceScale() const { return kvt::quick::deviceScale(window()); }
+
+// System colours as the window's palette shows them, in the group the item draws in.
+bool KvtProgBarItem::SurfaceSysColor(int Index, TColor& Color) const
+{
+    const auto c = kvt::backend::PaletteSysColor(d->palette, kvt::quick::colorGroup(this), Index);
+    if (c)
+        Color = *c;
+    return c.has_value();
+}
+
+bool KvtProgBarItem::mirrored() const { return d->rightToLeft; }
+
+void KvtProgBarItem::setMirrored(bool Mirrored)
+{
+    if (Mirrored == d->rightToLeft)
+        return;
+    d->setRightToLeft(Mirrored);
+    emit mirroredChanged(Mirrored);
+}
+
+void KvtProgBarItem::followWindow() { d->followWindow(); }
 
 // On the GUI thread, before the scene graph syncs: the bar's paint may run
 // handlers and raise errors, which belong there.
@@ -97,6 +149,7 @@ void KvtProgBarItem::updatePolish()
     d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
     d->frameChanged = true;
     update();
+    d->describe();
 }
 
 QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

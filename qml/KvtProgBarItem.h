@@ -96,6 +96,10 @@ class KvtProgBarItem : public QQuickItem, public TSurfaceSink {
     /// Milliseconds between automatic steps.
     Q_PROPERTY(int repeatInterval READ repeatInterval WRITE setRepeatInterval NOTIFY repeatIntervalChanged)
 
+    /// Laid out right to left (KvtProgBar binds it to LayoutMirroring.enabled):
+    /// a horizontal bar grows from the right, and the alignment's ends swap.
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+
 public:
     /// The bar's four directions, in the order of its own.
     /// A fixed underlying type: a value written through the meta-object may
@@ -160,6 +164,9 @@ public:
     /// The value text as drawn (after textFormat and the bar's OnShowValue);
     /// empty while the bar is busy or reset.
     QString text() const;
+
+    bool mirrored() const;
+    void setMirrored(bool Mirrored);
 
 public slots:
     /// Sets both ends; a maximum below minimum becomes minimum. A value
@@ -250,6 +257,7 @@ signals:
     void autoIncrementStepChanged(double step);
     void startIntervalChanged(int milliseconds);
     void repeatIntervalChanged(int milliseconds);
+    void mirroredChanged(bool mirrored);
     ///@}
 
 protected:
@@ -261,6 +269,11 @@ protected:
 
     void ShowSurfaceRect(const TRect& R) override;
     int SurfaceDeviceScale() const override;
+    bool SurfaceSysColor(int Index, TColor& Color) const override;
+
+private slots:
+    // Reads the window's font and palette again.
+    void followWindow();
 
 private:
     friend class KvtProgBarItemPrivate;

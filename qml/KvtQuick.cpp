@@ -78,6 +78,13 @@ void readGroup(const QObject* Group, QPalette::ColorGroup Which, QPalette& Out)
 
 } // namespace
 
+QPalette::ColorGroup colorGroup(const QQuickItem* Item)
+{
+    if (!Item->isEnabled())
+        return QPalette::Disabled;
+    return Item->window() == nullptr || Item->window()->isActive() ? QPalette::Active : QPalette::Inactive;
+}
+
 QPalette itemPalette(const QQuickItem* Item)
 {
     QPalette out = QGuiApplication::palette();

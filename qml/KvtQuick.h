@@ -25,6 +25,10 @@ QFont itemFont(const QQuickItem* Item);
 // else the application's.
 QPalette itemPalette(const QQuickItem* Item);
 
+// The colour group Item draws in: disabled, inactive (its window is not the
+// active one) or active.
+QPalette::ColorGroup colorGroup(const QQuickItem* Item);
+
 // Registers the bar's accessible interface, which the cache answers with.
 void registerAccessible(KvtProgBarItem* Item);
 

@@ -17,6 +17,17 @@ add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
 set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
+# What a screen reader hears, on a display with an accessibility bus.
+find_program(XVFB Xvfb)
+find_program(DBUS_LAUNCH dbus-launch)
+if(XVFB AND DBUS_LAUNCH)
+  add_test(NAME widgets.screen-reader
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/widgets/screen_reader.sh $<TARGET_FILE:widget_tests>)
+  set_tests_properties(widgets.screen-reader PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "SKIPPED")
+else()
+  message(STATUS "Screen reader tests skipped: needs Xvfb and dbus-launch")
+endif()
+
 # The example program starts, shows its window and saves it.
 if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)

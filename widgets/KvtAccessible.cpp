@@ -34,14 +34,14 @@ public:
     // errors go to paintError, and is empty while busy or reset.
     QString valueText() const { return view()->text(); }
 
+    // Named as QProgressBar is, by accessibleName or the label that has it
+    // as its buddy, never by the changing text: that is its description.
     QString text(QAccessible::Text Type) const override
     {
-        if (Type == QAccessible::Name && !widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
         // What the bar shows; with its text hidden it shows none.
+        if (Type == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return view()->isTextVisible() ? valueText() : QString();
         // A busy bar shows no value text.
-        if (Type == QAccessible::Name)
-            return bar()->TextVisible() && !bar()->Busy() ? valueText() : QString();
         if (Type == QAccessible::Value)
             return bar()->Busy() ? QString() : valueText();
         return QAccessibleWidget::text(Type);

@@ -124,9 +124,31 @@ public:
         colorMayHaveChanged();
     }
 
+    // The names are drawn in the widget's font until a program sets one on
+    // the selector, which the widget then takes for its own.
+    void followFont()
+    {
+        if (!followsFont || !selector)
+            return;
+        pushingFont = true;
+        kvt::backend::guarded(selector.get(), [&] { kvt::widgets::followWidgetFont(selector->Font(), q->font()); });
+        pushingFont = false;
+    }
+    bool FontChanged(const QFont& Font) override
+    {
+        // None is set while the selector is made; the widget's own comes after.
+        if (!selector || pushingFont)
+            return true;
+        followsFont = false;
+        q->setFont(Font);
+        return true;
+    }
+
     ColorListModel* model;                          // a child of the widget
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
     QSet<QString> warned;
+    bool followsFont = true;
+    bool pushingFont = false;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
@@ -135,6 +157,10 @@ KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::ma
     setModel(d->model);
     d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, d.get(), d->events));
     d->model->setSelector(d->selector.get());
+    // Drawn in the palette's colours, the widget's font and its layout direction.
+    d->selector->SetSystemLook(true);
+    d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+    d->followFont();
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
@@ -207,6 +233,10 @@ void KvtColSelWidget::changeEvent(QEvent* event)
     // The selector greys its swatches itself: it must know.
     if (event->type() == QEvent::EnabledChange && d->selector && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
+    if (event->type() == QEvent::FontChange)
+        d->followFont();
+    if (event->type() == QEvent::LayoutDirectionChange && d->selector)
+        d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
 }
 
 void KvtColSelWidget::focusInEvent(QFocusEvent* event)

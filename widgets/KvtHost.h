@@ -33,6 +33,11 @@ inline TColor toTColor(const QColor& Color)
     return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
 }
 
+// Gives Font the face, pixel size and style of From (its colour stays).
+// Each change is one write of the font and so one repaint of its users.
+inline constexpr int MaxFontPixelSize = 4096;
+void followWidgetFont(TFont* Font, const QFont& From);
+
 // Installs the widgets' accessible interfaces (once per process).
 void installAccessibility();
 

@@ -12,15 +12,18 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
+#include <ComponentHost.h>
 #include <KVT_ProgBar.h>
 #include <SafeInt.h>
 
@@ -35,6 +38,12 @@ enum ProgBarLayoutMetrics { TextPadding = 2, LengthInDigits = 28 };
 constexpr std::size_t MaxWarnedMessages = 32;
 
 inline bool isVertical(TDirection Direction) { return Direction == dirUpward || Direction == dirDownward; }
+
+// Rightward and leftward exchanged, the vertical directions kept.
+inline TDirection mirrored(TDirection Direction)
+{
+    return Direction == dirRightward ? dirLeftward : Direction == dirLeftward ? dirRightward : Direction;
+}
 
 // Pixels a frame of Style takes inside the margin.
 inline int frameWidth(TFrameStyle Style) { return Style == fsNone ? 0 : Style == fsSimple ? 1 : 2; }
@@ -65,6 +74,8 @@ public:
     template <typename F>
     void run(F&& Action)
     {
+        // A write paints at once, in the public class's colours.
+        const TSysColorScope colors(host.get());
         try {
             std::forward<F>(Action)();
         } catch (const std::exception& e) {
@@ -201,8 +212,13 @@ public:
     // ---------------------------------------------------------------- direction
 
     Qt::Orientation orientation() const { return isVertical(bar->Direction()) ? Qt::Vertical : Qt::Horizontal; }
-    bool invertedAppearance() const { return bar->Direction() == dirLeftward || bar->Direction() == dirDownward; }
-    Direction direction() const { return static_cast<Direction>(bar->Direction()); }
+    bool invertedAppearance() const { return logical() == dirLeftward || logical() == dirDownward; }
+    Direction direction() const { return static_cast<Direction>(logical()); }
+
+    // The direction a program asks for and the one drawn: a horizontal bar
+    // is mirrored in a right-to-left layout, as QProgressBar is.
+    TDirection visual(TDirection Logical) const { return rightToLeft ? mirrored(Logical) : Logical; }
+    TDirection logical() const { return visual(bar->Direction()); }
 
     void setDirection(Direction Value)
     {
@@ -210,7 +226,7 @@ public:
             return;
         const Qt::Orientation oldOrientation = orientation();
         const bool oldInverted = invertedAppearance();
-        run([&] { bar->SetDirection(static_cast<TDirection>(Value)); });
+        run([&] { bar->SetDirection(visual(static_cast<TDirection>(Value))); });
         const bool turned = orientation() != oldOrientation;
         if (turned)
             geometryChanged(true);
@@ -293,20 +309,72 @@ public:
     // ---------------------------------------------------------------- sizes
 
     // Bounds move the bar, and the text placed by the alignment with it.
-    void setBounds(int Width, int Height, TComponentHost* Host)
+    void setBounds(int Width, int Height)
     {
         run([&] {
-            Host->SetBounds(0, 0, Width, Height);
+            host->SetBounds(0, 0, Width, Height);
             bar->SetBounds(0, 0, Width, Height);
         });
         placeText();
     }
 
+    // ---------------------------------------------------------------- theme
+
+    // The default looks are the palette's, and the text Font.
+    void applyTheme(bool RightToLeft, const QFont& Font)
+    {
+        run([&] {
+            bar->SetColorScheme(csSystem);
+            bar->SetColorMargin(clBtnFace);
+            bar->SetColorBackGnd(clWindow);
+            bar->SetColorMin(clHighlight);
+            rightToLeft = RightToLeft;
+            bar->SetDirection(visual(dirRightward));
+            kvt::widgets::followWidgetFont(host->Font(), Font);
+        });
+    }
+
+    void fontChanged(const QFont& Font)
+    {
+        run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); });
+        placeText();
+        geometryChanged(false);
+    }
+
+    // The drawn direction follows; the asked-for one stays.
+    void setRightToLeft(bool RightToLeft)
+    {
+        if (rightToLeft == RightToLeft)
+            return;
+        rightToLeft = RightToLeft;
+        run([&] { bar->SetDirection(mirrored(bar->Direction())); });
+        placeText();
+    }
+
+    // The description is the value text: a change of what a paint shows is told.
+    void describe()
+    {
+        if (!QAccessible::isActive())
+            return;
+        const QString now = text();
+        if (describedOnce && now == described)
+            return;
+        const bool tell = describedOnce;
+        described = now;
+        describedOnce = true;
+        if (tell) {
+            QAccessibleEvent event(q, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+
     // Long along the bar, as tall as the font's text with the margins across
     // it; transposed for a vertical bar.
-    QSize sizeHint(const QFontMetrics& Metrics) const
+    QSize sizeHint() const
     {
         using kvt::SatAdd;
+        // The font the text is drawn in: the public class's, unless one was set on the bar.
+        const QFontMetrics Metrics(kvt::backend::QtFontFor(*bar->Font()));
         const int length = kvt::SatMul(Metrics.horizontalAdvance(QLatin1Char('0')), static_cast<int>(LengthInDigits));
         const int thickness = SatAdd(Metrics.height(), 2 * TextPadding);
         const int horizontal = SatAdd(bar->MarginLeft(), bar->MarginRight());
@@ -317,10 +385,10 @@ public:
     }
 
     // Room for the margins and a little of the bar.
-    QSize minimumSizeHint(const QFontMetrics& Metrics) const
+    QSize minimumSizeHint() const
     {
         using kvt::SatAdd;
-        const int text = Metrics.height();
+        const int text = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height();
         const int horizontal = SatAdd(bar->MarginLeft(), bar->MarginRight());
         const int vertical = SatAdd(bar->MarginTop(), bar->MarginBottom());
         if (orientation() == Qt::Vertical)
@@ -362,7 +430,12 @@ public:
     // Qt's do), centred across it; the anchor is the text's middle across.
     void placeText()
     {
-        const Qt::Alignment along = alignment & Qt::AlignHorizontal_Mask;
+        // Leading and trailing swap sides in a right-to-left layout, along a horizontal bar.
+        const Qt::Alignment along =
+            (isVertical(bar->Direction())
+                 ? alignment
+                 : QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment)) &
+            Qt::AlignHorizontal_Mask;
         const TAlignment justify = along & Qt::AlignRight ? taRightJustify
             : along & Qt::AlignLeft                       ? taLeftJustify
                                                           : taCenter;
@@ -396,7 +469,8 @@ public:
     }
 
     Q* q;
-    TProgBar* bar = nullptr; // owned by the public class's host
+    std::unique_ptr<TComponentHost> host; // holds the bar
+    TProgBar* bar = nullptr;              // owned by host
 
     // Minimum equal to maximum, which the bar cannot draw: it holds a range
     // just above emptyAt with its value at the start, an empty bar.
@@ -406,10 +480,14 @@ public:
     bool noValue = false; // reset: no progress, no text
     bool textVisible = true;
     bool busyAsked = false;
-    bool pushing = false; // the rules are writing the bar's value: they report it themselves
+    bool rightToLeft = false; // the layout the bar is drawn for
+    bool pushing = false;     // the rules are writing the bar's value: they report it themselves
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
+    // The text assistive technology was last told of, once painted.
+    QString described;
+    bool describedOnce = false;
 };
 
 } // namespace kvt::widgets
@@ -491,7 +569,11 @@ public:
     }
 
 #define KVT_PROGBAR_COLOR(Class, getter, setter, Signal, Property)                                                     \
-    QColor Class::getter() const { return kvt::widgets::toQColor(d->bar->Property()); }                                \
+    QColor Class::getter() const                                                                                       \
+    {                                                                                                                  \
+        const TSysColorScope colors(d->host.get());                                                                    \
+        return kvt::widgets::toQColor(d->bar->Property());                                                             \
+    }                                                                                                                  \
     void Class::setter(const QColor& color)                                                                            \
     {                                                                                                                  \
         d->change([&] { return d->bar->Property(); }, [&] { d->bar->Set##Property(kvt::widgets::toTColor(color)); },   \

@@ -36,7 +36,6 @@ public:
         q->updateGeometry();
     }
 
-    std::unique_ptr<TComponentHost> host;
     std::unique_ptr<kvt::backend::WidgetSurface> surface;
 };
 
@@ -52,11 +51,12 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
     d->bar->SetParent(d->host.get());
     d->surface = std::make_unique<kvt::backend::WidgetSurface>(this, d->host.get());
     d->bar->SetOnValueChange([this](TObject*) { d->barValueChanged(); });
+    d->applyTheme(layoutDirection() == Qt::RightToLeft, font());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_WState_OwnSizePolicy, false);
     const QSize size = sizeHint();
     resize(size);
-    d->setBounds(size.width(), size.height(), d->host.get());
+    d->setBounds(size.width(), size.height());
 }
 
 KvtProgBarWidget::~KvtProgBarWidget()
@@ -72,14 +72,14 @@ KVT_PROGBAR_LOOKS(KvtProgBarWidget)
 
 // ---------------------------------------------------------------- size and events
 
-QSize KvtProgBarWidget::sizeHint() const { return d->sizeHint(fontMetrics()); }
+QSize KvtProgBarWidget::sizeHint() const { return d->sizeHint(); }
 
-QSize KvtProgBarWidget::minimumSizeHint() const { return d->minimumSizeHint(fontMetrics()); }
+QSize KvtProgBarWidget::minimumSizeHint() const { return d->minimumSizeHint(); }
 
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    d->setBounds(width(), height(), d->host.get());
+    d->setBounds(width(), height());
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
@@ -87,6 +87,7 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
     d->run([&] { d->host->Update(); });
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
+    d->describe();
     // The backing store keeps what was drawn: the surface waits in the pool.
     if (!d->host->PaintPending())
         d->host->ReleaseSurface();
@@ -95,6 +96,9 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 void KvtProgBarWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateGeometry();
+    switch (event->type()) {
+    case QEvent::FontChange: d->fontChanged(font()); break;
+    case QEvent::LayoutDirectionChange: d->setRightToLeft(layoutDirection() == Qt::RightToLeft); break;
+    default: break;
+    }
 }

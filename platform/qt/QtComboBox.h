@@ -9,6 +9,7 @@
 #include <QString>
 
 class QComboBox;
+class QFont;
 class QFocusEvent;
 class QPaintEvent;
 class QPainter;
@@ -45,6 +46,13 @@ public:
     // What the control raised while it painted or handled the widget's
     // events, which would otherwise go to the application's handler.
     virtual void Error(const QString& Message) = 0;
+    // The control's font changed: true when the maker takes care of the
+    // widget's font, false to have the widget take Font with setFont.
+    virtual bool FontChanged(const QFont& Font)
+    {
+        (void)Font;
+        return false;
+    }
 
 protected:
     ~ComboBoxHost() = default;
@@ -62,8 +70,8 @@ ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents
 // rectangle is Rect in Painter's coordinates (the control's canvas
 // coordinates), at the device's whole pixel ratio, and puts the part within
 // Visible there. What the control raises goes to Report (empty: the
-// application's handler).
+// application's handler); system colours resolve through Colors when given.
 void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
-                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State);
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State, const TSysColorSource* Colors);
 
 } // namespace kvt::backend

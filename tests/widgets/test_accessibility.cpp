@@ -38,7 +38,9 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::ProgressBar);
     EXPECT_EQ(a->childCount(), 0);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("42 %"));
+    // No label, no name: the changing text is the description.
+    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(a->text(QAccessible::Description), QString("42 %"));
     QAccessibleValueInterface* value = a->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue().toDouble(), 42.0);
@@ -46,11 +48,11 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
     EXPECT_EQ(value->maximumValue().toDouble(), 250.0);
     w.bar()->SetValue(43.5);
     EXPECT_EQ(value->currentValue().toDouble(), 43.5);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("44 %"));
+    EXPECT_EQ(a->text(QAccessible::Description), QString("44 %"));
 
     // A bar that hides its text shows none; its value still reads.
     w.setTextVisible(false);
-    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(a->text(QAccessible::Description).isEmpty());
     EXPECT_EQ(a->text(QAccessible::Value), QString("44 %"));
 }
 
@@ -70,14 +72,14 @@ TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
     EXPECT_EQ(value->minimumValue().toDouble(), 0.0);
     EXPECT_EQ(value->maximumValue().toDouble(), 0.0);
     EXPECT_EQ(value->currentValue().toDouble(), 0.0);
-    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(a->text(QAccessible::Description).isEmpty());
     EXPECT_TRUE(a->text(QAccessible::Value).isEmpty());
 
     w.setBusy(false);
     EXPECT_EQ(value->minimumValue().toDouble(), 10.0);
     EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
     EXPECT_EQ(value->currentValue().toDouble(), 30.0);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("30"));
+    EXPECT_EQ(a->text(QAccessible::Description), QString("30"));
 }
 
 TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
