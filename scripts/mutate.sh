@@ -94,6 +94,8 @@ mutants=(
   'qml/KvtColSelItem.cpp|s/FSelector->d->report, FRow,/FSelector->d->report, FRow + 1,/|each row of the Qt Quick list shows the next colour'
   'qml/KvtColSelItem.cpp|s/emit activated\(color\(\)\);/emit activated(d->slotColor(0));/|activated reports the first colour, not the chosen one'
   'qml/KvtColSel.qml|s/Accessible.name: modelData/Accessible.name: control.currentText/|the accessible list repeats the chosen name for every colour'
+  'qml/KvtProgBarItem.cpp|s/        Color = \*c;\n    return c.has_value\(\);/        Color = *c;\n    return false;/|the Qt Quick bar ignores its window'"'"'s palette'
+  'qml/KvtProgBar.qml|s/    mirrored: LayoutMirroring.enabled\n//|the Qt Quick bar grows from the left in a mirrored layout'
 )
 
 selected=("$@")

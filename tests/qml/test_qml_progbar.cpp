@@ -233,3 +233,35 @@ TEST(QmlProgBar, AccessibleAsAProgressBar)
     EXPECT_EQ(v->maximumValue().toDouble(), 0.0);
     EXPECT_EQ(v->currentValue().toDouble(), 0.0);
 }
+
+// In a mirrored layout the bar grows from the right and its direction reads
+// back as set; the system colours are the window's palette's: the widget
+// under the same layout direction and palette shows the same pixels.
+TEST(QmlProgBar, FollowsTheWindowsPaletteAndMirroring)
+{
+    QmlScene scene("themed.qml");
+    ASSERT_TRUE(scene.show());
+    QQuickItem* bar = scene.item("bar");
+    EXPECT_TRUE(bar->property("mirrored").toBool());
+    EXPECT_EQ(bar->property("direction").toInt(), int(KvtProgBarWidget::Rightward));
+    EXPECT_FALSE(bar->property("invertedAppearance").toBool());
+
+    KvtProgBarWidget widget;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Highlight, QColor(0xc0, 0x30, 0x20));
+    palette.setColor(QPalette::Window, QColor(0x20, 0x30, 0x40));
+    palette.setColor(QPalette::Base, QColor(0xf0, 0xe0, 0xa0));
+    widget.setPalette(palette);
+    widget.setLayoutDirection(Qt::RightToLeft);
+    widget.resize(200, 28);
+    widget.setValue(30);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.activateWindow();
+    const QImage expected = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = scene.grab(bar);
+    EXPECT_EQ(firstDifference(drawn, expected), QString());
+    // The fill is the palette's highlight, at the right end.
+    EXPECT_EQ(QColor(drawn.pixel(190, 14)), QColor(0xc0, 0x30, 0x20));
+    EXPECT_NE(QColor(drawn.pixel(10, 14)), QColor(0xc0, 0x30, 0x20));
+}
