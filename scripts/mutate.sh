@@ -96,6 +96,7 @@ mutants=(
   'qml/KvtColSel.qml|s/Accessible.name: modelData/Accessible.name: control.currentText/|the accessible list repeats the chosen name for every colour'
   'qml/KvtProgBarItem.cpp|s/        Color = \*c;\n    return c.has_value\(\);/        Color = *c;\n    return false;/|the Qt Quick bar ignores its window'"'"'s palette'
   'qml/KvtProgBar.qml|s/    mirrored: LayoutMirroring.enabled\n//|the Qt Quick bar grows from the left in a mirrored layout'
+  'qml/KvtColSelItem.cpp|s/\n\s*d->selector->SetRightToLeft\(Mirrored\);//|the Qt Quick selector draws its rows left to right in a mirrored layout'
 )
 
 selected=("$@")

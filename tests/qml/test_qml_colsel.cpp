@@ -103,12 +103,17 @@ TEST(QmlColSel, ColorAndColorsWriteAndNotify)
     EXPECT_EQ(colors->property("color").value<QColor>(), QColor(Qt::red));
 }
 
-// Each row of the open list is the widget's item: the selector draws both.
-TEST(QmlColSel, ListRowsAreTheWidgetsItems)
+// Each row of the open list is the widget's item, left to right and mirrored:
+// the selector draws both.
+class QmlColSelRows : public ::testing::TestWithParam<Qt::LayoutDirection> {};
+
+TEST_P(QmlColSelRows, AreTheWidgetsItems)
 {
-    QmlScene scene("colsel.qml");
+    const bool mirrored = GetParam() == Qt::RightToLeft;
+    QmlScene scene(mirrored ? "mirrored.qml" : "colsel.qml");
     ASSERT_TRUE(scene.show());
     QQuickItem* colors = scene.item("colors");
+    EXPECT_EQ(colors->property("mirrored").toBool(), mirrored);
     colors->setProperty("popupVisible", true);
     scene.window->grabWindow(); // lays the list out
     QQuickItem* row = findRow(scene.window->contentItem(), 4);
@@ -117,6 +122,7 @@ TEST(QmlColSel, ListRowsAreTheWidgetsItems)
 
     // The widget's list draws row 4 of the same width and height.
     KvtColSelWidget widget;
+    widget.setLayoutDirection(GetParam());
     widget.resize(int(colors->width()), widget.height());
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
@@ -124,11 +130,19 @@ TEST(QmlColSel, ListRowsAreTheWidgetsItems)
     QAbstractItemView* list = widget.view();
     const QRect rect = list->visualRect(widget.model()->index(4, 0));
     ASSERT_EQ(rect.height(), drawn.height());
+    ASSERT_GE(rect.width(), drawn.width());
+    // The row's drawing is anchored at its leading edge.
+    const QPoint at = mirrored ? QPoint(rect.right() + 1 - drawn.width(), rect.top()) : rect.topLeft();
     const QImage expected =
-        list->viewport()->grab(QRect(rect.topLeft(), drawn.size())).toImage().convertToFormat(QImage::Format_RGB32);
+        list->viewport()->grab(QRect(at, drawn.size())).toImage().convertToFormat(QImage::Format_RGB32);
     widget.hidePopup();
     EXPECT_EQ(drawn, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, QmlColSelRows, ::testing::Values(Qt::LeftToRight, Qt::RightToLeft),
+                         [](const auto& Info) {
+                             return std::string(Info.param == Qt::RightToLeft ? "RightToLeft" : "LeftToRight");
+                         });
 
 // A combo box named by Accessible.name, its value the chosen name, holding
 // the list of every offered name.
