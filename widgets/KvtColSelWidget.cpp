@@ -134,7 +134,14 @@ public:
         colorMayHaveChanged();
     }
 
-    QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
+    QColor slotColor(int Index) const { return rgb(selector->SlotColor(Index + 1)); }
+    // A colour as this widget shows it: system colours in its palette.
+    QColor rgb(TColor Color) const
+    {
+        const kvt::backend::PaletteColors colors(q->palette(), kvt::backend::ColorGroupOf(q));
+        const TSysColorScope scope(&colors);
+        return toQColor(Color);
+    }
 
     // The names are drawn in the widget's font until a program sets one on
     // the selector, which the widget then takes for its own.
@@ -201,7 +208,7 @@ KvtColSelWidget::~KvtColSelWidget()
 
 TColSel* KvtColSelWidget::selector() const { return d->selector.get(); }
 
-QColor KvtColSelWidget::color() const { return toQColor(d->selector->SelColor()); }
+QColor KvtColSelWidget::color() const { return d->rgb(d->selector->SelColor()); }
 
 void KvtColSelWidget::setColor(const QColor& Color)
 {
@@ -277,7 +284,7 @@ void KvtColSelWidget::setColorBarWidth(int Width)
     emit colorBarWidthChanged(Width);
 }
 
-QColor KvtColSelWidget::backgroundColor() const { return toQColor(d->selector->Color()); }
+QColor KvtColSelWidget::backgroundColor() const { return d->rgb(d->selector->Color()); }
 
 void KvtColSelWidget::setBackgroundColor(const QColor& Color)
 {
