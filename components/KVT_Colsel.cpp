@@ -210,20 +210,29 @@ void TColSel::drawName(int Slot, const TRect& Rect, bool Selected)
     canvas->TextRect(nameRect, SatAdd(textLeft, 3), y, name);
 }
 
+namespace {
+
+// Stores a look that changes nothing but the drawing; true when it changed.
+bool storeLook(bool& Field, bool Value)
+{
+    if (Field == Value)
+        return false;
+    Field = Value;
+    return true;
+}
+
+} // namespace
+
 void TColSel::SetSystemLook(bool Value)
 {
-    if (Value == FSystemLook)
-        return;
-    FSystemLook = Value;
-    Refresh();
+    if (storeLook(FSystemLook, Value))
+        Refresh();
 }
 
 void TColSel::SetRightToLeft(bool Value)
 {
-    if (Value == FRightToLeft)
-        return;
-    FRightToLeft = Value;
-    Refresh();
+    if (storeLook(FRightToLeft, Value))
+        Refresh();
 }
 
 // ---------------------------------------------------------------- registration

@@ -37,6 +37,14 @@ public:
 
     void geometryChanged() override { sizeToNames(); }
 
+    // A colour as this item shows it: system colours in its window's palette.
+    QColor rgb(TColor Color) const override
+    {
+        const kvt::backend::PaletteColors colors(kvt::quick::itemPalette(q), kvt::quick::colorGroup(q));
+        const TSysColorScope scope(&colors);
+        return kvt::widgets::toQColor(Color);
+    }
+
     // The selector pushes its state here as into a combo box widget.
     void SetParent(kvt::backend::NativeControl*) override {}
     void SetBounds(int, int, int, int) override {}

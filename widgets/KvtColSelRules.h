@@ -30,6 +30,8 @@ public:
 
     // The swatch column's width changed: so do the size hints.
     virtual void geometryChanged() = 0;
+    // A colour as the public class shows it: system colours in its palette.
+    virtual QColor rgb(TColor Color) const { return toQColor(Color); }
 
     // Emits colorChanged when the selected colour's RGB value moved.
     void colorMayHaveChanged()
@@ -41,9 +43,9 @@ public:
         emit q->colorChanged(now);
     }
 
-    QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
+    QColor slotColor(int Index) const { return rgb(selector->SlotColor(Index + 1)); }
 
-    QColor color() const { return toQColor(selector->SelColor()); }
+    QColor color() const { return rgb(selector->SelColor()); }
 
     void setColor(const QColor& Color)
     {
@@ -119,7 +121,7 @@ public:
         emit q->colorBarWidthChanged(Width);
     }
 
-    QColor backgroundColor() const { return toQColor(selector->Color()); }
+    QColor backgroundColor() const { return rgb(selector->Color()); }
 
     void setBackgroundColor(const QColor& Color)
     {

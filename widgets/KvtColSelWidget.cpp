@@ -124,6 +124,14 @@ public:
         colorMayHaveChanged();
     }
 
+    // A colour as this widget shows it: system colours in its palette.
+    QColor rgb(TColor Color) const override
+    {
+        const kvt::backend::PaletteColors colors(q->palette(), kvt::backend::ColorGroupOf(q));
+        const TSysColorScope scope(&colors);
+        return toQColor(Color);
+    }
+
     // The names are drawn in the widget's font until a program sets one on
     // the selector, which the widget then takes for its own.
     void followFont()

@@ -33,31 +33,31 @@ std::optional<std::int32_t> PaletteSysColor(const QPalette& Palette, QPalette::C
     constexpr QPalette::ColorGroup any = QPalette::Active;
     // System colour index to the palette role that plays its part.
     static const Role roles[] = {
-        {false, any, QPalette::Button},                     // 0 scroll bar
-        {false, any, QPalette::Dark},                       // 1 desktop
-        {false, any, QPalette::Highlight},                  // 2 active caption
-        {true, QPalette::Inactive, QPalette::Mid},          // 3 inactive caption
-        {false, any, QPalette::Window},                     // 4 menu
-        {false, any, QPalette::Base},                       // 5 window
-        {false, any, QPalette::WindowText},                 // 6 window frame
-        {false, any, QPalette::WindowText},                 // 7 menu text
-        {false, any, QPalette::Text},                       // 8 window text
-        {false, any, QPalette::HighlightedText},            // 9 caption text
-        {false, any, QPalette::Window},                     // 10 active border
-        {false, any, QPalette::Window},                     // 11 inactive border
-        {false, any, QPalette::Mid},                        // 12 application workspace
-        {false, any, QPalette::Highlight},                  // 13 highlight
-        {false, any, QPalette::HighlightedText},            // 14 highlight text
-        {false, any, QPalette::Button},                     // 15 button face
-        {false, any, QPalette::Dark},                       // 16 button shadow
-        {true, QPalette::Disabled, QPalette::Text},         // 17 grey text
-        {false, any, QPalette::ButtonText},                 // 18 button text
+        {false, any, QPalette::Button},                        // 0 scroll bar
+        {false, any, QPalette::Dark},                          // 1 desktop
+        {false, any, QPalette::Highlight},                     // 2 active caption
+        {true, QPalette::Inactive, QPalette::Mid},             // 3 inactive caption
+        {false, any, QPalette::Window},                        // 4 menu
+        {false, any, QPalette::Base},                          // 5 window
+        {false, any, QPalette::WindowText},                    // 6 window frame
+        {false, any, QPalette::WindowText},                    // 7 menu text
+        {false, any, QPalette::Text},                          // 8 window text
+        {false, any, QPalette::HighlightedText},               // 9 caption text
+        {false, any, QPalette::Window},                        // 10 active border
+        {false, any, QPalette::Window},                        // 11 inactive border
+        {false, any, QPalette::Mid},                           // 12 application workspace
+        {false, any, QPalette::Highlight},                     // 13 highlight
+        {false, any, QPalette::HighlightedText},               // 14 highlight text
+        {false, any, QPalette::Button},                        // 15 button face
+        {false, any, QPalette::Dark},                          // 16 button shadow
+        {true, QPalette::Disabled, QPalette::Text},            // 17 grey text
+        {false, any, QPalette::ButtonText},                    // 18 button text
         {true, QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-        {false, any, QPalette::Light},                      // 20 button highlight
-        {false, any, QPalette::Shadow},                     // 21 3D dark shadow
-        {false, any, QPalette::Midlight},                   // 22 3D light
-        {false, any, QPalette::ToolTipText},                // 23 info text
-        {false, any, QPalette::ToolTipBase},                // 24 info background
+        {false, any, QPalette::Light},                         // 20 button highlight
+        {false, any, QPalette::Shadow},                        // 21 3D dark shadow
+        {false, any, QPalette::Midlight},                      // 22 3D light
+        {false, any, QPalette::ToolTipText},                   // 23 info text
+        {false, any, QPalette::ToolTipBase},                   // 24 info background
     };
     if (Index < 0 || Index >= static_cast<int>(std::size(roles)))
         return std::nullopt;

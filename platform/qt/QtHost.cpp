@@ -34,11 +34,8 @@ public:
         case QEvent::PaletteChange:
         case QEvent::StyleChange:
         case QEvent::EnabledChange:
-        case QEvent::ActivationChange:
-            FHost->Invalidate();
-            break;
-        default:
-            break;
+        case QEvent::ActivationChange: FHost->Invalidate(); break;
+        default: break;
         }
         return false;
     }
@@ -79,6 +76,9 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
 int WidgetSurface::SurfaceDeviceScale() const
 {
     // Fractional ratios round down; Qt scales what is left over.
+    // FIXME: at 1.25 to 1.75 the text and stretched pictures come out softer
+    // than Qt's own: a surface of a fractional scale (edges rounded to device
+    // pixels) is missing.
     const qreal ratio = FWidget->devicePixelRatioF();
     return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
 }

@@ -14,16 +14,17 @@ using namespace kvt::test;
 
 namespace {
 
-// Fills its bounds with red and one blue pixel at its top-left corner.
+// Fills its bounds with Fill (red) and one Corner (blue) pixel at its top-left corner.
 class Swatch : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     void Paint() override
     {
-        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->Brush()->SetColor(Fill);
         Canvas()->FillRect({0, 0, Width(), Height()});
-        Canvas()->SetPixels(0, 0, clBlue);
+        Canvas()->SetPixels(0, 0, Corner);
     }
+    TColor Fill = clRed, Corner = clBlue;
 };
 
 struct RecordingSink : TSurfaceSink {
@@ -162,18 +163,6 @@ TEST(ComponentHost, WithoutAnItemNothingIsToldAndPaintingStillWorks)
 
 namespace {
 
-// Fills its bounds with clWindow and one clHighlight pixel at its top-left corner.
-class SystemSwatch : public TGraphicControl {
-public:
-    using TGraphicControl::TGraphicControl;
-    void Paint() override
-    {
-        Canvas()->Brush()->SetColor(clWindow);
-        Canvas()->FillRect({0, 0, Width(), Height()});
-        Canvas()->SetPixels(0, 0, clHighlight);
-    }
-};
-
 // An item with a palette of its own: window red, highlight blue, button face
 // lime, the rest as anywhere.
 struct PaletteSink : RecordingSink {
@@ -194,7 +183,9 @@ TEST(ComponentHost, SystemColoursAreTheItemsWhereverTheControlPaints)
     PaletteSink sink;
     TComponentHost host(nullptr);
     host.SetBounds(0, 0, 6, 4);
-    auto* swatch = new SystemSwatch(&host);
+    auto* swatch = new Swatch(&host);
+    swatch->Fill = clWindow;
+    swatch->Corner = clHighlight;
     swatch->SetParent(&host);
     swatch->SetBounds(1, 1, 3, 2);
     host.SetSink(&sink);

@@ -142,8 +142,9 @@ TEST_F(ScreenReader, WalksNamesDescriptionsAndValues)
     EXPECT_EQ(value->currentValue().toDouble(), 40.0);
     EXPECT_EQ(value->minimumValue().toDouble(), 0.0);
     EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
-    // The name stays while the value moves.
+    // The name stays while the value moves; the description is what is shown.
     download->setValue(70);
+    download->repaint();
     EXPECT_EQ(find(download)->text(QAccessible::Name), QStringLiteral("Download"));
     EXPECT_EQ(find(download)->text(QAccessible::Description), QStringLiteral("70"));
     // The selector reads as Qt's own combo box in its place does (on this

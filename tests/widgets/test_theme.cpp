@@ -125,6 +125,7 @@ TEST(WidgetTheme, DefaultTextIsReadableInLightAndDarkPalettes)
                           field.width() - selector.colorBarWidth() - 6, field.height());
         const TextOnGround name = measureText(selector.grab().toImage(), names);
         EXPECT_EQ(name.Ground, c.Palette.color(QPalette::Inactive, QPalette::Base));
+        EXPECT_EQ(selector.backgroundColor(), name.Ground); // read as drawn
         EXPECT_GE(name.Contrast(), 4.5);
     }
 }
