@@ -52,7 +52,6 @@ KvtColSelItem {
             border.color: "black"
         }
         contentItem: ListView {
-            id: list
             clip: true
             model: popup.visible ? control.names : []
             currentIndex: control.highlightedIndex
