@@ -7,8 +7,9 @@ packages=(
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libfontconfig-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool imagemagick x11-apps libx11-dev dbus-x11 at-spi2-core
-  fonts-liberation2 fontconfig
+  xvfb xauth xdotool imagemagick x11-apps libx11-dev
+  fonts-liberation2 fonts-dejavu-core fontconfig
+  dbus-daemon at-spi2-core
 )
 
 missing=()

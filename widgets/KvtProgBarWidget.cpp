@@ -615,9 +615,10 @@ QSize KvtProgBarWidget::minimumSizeHint() const
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const QSize size = kvt::backend::QtSize(this);
     d->run([&] {
-        d->host->SetBounds(0, 0, width(), height());
-        d->bar->SetBounds(0, 0, width(), height());
+        d->host->SetBounds(0, 0, size.width(), size.height());
+        d->bar->SetBounds(0, 0, size.width(), size.height());
     });
     d->placeText();
 }
