@@ -159,9 +159,10 @@ TEST(ProgBarWidget, EveryDirectionGrowsTheBarThatWay)
         w.setDirection(c.Direction);
         EXPECT_EQ(w.direction(), c.Direction);
         EXPECT_EQ(bar->Direction(), c.Bar);
-        TCanvas* surface = bar->ParentSurface()->Surface()->Canvas();
-        EXPECT_EQ(surface->Pixels(c.Filled.x(), c.Filled.y()), clRed);
-        EXPECT_EQ(surface->Pixels(c.Empty.x(), c.Empty.y()), clLime);
+        // What the widget shows (its surface waits in the pool between paints).
+        const QImage shown = w.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(c.Filled), QColor(Qt::red));
+        EXPECT_EQ(shown.pixelColor(c.Empty), QColor(Qt::green));
     }
 }
 
