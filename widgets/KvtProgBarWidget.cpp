@@ -59,9 +59,10 @@ class KvtProgBarWidgetPrivate {
 public:
     explicit KvtProgBarWidgetPrivate(KvtProgBarWidget* Q) : q(Q) {}
 
-    // Runs a write of the bar; what the bar raises goes to paintError.
+    // Runs a write of the bar; what the bar raises goes to paintError. False
+    // when the widget went during it (a handler of the bar's may delete it).
     template <typename F>
-    void run(F&& Action);
+    bool run(F&& Action);
     void report(const QString& Message);
 
     // Reads, writes, and emits Notify with what it reads back when that changed.
@@ -69,7 +70,8 @@ public:
     void change(Read&& Get, Write&& Set, Notify&& Changed)
     {
         const auto before = Get();
-        run(std::forward<Write>(Set));
+        if (!run(std::forward<Write>(Set)))
+            return;
         const auto after = Get();
         if (!(after == before))
             Changed(after);
@@ -104,6 +106,9 @@ public:
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
+    // Set false as the widget goes; a call that runs the bar's handlers holds
+    // a copy and stops when it reads false.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The text assistive technology was last told of, once painted.
     QString described;
     bool describedOnce = false;
@@ -128,17 +133,21 @@ void KvtProgBarWidgetPrivate::describe()
 }
 
 template <typename F>
-void KvtProgBarWidgetPrivate::run(F&& Action)
+bool KvtProgBarWidgetPrivate::run(F&& Action)
 {
+    const std::shared_ptr<bool> stays = alive;
     // A write paints at once, in the widget's colours.
     const TSysColorScope colors(host.get());
     try {
         std::forward<F>(Action)();
     } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
+        if (*stays)
+            report(QString::fromUtf8(e.what()));
     } catch (...) {
-        report(QStringLiteral("Unknown exception"));
+        if (*stays)
+            report(QStringLiteral("Unknown exception"));
     }
+    return *stays;
 }
 
 void KvtProgBarWidgetPrivate::report(const QString& Message)
@@ -189,8 +198,7 @@ void KvtProgBarWidgetPrivate::placeText()
     const TAlignment justify = along & Qt::AlignRight ? taRightJustify
         : along & Qt::AlignLeft                       ? taLeftJustify
                                                       : taCenter;
-    run([&] { bar->SetTextAlignment(justify); });
-    if (textPlaced)
+    if (!run([&] { bar->SetTextAlignment(justify); }) || textPlaced)
         return;
     using kvt::SatAdd;
     using kvt::SatSub;
@@ -199,7 +207,8 @@ void KvtProgBarWidgetPrivate::placeText()
     int x = w / 2, y = h / 2;
     if (isVertical(bar->Direction())) {
         const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
-        run([&] { bar->SetTextAlignment(taCenter); });
+        if (!run([&] { bar->SetTextAlignment(taCenter); }))
+            return;
         if (justify == taLeftJustify)
             y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
         else if (justify == taRightJustify)
@@ -210,10 +219,11 @@ void KvtProgBarWidgetPrivate::placeText()
         x = SatSub(w, SatAdd(bar->MarginRight(), inset));
     }
     const QPoint before = q->textPosition();
-    run([&] {
-        bar->SetTextPosX(x);
-        bar->SetTextPosY(y);
-    });
+    if (!run([&] {
+            bar->SetTextPosX(x);
+            bar->SetTextPosY(y);
+        }))
+        return;
     if (q->textPosition() != before)
         emit q->textPositionChanged(q->textPosition());
 }
@@ -233,8 +243,11 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
         if (d->pushing)
             return;
         // A write through the bar itself, or an automatic step.
+        const std::shared_ptr<bool> alive = d->alive;
         d->noValue = false;
         d->applyTextVisible();
+        if (!*alive)
+            return;
         const double now = d->bar->Value();
         if (QAccessible::isActive()) {
             QAccessibleValueChangeEvent event(this, now);
@@ -265,6 +278,7 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
 
 KvtProgBarWidget::~KvtProgBarWidget()
 {
+    *d->alive = false;
     d->bar->SetOnValueChange(nullptr);
     d->surface.reset();
     d->host.reset();
@@ -296,15 +310,20 @@ void KvtProgBarWidget::setRange(double minimum, double maximum)
     const bool wasBusy = busy();
     const bool outside = !d->noValue && (current < minimum || current > maximum);
     d->pushing = true;
-    d->run([&] {
-        d->applyRange(minimum, maximum);
-        d->noValue = d->noValue || outside;
-        d->heldValue = current;
-        // An empty range or no value draws an empty bar.
-        d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
-        d->applyTextVisible();
-        d->applyBusy();
-    });
+    const std::shared_ptr<bool> alive = d->alive;
+    if (!d->run([&] {
+            d->applyRange(minimum, maximum);
+            d->noValue = d->noValue || outside;
+            d->heldValue = current;
+            // An empty range or no value draws an empty bar.
+            d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
+            if (!*alive)
+                return;
+            d->applyTextVisible();
+            if (*alive)
+                d->applyBusy();
+        }))
+        return;
     d->pushing = false;
     if (this->minimum() != oldMinimum)
         emit minimumChanged(this->minimum());
@@ -326,16 +345,19 @@ void KvtProgBarWidget::setValue(double value)
         return;
     const double before = this->value();
     d->pushing = true;
-    d->run([&] {
-        d->noValue = false;
-        if (d->emptyRange) {
-            d->heldValue = value;
-            d->bar->SetValue(d->bar->Min());
-        } else {
-            d->bar->SetValue(value);
-        }
-        d->applyTextVisible();
-    });
+    const std::shared_ptr<bool> alive = d->alive;
+    if (!d->run([&] {
+            d->noValue = false;
+            if (d->emptyRange) {
+                d->heldValue = value;
+                d->bar->SetValue(d->bar->Min());
+            } else {
+                d->bar->SetValue(value);
+            }
+            if (*alive)
+                d->applyTextVisible();
+        }))
+        return;
     d->pushing = false;
     const double now = this->value();
     if (now != before) {
@@ -350,11 +372,14 @@ void KvtProgBarWidget::setValue(double value)
 void KvtProgBarWidget::reset()
 {
     d->pushing = true;
-    d->run([&] {
-        d->noValue = true;
-        d->bar->SetValue(d->bar->Min());
-        d->applyTextVisible();
-    });
+    const std::shared_ptr<bool> alive = d->alive;
+    if (!d->run([&] {
+            d->noValue = true;
+            d->bar->SetValue(d->bar->Min());
+            if (*alive)
+                d->applyTextVisible();
+        }))
+        return;
     d->pushing = false;
 }
 
@@ -384,7 +409,8 @@ void KvtProgBarWidget::setDirection(Direction direction)
         return;
     const Qt::Orientation oldOrientation = orientation();
     const bool oldInverted = invertedAppearance();
-    d->run([&] { d->bar->SetDirection(d->visual(static_cast<TDirection>(direction))); });
+    if (!d->run([&] { d->bar->SetDirection(d->visual(static_cast<TDirection>(direction))); }))
+        return;
     if (orientation() != oldOrientation) {
         // As QProgressBar: a policy nobody set turns with the bar.
         if (!testAttribute(Qt::WA_WState_OwnSizePolicy)) {
@@ -616,16 +642,18 @@ void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size = kvt::backend::QtSize(this);
-    d->run([&] {
-        d->host->SetBounds(0, 0, size.width(), size.height());
-        d->bar->SetBounds(0, 0, size.width(), size.height());
-    });
+    if (!d->run([&] {
+            d->host->SetBounds(0, 0, size.width(), size.height());
+            d->bar->SetBounds(0, 0, size.width(), size.height());
+        }))
+        return;
     d->placeText();
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    d->run([&] { d->host->Update(); });
+    if (!d->run([&] { d->host->Update(); }))
+        return;
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
     d->describe();
