@@ -72,6 +72,7 @@ void KvtProgBarItem::componentComplete()
 
 KvtProgBarItem::~KvtProgBarItem()
 {
+    *d->alive = false;
     d->bar->SetOnValueChange(nullptr);
     d->host->SetSink(nullptr);
     d->host.reset();
@@ -145,7 +146,8 @@ void KvtProgBarItem::followWindow() { d->followWindow(); }
 // handlers and raise errors, which belong there.
 void KvtProgBarItem::updatePolish()
 {
-    d->run([&] { d->host->Update(); });
+    if (!d->run([&] { d->host->Update(); }))
+        return;
     d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
     d->frameChanged = true;
     update();

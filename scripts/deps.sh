@@ -9,8 +9,9 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool imagemagick x11-apps libx11-dev dbus-x11 at-spi2-core
-  fonts-liberation2 fontconfig
+  xvfb xauth xdotool imagemagick x11-apps libx11-dev
+  fonts-liberation2 fonts-dejavu-core fontconfig
+  dbus-daemon at-spi2-core
 )
 
 missing=()

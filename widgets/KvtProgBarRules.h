@@ -70,19 +70,25 @@ public:
     // The size hints moved; Turned: with the orientation.
     virtual void geometryChanged(bool Turned) = 0;
 
-    // Runs a write of the bar; what the bar raises goes to paintError.
+    // Runs a write of the bar; what the bar raises goes to paintError. False
+    // when the public object went during it (a handler of the bar's may
+    // delete it): the caller then touches nothing of it.
     template <typename F>
-    void run(F&& Action)
+    bool run(F&& Action)
     {
+        const std::shared_ptr<bool> stays = alive;
         // A write paints at once, in the public class's colours.
         const TSysColorScope colors(host.get());
         try {
             std::forward<F>(Action)();
         } catch (const std::exception& e) {
-            report(QString::fromUtf8(e.what()));
+            if (*stays)
+                report(QString::fromUtf8(e.what()));
         } catch (...) {
-            report(QStringLiteral("Unknown exception"));
+            if (*stays)
+                report(QStringLiteral("Unknown exception"));
         }
+        return *stays;
     }
 
     void report(const QString& Message)
@@ -97,7 +103,8 @@ public:
     void change(Read&& Get, Write&& Set, Notify&& Changed)
     {
         const auto before = Get();
-        run(std::forward<Write>(Set));
+        if (!run(std::forward<Write>(Set)))
+            return;
         const auto after = Get();
         if (!(after == before))
             Changed(after);
@@ -108,8 +115,12 @@ public:
     {
         if (pushing)
             return;
+        // A write through the bar itself, or an automatic step.
+        const std::shared_ptr<bool> stays = alive;
         noValue = false;
         applyTextVisible();
+        if (!*stays)
+            return;
         valueNotify(bar->Value());
     }
 
@@ -145,15 +156,20 @@ public:
         const bool wasBusy = busy();
         const bool outside = !noValue && (current < Minimum || current > Maximum);
         pushing = true;
-        run([&] {
-            applyRange(Minimum, Maximum);
-            noValue = noValue || outside;
-            heldValue = current;
-            // An empty range or no value draws an empty bar.
-            bar->SetValue(emptyRange || noValue ? bar->Min() : current);
-            applyTextVisible();
-            applyBusy();
-        });
+        const std::shared_ptr<bool> stays = alive;
+        if (!run([&] {
+                applyRange(Minimum, Maximum);
+                noValue = noValue || outside;
+                heldValue = current;
+                // An empty range or no value draws an empty bar.
+                bar->SetValue(emptyRange || noValue ? bar->Min() : current);
+                if (!*stays)
+                    return;
+                applyTextVisible();
+                if (*stays)
+                    applyBusy();
+            }))
+            return;
         pushing = false;
         if (minimum() != oldMinimum)
             emit q->minimumChanged(minimum());
@@ -174,16 +190,19 @@ public:
             return;
         const double before = value();
         pushing = true;
-        run([&] {
-            noValue = false;
-            if (emptyRange) {
-                heldValue = Value;
-                bar->SetValue(bar->Min());
-            } else {
-                bar->SetValue(Value);
-            }
-            applyTextVisible();
-        });
+        const std::shared_ptr<bool> stays = alive;
+        if (!run([&] {
+                noValue = false;
+                if (emptyRange) {
+                    heldValue = Value;
+                    bar->SetValue(bar->Min());
+                } else {
+                    bar->SetValue(Value);
+                }
+                if (*stays)
+                    applyTextVisible();
+            }))
+            return;
         pushing = false;
         if (const double now = value(); now != before)
             valueNotify(now);
@@ -192,11 +211,14 @@ public:
     void reset()
     {
         pushing = true;
-        run([&] {
-            noValue = true;
-            bar->SetValue(bar->Min());
-            applyTextVisible();
-        });
+        const std::shared_ptr<bool> stays = alive;
+        if (!run([&] {
+                noValue = true;
+                bar->SetValue(bar->Min());
+                if (*stays)
+                    applyTextVisible();
+            }))
+            return;
         pushing = false;
     }
 
@@ -205,7 +227,8 @@ public:
         if (noValue || bar->Busy())
             return {};
         std::string drawn;
-        run([&] { drawn = bar->ValueText(); });
+        if (!run([&] { drawn = bar->ValueText(); }))
+            return {};
         return QString::fromStdString(drawn);
     }
 
@@ -226,7 +249,8 @@ public:
             return;
         const Qt::Orientation oldOrientation = orientation();
         const bool oldInverted = invertedAppearance();
-        run([&] { bar->SetDirection(visual(static_cast<TDirection>(Value))); });
+        if (!run([&] { bar->SetDirection(visual(static_cast<TDirection>(Value))); }))
+            return;
         const bool turned = orientation() != oldOrientation;
         if (turned)
             geometryChanged(true);
@@ -311,10 +335,11 @@ public:
     // Bounds move the bar, and the text placed by the alignment with it.
     void setBounds(int Width, int Height)
     {
-        run([&] {
-            host->SetBounds(0, 0, Width, Height);
-            bar->SetBounds(0, 0, Width, Height);
-        });
+        if (!run([&] {
+                host->SetBounds(0, 0, Width, Height);
+                bar->SetBounds(0, 0, Width, Height);
+            }))
+            return;
         placeText();
     }
 
@@ -336,7 +361,8 @@ public:
 
     void fontChanged(const QFont& Font)
     {
-        run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); });
+        if (!run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); }))
+            return;
         placeText();
         geometryChanged(false);
     }
@@ -347,7 +373,8 @@ public:
         if (rightToLeft == RightToLeft)
             return;
         rightToLeft = RightToLeft;
-        run([&] { bar->SetDirection(mirrored(bar->Direction())); });
+        if (!run([&] { bar->SetDirection(mirrored(bar->Direction())); }))
+            return;
         placeText();
     }
 
@@ -439,8 +466,7 @@ public:
         const TAlignment justify = along & Qt::AlignRight ? taRightJustify
             : along & Qt::AlignLeft                       ? taLeftJustify
                                                           : taCenter;
-        run([&] { bar->SetTextAlignment(justify); });
-        if (textPlaced)
+        if (!run([&] { bar->SetTextAlignment(justify); }) || textPlaced)
             return;
         using kvt::SatAdd;
         using kvt::SatSub;
@@ -449,7 +475,8 @@ public:
         int x = w / 2, y = h / 2;
         if (isVertical(bar->Direction())) {
             const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
-            run([&] { bar->SetTextAlignment(taCenter); });
+            if (!run([&] { bar->SetTextAlignment(taCenter); }))
+                return;
             if (justify == taLeftJustify)
                 y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
             else if (justify == taRightJustify)
@@ -460,10 +487,11 @@ public:
             x = SatSub(w, SatAdd(bar->MarginRight(), inset));
         }
         const QPoint before = textPosition();
-        run([&] {
-            bar->SetTextPosX(x);
-            bar->SetTextPosY(y);
-        });
+        if (!run([&] {
+                bar->SetTextPosX(x);
+                bar->SetTextPosY(y);
+            }))
+            return;
         if (textPosition() != before)
             emit q->textPositionChanged(textPosition());
     }
@@ -485,6 +513,9 @@ public:
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
+    // Set false as the public object goes; a call that runs the bar's
+    // handlers holds a copy and stops when it reads false.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The text assistive technology was last told of, once painted.
     QString described;
     bool describedOnce = false;

@@ -61,6 +61,7 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
 
 KvtProgBarWidget::~KvtProgBarWidget()
 {
+    *d->alive = false;
     d->bar->SetOnValueChange(nullptr);
     d->surface.reset();
     d->host.reset();
@@ -79,12 +80,14 @@ QSize KvtProgBarWidget::minimumSizeHint() const { return d->minimumSizeHint(); }
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    d->setBounds(width(), height());
+    const QSize size = kvt::backend::QtSize(this);
+    d->setBounds(size.width(), size.height());
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    d->run([&] { d->host->Update(); });
+    if (!d->run([&] { d->host->Update(); }))
+        return;
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());
     d->describe();

@@ -73,15 +73,11 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-int WidgetSurface::SurfaceDeviceScale() const
-{
-    // Fractional ratios round down; Qt scales what is left over.
-    // FIXME: at 1.25 to 1.75 the text and stretched pictures come out softer
-    // than Qt's own: a surface of a fractional scale (edges rounded to device
-    // pixels) is missing.
-    const qreal ratio = FWidget->devicePixelRatioF();
-    return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
-}
+// Fractional ratios round down; Qt scales what is left over.
+// FIXME: at 1.25 to 1.75 the text and stretched pictures come out softer than
+// Qt's own: a surface of a fractional scale (edges rounded to device pixels)
+// is missing.
+int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
 {
