@@ -91,6 +91,13 @@ public:
         return *stays;
     }
 
+    // Each in turn while the public object lives.
+    template <typename... F>
+    bool steps(F&&... Actions)
+    {
+        return (run(std::forward<F>(Actions)) && ...);
+    }
+
     void report(const QString& Message)
     {
         if (warned.size() < MaxWarnedMessages && warned.insert(Message).second)
@@ -156,26 +163,23 @@ public:
         const bool wasBusy = busy();
         const bool outside = !noValue && (current < Minimum || current > Maximum);
         pushing = true;
-        const std::shared_ptr<bool> stays = alive;
-        if (!run([&] {
-                applyRange(Minimum, Maximum);
-                noValue = noValue || outside;
-                heldValue = current;
-                // An empty range or no value draws an empty bar.
-                bar->SetValue(emptyRange || noValue ? bar->Min() : current);
-                if (!*stays)
-                    return;
-                applyTextVisible();
-                if (*stays)
-                    applyBusy();
-            }))
+        if (!steps([&] { applyRange(Minimum, Maximum); },
+                   [&] {
+                       noValue = noValue || outside;
+                       heldValue = current;
+                       // An empty range or no value draws an empty bar.
+                       bar->SetValue(emptyRange || noValue ? bar->Min() : current);
+                   },
+                   [&] { applyTextVisible(); }, [&] { applyBusy(); }))
             return;
         pushing = false;
+        // A slot may delete the public object: each signal only while it lives.
+        const std::shared_ptr<bool> stays = alive;
         if (minimum() != oldMinimum)
             emit q->minimumChanged(minimum());
-        if (maximum() != oldMaximum)
+        if (*stays && maximum() != oldMaximum)
             emit q->maximumChanged(maximum());
-        if (busy() != wasBusy)
+        if (*stays && busy() != wasBusy)
             emit q->busyChanged(busy());
     }
 
@@ -190,18 +194,17 @@ public:
             return;
         const double before = value();
         pushing = true;
-        const std::shared_ptr<bool> stays = alive;
-        if (!run([&] {
-                noValue = false;
-                if (emptyRange) {
-                    heldValue = Value;
-                    bar->SetValue(bar->Min());
-                } else {
-                    bar->SetValue(Value);
-                }
-                if (*stays)
-                    applyTextVisible();
-            }))
+        if (!steps(
+                [&] {
+                    noValue = false;
+                    if (emptyRange) {
+                        heldValue = Value;
+                        bar->SetValue(bar->Min());
+                    } else {
+                        bar->SetValue(Value);
+                    }
+                },
+                [&] { applyTextVisible(); }))
             return;
         pushing = false;
         if (const double now = value(); now != before)
@@ -211,15 +214,13 @@ public:
     void reset()
     {
         pushing = true;
-        const std::shared_ptr<bool> stays = alive;
-        if (!run([&] {
-                noValue = true;
-                bar->SetValue(bar->Min());
-                if (*stays)
-                    applyTextVisible();
-            }))
-            return;
-        pushing = false;
+        if (steps(
+                [&] {
+                    noValue = true;
+                    bar->SetValue(bar->Min());
+                },
+                [&] { applyTextVisible(); }))
+            pushing = false;
     }
 
     QString text()
@@ -254,11 +255,13 @@ public:
         const bool turned = orientation() != oldOrientation;
         if (turned)
             geometryChanged(true);
-        placeText();
+        if (!placeText())
+            return;
+        const std::shared_ptr<bool> stays = alive;
         emit q->directionChanged(direction());
-        if (turned)
+        if (*stays && turned)
             emit q->orientationChanged(orientation());
-        if (invertedAppearance() != oldInverted)
+        if (*stays && invertedAppearance() != oldInverted)
             emit q->invertedAppearanceChanged(invertedAppearance());
     }
 
@@ -286,8 +289,7 @@ public:
         const bool changed = Value != alignment;
         alignment = Value;
         textPlaced = false;
-        placeText();
-        if (changed)
+        if (placeText() && changed)
             emit q->alignmentChanged(Value);
     }
 
@@ -308,8 +310,10 @@ public:
         textPlaced = true;
         change([&] { return textPosition(); },
                [&] {
+                   const TComponentGuard stays(bar); // each write paints
                    bar->SetTextPosX(Position.x());
-                   bar->SetTextPosY(Position.y());
+                   if (stays)
+                       bar->SetTextPosY(Position.y());
                },
                [&](const QPoint& p) { emit q->textPositionChanged(p); });
     }
@@ -335,12 +339,8 @@ public:
     // Bounds move the bar, and the text placed by the alignment with it.
     void setBounds(int Width, int Height)
     {
-        if (!run([&] {
-                host->SetBounds(0, 0, Width, Height);
-                bar->SetBounds(0, 0, Width, Height);
-            }))
-            return;
-        placeText();
+        if (steps([&] { host->SetBounds(0, 0, Width, Height); }, [&] { bar->SetBounds(0, 0, Width, Height); }))
+            placeText();
     }
 
     // ---------------------------------------------------------------- theme
@@ -361,10 +361,8 @@ public:
 
     void fontChanged(const QFont& Font)
     {
-        if (!run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); }))
-            return;
-        placeText();
-        geometryChanged(false);
+        if (run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); }) && placeText())
+            geometryChanged(false);
     }
 
     // The drawn direction follows; the asked-for one stays.
@@ -440,22 +438,35 @@ public:
                 Minimum = std::nextafter(Minimum, -std::numeric_limits<double>::infinity());
             }
         }
+        const TComponentGuard stays(bar); // each write paints, and a handler may free the bar
         if (Minimum < bar->Max()) {
             bar->SetMin(Minimum);
-            bar->SetMax(Maximum);
+            if (stays)
+                bar->SetMax(Maximum);
         } else {
             bar->SetMax(Maximum);
-            bar->SetMin(Minimum);
+            if (stays)
+                bar->SetMin(Minimum);
         }
     }
 
-    void applyTextVisible() { bar->SetTextVisible(textVisible && !noValue); }
-    void applyBusy() { bar->SetBusy(busyAsked || busyRange()); }
+    // Written only when it changes: the bar repaints at every write of it.
+    void applyTextVisible()
+    {
+        if (bar->TextVisible() != (textVisible && !noValue))
+            bar->SetTextVisible(textVisible && !noValue);
+    }
+    void applyBusy()
+    {
+        if (bar->Busy() != (busyAsked || busyRange()))
+            bar->SetBusy(busyAsked || busyRange());
+    }
     bool busyRange() const { return emptyRange && emptyAt == 0; }
 
     // Along the bar by the alignment (a vertical bar reads from the bottom, as
     // Qt's do), centred across it; the anchor is the text's middle across.
-    void placeText()
+    // False when a handler deleted the public object.
+    bool placeText()
     {
         // Leading and trailing swap sides in a right-to-left layout, along a horizontal bar.
         const Qt::Alignment along =
@@ -466,8 +477,10 @@ public:
         const TAlignment justify = along & Qt::AlignRight ? taRightJustify
             : along & Qt::AlignLeft                       ? taLeftJustify
                                                           : taCenter;
-        if (!run([&] { bar->SetTextAlignment(justify); }) || textPlaced)
-            return;
+        if (!run([&] { bar->SetTextAlignment(justify); }))
+            return false;
+        if (textPlaced)
+            return true;
         using kvt::SatAdd;
         using kvt::SatSub;
         const int w = bar->Width(), h = bar->Height();
@@ -476,7 +489,7 @@ public:
         if (isVertical(bar->Direction())) {
             const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
             if (!run([&] { bar->SetTextAlignment(taCenter); }))
-                return;
+                return false;
             if (justify == taLeftJustify)
                 y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
             else if (justify == taRightJustify)
@@ -487,13 +500,12 @@ public:
             x = SatSub(w, SatAdd(bar->MarginRight(), inset));
         }
         const QPoint before = textPosition();
-        if (!run([&] {
-                bar->SetTextPosX(x);
-                bar->SetTextPosY(y);
-            }))
-            return;
+        if (!steps([&] { bar->SetTextPosX(x); }, [&] { bar->SetTextPosY(y); }))
+            return false;
+        const std::shared_ptr<bool> stays = alive;
         if (textPosition() != before)
             emit q->textPositionChanged(textPosition());
+        return *stays;
     }
 
     Q* q;
@@ -611,7 +623,7 @@ public:
                   [&](TColor) { emit Signal(getter()); });                                                             \
     }
 
-// Enumerators outside the names change nothing.
+// Enumerators outside the names change nothing; a frame moves the aligned text.
 #define KVT_PROGBAR_ENUM(Class, Type, getter, setter, Signal, Property, Framework, First, Last)                        \
     Class::Type Class::getter() const { return static_cast<Type>(d->bar->Property()); }                                \
     void Class::setter(Type value)                                                                                     \
@@ -619,7 +631,10 @@ public:
         if (!kvt::widgets::named(value, First, Last))                                                                  \
             return;                                                                                                    \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(static_cast<Framework>(value)); },             \
-                  [&](Type v) { emit Signal(v); });                                                                    \
+                  [&](Type v) {                                                                                        \
+                      if (d->placeText())                                                                              \
+                          emit Signal(v);                                                                              \
+                  });                                                                                                  \
     }
 
 // Margins move the aligned text and change the size hints.
@@ -629,7 +644,8 @@ public:
     {                                                                                                                  \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(margin); },                                    \
                   [&](int v) {                                                                                         \
-                      d->placeText();                                                                                  \
+                      if (!d->placeText())                                                                             \
+                          return;                                                                                      \
                       d->geometryChanged(false);                                                                       \
                       emit Signal(v);                                                                                  \
                   });                                                                                                  \
