@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QtGlobal>
@@ -60,9 +61,16 @@ public:
     explicit KvtProgBarWidgetPrivate(KvtProgBarWidget* Q) : q(Q) {}
 
     // Runs a write of the bar; what the bar raises goes to paintError. False
-    // when the widget went during it (a handler of the bar's may delete it).
+    // when a handler deleted the widget meanwhile: the caller stops at once,
+    // touching nothing of it.
     template <typename F>
     bool run(F&& Action);
+    // Each in turn while the widget lives.
+    template <typename... F>
+    bool steps(F&&... Actions)
+    {
+        return (run(std::forward<F>(Actions)) && ...);
+    }
     void report(const QString& Message);
 
     // Reads, writes, and emits Notify with what it reads back when that changed.
@@ -81,7 +89,7 @@ public:
     void applyRange(double Minimum, double Maximum);
     void applyTextVisible();
     void applyBusy();
-    void placeText();
+    bool placeText(); // false when a handler deleted the widget
     bool busyRange() const { return emptyRange && emptyAt == 0; }
     // The direction a program asks for and the one drawn: a horizontal bar
     // is mirrored in a right-to-left layout, as QProgressBar is.
@@ -106,9 +114,6 @@ public:
     Qt::Alignment alignment = Qt::AlignCenter;
     bool textPlaced = false; // textPosition was written: alignment does not place the text
     std::set<QString> warned;
-    // Set false as the widget goes; a call that runs the bar's handlers holds
-    // a copy and stops when it reads false.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // The text assistive technology was last told of, once painted.
     QString described;
     bool describedOnce = false;
@@ -135,19 +140,19 @@ void KvtProgBarWidgetPrivate::describe()
 template <typename F>
 bool KvtProgBarWidgetPrivate::run(F&& Action)
 {
-    const std::shared_ptr<bool> stays = alive;
+    const QPointer<KvtProgBarWidget> alive(q);
     // A write paints at once, in the widget's colours.
     const TSysColorScope colors(host.get());
     try {
         std::forward<F>(Action)();
     } catch (const std::exception& e) {
-        if (*stays)
+        if (alive)
             report(QString::fromUtf8(e.what()));
     } catch (...) {
-        if (*stays)
+        if (alive)
             report(QStringLiteral("Unknown exception"));
     }
-    return *stays;
+    return !alive.isNull();
 }
 
 void KvtProgBarWidgetPrivate::report(const QString& Message)
@@ -172,22 +177,34 @@ void KvtProgBarWidgetPrivate::applyRange(double Minimum, double Maximum)
             Minimum = std::nextafter(Minimum, -std::numeric_limits<double>::infinity());
         }
     }
+    const TComponentGuard alive(bar); // each write paints, and a handler may free the bar
     if (Minimum < bar->Max()) {
         bar->SetMin(Minimum);
-        bar->SetMax(Maximum);
+        if (alive)
+            bar->SetMax(Maximum);
     } else {
         bar->SetMax(Maximum);
-        bar->SetMin(Minimum);
+        if (alive)
+            bar->SetMin(Minimum);
     }
 }
 
-void KvtProgBarWidgetPrivate::applyTextVisible() { bar->SetTextVisible(textVisible && !noValue); }
+// Written only when it changes: the bar repaints at every write of it.
+void KvtProgBarWidgetPrivate::applyTextVisible()
+{
+    if (bar->TextVisible() != (textVisible && !noValue))
+        bar->SetTextVisible(textVisible && !noValue);
+}
 
-void KvtProgBarWidgetPrivate::applyBusy() { bar->SetBusy(busyAsked || busyRange()); }
+void KvtProgBarWidgetPrivate::applyBusy()
+{
+    if (bar->Busy() != (busyAsked || busyRange()))
+        bar->SetBusy(busyAsked || busyRange());
+}
 
 // Along the bar by the alignment (a vertical bar reads from the bottom, as
 // Qt's do), centred across it; the anchor is the text's middle across.
-void KvtProgBarWidgetPrivate::placeText()
+bool KvtProgBarWidgetPrivate::placeText()
 {
     // Leading and trailing swap sides in a right-to-left layout, along a horizontal bar.
     const Qt::Alignment along =
@@ -198,8 +215,10 @@ void KvtProgBarWidgetPrivate::placeText()
     const TAlignment justify = along & Qt::AlignRight ? taRightJustify
         : along & Qt::AlignLeft                       ? taLeftJustify
                                                       : taCenter;
-    if (!run([&] { bar->SetTextAlignment(justify); }) || textPlaced)
-        return;
+    if (!run([&] { bar->SetTextAlignment(justify); }))
+        return false;
+    if (textPlaced)
+        return true;
     using kvt::SatAdd;
     using kvt::SatSub;
     const int w = bar->Width(), h = bar->Height();
@@ -208,7 +227,7 @@ void KvtProgBarWidgetPrivate::placeText()
     if (isVertical(bar->Direction())) {
         const int half = QFontMetrics(kvt::backend::QtFontFor(*bar->Font())).height() / 2;
         if (!run([&] { bar->SetTextAlignment(taCenter); }))
-            return;
+            return false;
         if (justify == taLeftJustify)
             y = SatSub(h, SatAdd(SatAdd(bar->MarginBottom(), inset), half));
         else if (justify == taRightJustify)
@@ -219,13 +238,12 @@ void KvtProgBarWidgetPrivate::placeText()
         x = SatSub(w, SatAdd(bar->MarginRight(), inset));
     }
     const QPoint before = q->textPosition();
-    if (!run([&] {
-            bar->SetTextPosX(x);
-            bar->SetTextPosY(y);
-        }))
-        return;
+    if (!steps([&] { bar->SetTextPosX(x); }, [&] { bar->SetTextPosY(y); }))
+        return false;
+    const QPointer<KvtProgBarWidget> alive(q);
     if (q->textPosition() != before)
         emit q->textPositionChanged(q->textPosition());
+    return !alive.isNull();
 }
 
 // ---------------------------------------------------------------- life
@@ -243,10 +261,10 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
         if (d->pushing)
             return;
         // A write through the bar itself, or an automatic step.
-        const std::shared_ptr<bool> alive = d->alive;
+        const QPointer<KvtProgBarWidget> alive(this);
         d->noValue = false;
         d->applyTextVisible();
-        if (!*alive)
+        if (!alive)
             return;
         const double now = d->bar->Value();
         if (QAccessible::isActive()) {
@@ -269,16 +287,13 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent)
     setAttribute(Qt::WA_WState_OwnSizePolicy, false);
     const QSize size = sizeHint();
     resize(size);
-    d->run([&] {
-        d->host->SetBounds(0, 0, size.width(), size.height());
-        d->bar->SetBounds(0, 0, size.width(), size.height());
-    });
-    d->placeText();
+    if (d->steps([&] { d->host->SetBounds(0, 0, size.width(), size.height()); },
+                 [&] { d->bar->SetBounds(0, 0, size.width(), size.height()); }))
+        d->placeText();
 }
 
 KvtProgBarWidget::~KvtProgBarWidget()
 {
-    *d->alive = false;
     d->bar->SetOnValueChange(nullptr);
     d->surface.reset();
     d->host.reset();
@@ -310,26 +325,24 @@ void KvtProgBarWidget::setRange(double minimum, double maximum)
     const bool wasBusy = busy();
     const bool outside = !d->noValue && (current < minimum || current > maximum);
     d->pushing = true;
-    const std::shared_ptr<bool> alive = d->alive;
-    if (!d->run([&] {
-            d->applyRange(minimum, maximum);
-            d->noValue = d->noValue || outside;
-            d->heldValue = current;
-            // An empty range or no value draws an empty bar.
-            d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
-            if (!*alive)
-                return;
-            d->applyTextVisible();
-            if (*alive)
-                d->applyBusy();
-        }))
+    const bool alive = d->steps([&] { d->applyRange(minimum, maximum); },
+                                [&] {
+                                    d->noValue = d->noValue || outside;
+                                    d->heldValue = current;
+                                    // An empty range or no value draws an empty bar.
+                                    d->bar->SetValue(d->emptyRange || d->noValue ? d->bar->Min() : current);
+                                },
+                                [&] { d->applyTextVisible(); }, [&] { d->applyBusy(); });
+    if (!alive)
         return;
     d->pushing = false;
+    // A slot may delete the widget: each signal only while it lives.
+    const QPointer<KvtProgBarWidget> self(this);
     if (this->minimum() != oldMinimum)
         emit minimumChanged(this->minimum());
-    if (this->maximum() != oldMaximum)
+    if (self && this->maximum() != oldMaximum)
         emit maximumChanged(this->maximum());
-    if (busy() != wasBusy)
+    if (self && busy() != wasBusy)
         emit busyChanged(busy());
 }
 
@@ -345,8 +358,8 @@ void KvtProgBarWidget::setValue(double value)
         return;
     const double before = this->value();
     d->pushing = true;
-    const std::shared_ptr<bool> alive = d->alive;
-    if (!d->run([&] {
+    const bool alive = d->steps(
+        [&] {
             d->noValue = false;
             if (d->emptyRange) {
                 d->heldValue = value;
@@ -354,9 +367,9 @@ void KvtProgBarWidget::setValue(double value)
             } else {
                 d->bar->SetValue(value);
             }
-            if (*alive)
-                d->applyTextVisible();
-        }))
+        },
+        [&] { d->applyTextVisible(); });
+    if (!alive)
         return;
     d->pushing = false;
     const double now = this->value();
@@ -372,15 +385,14 @@ void KvtProgBarWidget::setValue(double value)
 void KvtProgBarWidget::reset()
 {
     d->pushing = true;
-    const std::shared_ptr<bool> alive = d->alive;
-    if (!d->run([&] {
+    const bool alive = d->steps(
+        [&] {
             d->noValue = true;
             d->bar->SetValue(d->bar->Min());
-            if (*alive)
-                d->applyTextVisible();
-        }))
-        return;
-    d->pushing = false;
+        },
+        [&] { d->applyTextVisible(); });
+    if (alive)
+        d->pushing = false;
 }
 
 QString KvtProgBarWidget::text() const
@@ -388,7 +400,8 @@ QString KvtProgBarWidget::text() const
     if (d->noValue || d->bar->Busy())
         return {};
     std::string text;
-    d->run([&] { text = d->bar->ValueText(); });
+    if (!d->run([&] { text = d->bar->ValueText(); }))
+        return {};
     return QString::fromStdString(text);
 }
 
@@ -419,11 +432,13 @@ void KvtProgBarWidget::setDirection(Direction direction)
         }
         updateGeometry();
     }
-    d->placeText();
+    if (!d->placeText())
+        return;
+    const QPointer<KvtProgBarWidget> self(this);
     emit directionChanged(this->direction());
-    if (orientation() != oldOrientation)
+    if (self && orientation() != oldOrientation)
         emit orientationChanged(orientation());
-    if (invertedAppearance() != oldInverted)
+    if (self && invertedAppearance() != oldInverted)
         emit invertedAppearanceChanged(invertedAppearance());
 }
 
@@ -453,8 +468,7 @@ void KvtProgBarWidget::setAlignment(Qt::Alignment alignment)
     const bool changed = alignment != d->alignment;
     d->alignment = alignment;
     d->textPlaced = false;
-    d->placeText();
-    if (changed)
+    if (d->placeText() && changed)
         emit alignmentChanged(alignment);
 }
 
@@ -477,8 +491,10 @@ void KvtProgBarWidget::setTextPosition(const QPoint& position)
     d->textPlaced = true;
     d->change([&] { return textPosition(); },
               [&] {
+                  const TComponentGuard alive(d->bar); // each write paints
                   d->bar->SetTextPosX(position.x());
-                  d->bar->SetTextPosY(position.y());
+                  if (alive)
+                      d->bar->SetTextPosY(position.y());
               },
               [&](const QPoint& p) { emit textPositionChanged(p); });
 }
@@ -549,8 +565,8 @@ KVT_BAR_COLOR(gridColor, setGridColor, gridColorChanged, ColorGrid)
             return;                                                                                                    \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(static_cast<Framework>(value)); },             \
                   [&](Type v) {                                                                                        \
-                      d->placeText();                                                                                  \
-                      emit Signal(v);                                                                                  \
+                      if (d->placeText())                                                                              \
+                          emit Signal(v);                                                                              \
                   });                                                                                                  \
     }
 
@@ -570,7 +586,8 @@ KVT_BAR_ENUM(ColorScheme, colorScheme, setColorScheme, colorSchemeChanged, Color
     {                                                                                                                  \
         d->change([&] { return getter(); }, [&] { d->bar->Set##Property(margin); },                                    \
                   [&](int v) {                                                                                         \
-                      d->placeText();                                                                                  \
+                      if (!d->placeText())                                                                             \
+                          return;                                                                                      \
                       updateGeometry();                                                                                \
                       emit Signal(v);                                                                                  \
                   });                                                                                                  \
@@ -642,12 +659,9 @@ void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QSize size = kvt::backend::QtSize(this);
-    if (!d->run([&] {
-            d->host->SetBounds(0, 0, size.width(), size.height());
-            d->bar->SetBounds(0, 0, size.width(), size.height());
-        }))
-        return;
-    d->placeText();
+    if (d->steps([&] { d->host->SetBounds(0, 0, size.width(), size.height()); },
+                 [&] { d->bar->SetBounds(0, 0, size.width(), size.height()); }))
+        d->placeText();
 }
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
