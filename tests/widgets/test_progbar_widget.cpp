@@ -159,10 +159,11 @@ TEST(ProgBarWidget, EveryDirectionGrowsTheBarThatWay)
         w.setDirection(c.Direction);
         EXPECT_EQ(w.direction(), c.Direction);
         EXPECT_EQ(bar->Direction(), c.Bar);
-        // What the widget shows (its surface waits in the pool between paints).
-        const QImage shown = w.grab().toImage();
-        EXPECT_EQ(shown.pixelColor(c.Filled), QColor(Qt::red));
-        EXPECT_EQ(shown.pixelColor(c.Empty), QColor(Qt::green));
+        // The host makes its surface at a paint cycle (a widget gives it back after each paint).
+        bar->ParentSurface()->Update();
+        TCanvas* surface = bar->ParentSurface()->Surface()->Canvas();
+        EXPECT_EQ(surface->Pixels(c.Filled.x(), c.Filled.y()), clRed);
+        EXPECT_EQ(surface->Pixels(c.Empty.x(), c.Empty.y()), clLime);
     }
 }
 
