@@ -119,6 +119,7 @@ TEST_F(MainFormAccessibility, WalkingTheTreeRunsNoHandler)
             return;
         (void)A->text(QAccessible::Name);
         (void)A->text(QAccessible::Value);
+        (void)A->text(QAccessible::Description);
         if (QAccessibleValueInterface* value = A->valueInterface())
             (void)value->currentValue();
         for (int i = 0; i < A->childCount(); ++i)
@@ -130,7 +131,7 @@ TEST_F(MainFormAccessibility, WalkingTheTreeRunsNoHandler)
     QAccessibleInterface* first =
         root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(QAccessible::Name).toStdString(), pbar1->ValueText());
+    EXPECT_EQ(first->text(QAccessible::Description).toStdString(), pbar1->ValueText());
     EXPECT_NE(pbar1->ValueText().find("57"), std::string::npos);
 }
 

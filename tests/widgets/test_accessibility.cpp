@@ -153,7 +153,7 @@ void readTree(QAccessibleInterface* Root, int Depth = 0)
 }
 
 // OnShowValue runs when the bar draws its text, once a paint, and never for
-// a reader: the name is the text the last paint drew.
+// a reader: the description is the text the last paint drew.
 TEST(WidgetAccessibility, ReadingTheBarRunsNoHandler)
 {
     KvtProgBarWidget w;
@@ -170,13 +170,13 @@ TEST(WidgetAccessibility, ReadingTheBarRunsNoHandler)
     for (int round = 0; round < 5; ++round)
         readTree(a);
     EXPECT_EQ(calls, painted);
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "shown " + std::to_string(calls));
 
     w.bar()->SetValue(43); // one paint, one call
     EXPECT_EQ(calls, painted + 1);
     readTree(a);
     EXPECT_EQ(calls, painted + 1);
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "shown " + std::to_string(calls));
 
     // Busy hides the text: neither the paints nor the reader run the handler.
     w.setBusy(true);

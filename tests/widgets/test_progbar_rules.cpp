@@ -415,6 +415,7 @@ TEST(ProgBarRules, TextIsTheTextDrawn)
     w.setTextFormat(QStringLiteral("%p%"));
     EXPECT_EQ(w.text(), QStringLiteral("25%"));
     w.bar()->SetOnShowValue([](TObject*, std::string& Text) { Text = "<" + Text + ">"; });
+    w.bar()->Repaint(); // a new handler shows at the next paint, and so does the text
     EXPECT_EQ(w.text(), QStringLiteral("<25%>"));
     w.reset();
     EXPECT_TRUE(w.text().isEmpty());
