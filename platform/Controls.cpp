@@ -521,8 +521,7 @@ void TSurfaceOwner::ReleaseSurface()
 void TSurfaceOwner::InvalidateRect(const TRect& R)
 {
     // A released surface has no size of its own: the client area stands for it.
-    const TRect bounds = FReleased ? clientArea() : TRect{0, 0, FSurface->Width(), FSurface->Height()};
-    const TRect area = R.Intersected(bounds);
+    const TRect area = R.Intersected(FReleased ? clientArea() : TRect{0, 0, FSurface->Width(), FSurface->Height()});
     if (area.IsEmpty())
         return;
     FDirty = unite(FDirty, area);

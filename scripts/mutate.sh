@@ -76,7 +76,7 @@ mutants=(
   'platform/qt/Backend.cpp|s/Header.HeaderSize == 12 \? 3 : 4;/4;/|an OS\/2 bitmap'"'"'s 3-byte palette read as 4-byte entries'
   'components/KVT_ProgBar_paint.cpp|s/placeAlongAxis\(S, offset, blockLength\);/placeAlongAxis(S, S.vertical \&\& S.stepSign > 0 ? S.innerLength - blockLength - offset : offset, blockLength);/|a downward busy bar'"'"'s block starts at the bottom'
   'components/KVT_Colsel.cpp|s/slot <= FNumColors && found == 0/slot < FNumColors \&\& found == 0/|the selector cannot select its last offered colour and overwrites the selected slot'
-  'widgets/KvtProgBarWidget.cpp|s/if \(Value >= Upward && Value <= Rightward\)/if (Value >= Upward \&\& Value < Rightward)/|setDirection(Rightward) ignored by the widget'
+  'widgets/KvtProgBarWidget.cpp|s/direction > Rightward \x7c\x7c direction == this/direction >= Rightward \x7c\x7c direction == this/|setDirection(Rightward) ignored by the widget'
   'platform/Graphics_stretch.cpp|s/\(Graphic->Width\(\)\) \* Graphic->Scale\(\);\n(\s*)const long long sh = static_cast<long long>\(Graphic->Height\(\)\) \* Graphic->Scale\(\);/(Graphic->Width());\n$1const long long sh = static_cast<long long>(Graphic->Height());/|a scale-2 picture stretched as if it were scale 1'
   'widgets/KvtProgBarWidget.cpp|s/if \(QAccessible::isActive\(\)\) \{\n\s*QAccessibleValueChangeEvent event\(this, now\);\n\s*QAccessible::updateAccessibility\(&event\);\n\s*\}\n//|no accessibility event when the bar'"'"'s value changes'
   'platform/qt/OpenTypeLayout.cpp|s/if \(!R.FirstVisit\(At, visitSubtable \+ Type\)\)\n\s*return;\n//|a font naming one subtable many times is read as often'

@@ -399,10 +399,8 @@ QString KvtProgBarWidget::text() const
 {
     if (d->noValue || d->bar->Busy())
         return {};
-    std::string text;
-    if (!d->run([&] { text = d->bar->ValueText(); }))
-        return {};
-    return QString::fromStdString(text);
+    // The last paint's text: reading it runs no handler.
+    return QString::fromStdString(d->bar->ValueText());
 }
 
 // ---------------------------------------------------------------- direction

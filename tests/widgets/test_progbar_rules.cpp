@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -414,8 +415,9 @@ TEST(ProgBarRules, TextIsTheTextDrawn)
     EXPECT_EQ(w.text(), QStringLiteral("50"));
     w.setTextFormat(QStringLiteral("%p%"));
     EXPECT_EQ(w.text(), QStringLiteral("25%"));
+    // A handler shows from the next paint on.
     w.bar()->SetOnShowValue([](TObject*, std::string& Text) { Text = "<" + Text + ">"; });
-    w.bar()->Repaint(); // a new handler shows at the next paint, and so does the text
+    w.bar()->Repaint();
     EXPECT_EQ(w.text(), QStringLiteral("<25%>"));
     w.reset();
     EXPECT_TRUE(w.text().isEmpty());
@@ -423,4 +425,39 @@ TEST(ProgBarRules, TextIsTheTextDrawn)
     EXPECT_TRUE(w.isTextVisible()); // reset hides the text, not the property
     w.setValue(100);
     EXPECT_EQ(w.text(), QStringLiteral("<50%>"));
+}
+
+// A handler that deletes the widget in the middle of any of its writes: the
+// write ends there (the sanitizer build sees any use of what was freed).
+TEST(ProgBarRules, EveryWriteEndsWhereAHandlerDeletedTheWidget)
+{
+    const struct {
+        const char* name;
+        std::function<void(KvtProgBarWidget*)> write;
+    } rows[] = {
+        {"setRange", [](KvtProgBarWidget* w) { w->setRange(5, 50); }},
+        {"setRange to an empty range", [](KvtProgBarWidget* w) { w->setRange(10, 10); }},
+        {"setMaximum", [](KvtProgBarWidget* w) { w->setMaximum(5); }},
+        {"reset", [](KvtProgBarWidget* w) { w->reset(); }},
+        {"setTextFormat", [](KvtProgBarWidget* w) { w->setTextFormat(QStringLiteral("%p")); }},
+        {"setOrientation", [](KvtProgBarWidget* w) { w->setOrientation(Qt::Vertical); }},
+        {"setAlignment", [](KvtProgBarWidget* w) { w->setAlignment(Qt::AlignRight); }},
+        {"setMarginLeft", [](KvtProgBarWidget* w) { w->setMarginLeft(9); }},
+        {"setFrameStyleInner", [](KvtProgBarWidget* w) { w->setFrameStyleInner(KvtProgBarWidget::Simple); }},
+        {"setTextPosition", [](KvtProgBarWidget* w) { w->setTextPosition(QPoint(30, 12)); }},
+        {"setColorMax", [](KvtProgBarWidget* w) { w->setColorMax(Qt::red); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPointer<KvtProgBarWidget> widget = new KvtProgBarWidget;
+        int calls = 0;
+        widget->bar()->SetOnShowValue([&](TObject*, std::string&) {
+            ++calls;
+            delete widget;
+        });
+        row.write(widget);
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(widget.isNull());
+        delete widget;
+    }
 }
