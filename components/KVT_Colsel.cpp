@@ -130,15 +130,11 @@ void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State)
     const int slot = Index + 1;
     if (slot < 1 || slot > MaxSlots)
         return;
-    TCanvas* canvas = Canvas();
-    const TColor brushOnEntry = canvas->Brush()->Color();
-    const TColor fontOnEntry = canvas->Font()->Color();
+    const TCanvasStateSaver saved(Canvas());
     const bool selected = FSystemLook && State.Contains(odSelected);
     if (FColorBarWidth > 0)
         drawSwatch(slot, Rect, selected);
     drawName(slot, Rect, selected);
-    canvas->Brush()->SetColor(brushOnEntry);
-    canvas->Font()->SetColor(fontOnEntry);
 }
 
 void TColSel::swatchColumns(const TRect& Rect, int& Left, int& Right) const
@@ -162,13 +158,11 @@ void TColSel::drawSwatch(int Slot, const TRect& Rect, bool Selected)
     const int top = Rect.Top, bottom = Rect.Bottom;
     int swatchLeft = 0, swatchRight = 0;
     swatchColumns(Rect, swatchLeft, swatchRight);
-    const TColor penOnEntry = canvas->Pen()->Color();
     if (FEnabled) {
         if (FSystemLook)
             canvas->Pen()->SetColor(Selected ? clHighlightText : Font()->Color());
         canvas->Brush()->SetColor(FSlotColors[Slot]);
         canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
-        canvas->Pen()->SetColor(penOnEntry);
         return;
     }
     const TColor band = FSystemLook ? clBtnFace : clSilver;
@@ -180,7 +174,6 @@ void TColSel::drawSwatch(int Slot, const TRect& Rect, bool Selected)
         canvas->Rectangle(SatSub(Rect.Left, 1), SatSub(top, 1), swatchRight, SatAdd(bottom, 1));
     canvas->Pen()->SetColor(FSystemLook ? clBtnShadow : clGray);
     canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
-    canvas->Pen()->SetColor(penOnEntry);
 }
 
 // The name in black on the selector's colour, or grey on silver when

@@ -30,8 +30,8 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    // What the widget shows: its text() runs the bar's OnShowValue, whose
-    // errors go to paintError, and is empty while busy or reset.
+    // What the widget shows: its text(), the text the bar's last paint drew
+    // (reading it runs no handler), empty while busy or reset.
     QString valueText() const { return view()->text(); }
 
     // Named as QProgressBar is, by accessibleName or the label that has it

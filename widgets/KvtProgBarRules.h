@@ -227,10 +227,8 @@ public:
     {
         if (noValue || bar->Busy())
             return {};
-        std::string drawn;
-        if (!run([&] { drawn = bar->ValueText(); }))
-            return {};
-        return QString::fromStdString(drawn);
+        // The last paint's text: reading it runs no handler.
+        return QString::fromStdString(bar->ValueText());
     }
 
     // ---------------------------------------------------------------- direction

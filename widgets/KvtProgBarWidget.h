@@ -187,8 +187,9 @@ public:
     /// The \c repeatInterval property.
     int repeatInterval() const;
 
-    /// The value text as drawn (after textFormat and the bar's OnShowValue);
-    /// empty while the bar is busy or reset.
+    /// The value text as the bar's last paint drew it (after textFormat and
+    /// the bar's OnShowValue); reading it runs no handler. Empty while the
+    /// bar is busy or reset.
     QString text() const;
 
     /// Long along the bar, as tall as the font's text with the margins

@@ -415,7 +415,9 @@ TEST(ProgBarRules, TextIsTheTextDrawn)
     EXPECT_EQ(w.text(), QStringLiteral("50"));
     w.setTextFormat(QStringLiteral("%p%"));
     EXPECT_EQ(w.text(), QStringLiteral("25%"));
+    // A handler shows from the next paint on.
     w.bar()->SetOnShowValue([](TObject*, std::string& Text) { Text = "<" + Text + ">"; });
+    w.bar()->Repaint();
     EXPECT_EQ(w.text(), QStringLiteral("<25%>"));
     w.reset();
     EXPECT_TRUE(w.text().isEmpty());
@@ -444,7 +446,6 @@ TEST(ProgBarRules, EveryWriteEndsWhereAHandlerDeletedTheWidget)
         {"setFrameStyleInner", [](KvtProgBarWidget* w) { w->setFrameStyleInner(KvtProgBarWidget::Simple); }},
         {"setTextPosition", [](KvtProgBarWidget* w) { w->setTextPosition(QPoint(30, 12)); }},
         {"setColorMax", [](KvtProgBarWidget* w) { w->setColorMax(Qt::red); }},
-        {"text", [](KvtProgBarWidget* w) { (void)w->text(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
