@@ -2,6 +2,7 @@
 // TColSel: a drop-down list of colours, each item a swatch and the colour's
 // name. It holds 255 colour slots (1..255); the first NumColors are offered.
 
+#include "KvtComponentsExport.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -14,7 +15,7 @@
 // change the name proposed for it.
 using TOnColorNameChangeEvent = std::function<void(TObject* Sender, std::string& ColorName)>;
 
-class TColSel : public TCustomComboBox {
+class KVT_COMPONENTS_EXPORT TColSel : public TCustomComboBox {
     KVT_CLASS(TColSel, TCustomComboBox)
 public:
     static constexpr int MaxSlots = 255;
@@ -71,4 +72,4 @@ private:
 };
 
 // Registers the colour selector's class and published properties.
-void RegisterColSel();
+KVT_COMPONENTS_EXPORT void RegisterColSel();

@@ -3,6 +3,7 @@
 // stretched picture, with two frames, a grid and a (rotatable) value text,
 // which can also count on its own on a timer.
 
+#include "KvtComponentsExport.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@
 #include "KVT_kvtbase.h"
 
 enum TColorMapping : std::uint8_t { cgmCover, cgmStretch, cgmMove };
-const TEnumInfo& EnumInfo(TColorMapping);
+KVT_COMPONENTS_EXPORT const TEnumInfo& EnumInfo(TColorMapping);
 
 // Called before the value text is drawn; the handler may change the text.
 using TBeforeShowValueEvent = std::function<void(TObject* Sender, std::string& ValueText)>;
@@ -25,20 +26,21 @@ KVT_DECLARE_EXCEPTION(EROZEruvIvi, EKVTError);
 
 // Mixes two colours channel by channel (system colours are not resolved:
 // their low bytes count as channels). Fraction is limited to 0..1.
-TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction);
+KVT_COMPONENTS_EXPORT TColor InterpolateColor(TColor Color1, TColor Color2, double Fraction);
 
 // Text of Value in a field of |FieldWidth| characters (zero-filled when the width
 // is negative): fixed with DecimalsCode decimals when it is 0 or more, exponent
 // form with a four-digit (-1 and other negatives) or two-digit (-2) exponent.
-std::string FormatNumber(int FieldWidth, int DecimalsCode, long double Value);
+KVT_COMPONENTS_EXPORT std::string FormatNumber(int FieldWidth, int DecimalsCode, long double Value);
 
 // The value text a TextFormat asks for: %v the value, %p the percentage of
 // the range (Value - Min) / (Max - Min) x 100 ("0" when Max equals Min), %m
 // Max, %n Min, each as FormatNumber writes it with DecimalsCode, and %% a
 // percent sign. Any other % and the character after it stay as they stand.
-std::string FormatValueText(const std::string& TextFormat, int DecimalsCode, double Value, double Min, double Max);
+KVT_COMPONENTS_EXPORT std::string FormatValueText(const std::string& TextFormat, int DecimalsCode, double Value,
+                                                  double Min, double Max);
 
-class TProgBar : public TGraphicControl {
+class KVT_COMPONENTS_EXPORT TProgBar : public TGraphicControl {
     KVT_CLASS(TProgBar, TGraphicControl)
 public:
     static constexpr int ColorMapSize = 1024;
@@ -259,4 +261,4 @@ private:
 };
 
 // Registers the progress bar's class and published properties.
-void RegisterProgBar();
+KVT_COMPONENTS_EXPORT void RegisterProgBar();

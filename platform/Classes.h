@@ -2,6 +2,7 @@
 // Object model of the framework: run-time class information, persistent
 // objects, components with owners and names, string lists, small sets.
 
+#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -47,13 +48,13 @@ private:
 
 // ---------------------------------------------------------------- classes
 
-struct TClassInfo {
+struct KVT_PLATFORM_EXPORT TClassInfo {
     const char* Name;
     const TClassInfo* Parent;
 };
 using TClass = const TClassInfo*;
 
-bool ClassInheritsFrom(TClass Cls, TClass Ancestor);
+KVT_PLATFORM_EXPORT bool ClassInheritsFrom(TClass Cls, TClass Ancestor);
 
 // Gives a class its run-time class information. Put it first in the class body.
 #define KVT_CLASS(Name, Base)                                                                                          \
@@ -67,7 +68,7 @@ public:                                                                         
                                                                                                                        \
 private:
 
-class TObject {
+class KVT_PLATFORM_EXPORT TObject {
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -93,7 +94,7 @@ bool Is(const TObject* Obj)
 
 // ---------------------------------------------------------------- persistent
 
-class TPersistent : public TObject {
+class KVT_PLATFORM_EXPORT TPersistent : public TObject {
     KVT_CLASS(TPersistent, TObject)
 public:
     // Copies Source into this object; by default asks Source to assign itself
@@ -122,7 +123,7 @@ enum TComponentStateItem : std::uint8_t {
 };
 using TComponentState = TSet<TComponentStateItem>;
 
-class TComponent : public TPersistent {
+class KVT_PLATFORM_EXPORT TComponent : public TPersistent {
     KVT_CLASS(TComponent, TPersistent)
 public:
     explicit TComponent(TComponent* AOwner);
@@ -169,7 +170,7 @@ private:
 
 // ---------------------------------------------------------------- strings
 
-class TStrings : public TPersistent {
+class KVT_PLATFORM_EXPORT TStrings : public TPersistent {
     KVT_CLASS(TStrings, TPersistent)
 public:
     int Count() const { return static_cast<int>(FItems.size()); }

@@ -2,6 +2,7 @@
 // Forms and the application object. A form owns a surface bitmap of its
 // client area: graphic controls draw into it, and the backend shows it.
 
+#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,10 +22,10 @@ enum TPosition : std::uint8_t {
     poMainFormCenter,
     poOwnerFormCenter
 };
-const TEnumInfo& EnumInfo(TFormBorderStyle);
-const TEnumInfo& EnumInfo(TPosition);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TFormBorderStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TPosition);
 
-class TCustomForm : public TWinControl {
+class KVT_PLATFORM_EXPORT TCustomForm : public TWinControl {
     KVT_CLASS(TCustomForm, TWinControl)
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -101,7 +102,7 @@ private:
     TNotifyEvent FOnShow, FOnCreate, FOnDestroy;
 };
 
-class TForm : public TCustomForm {
+class KVT_PLATFORM_EXPORT TForm : public TCustomForm {
     KVT_CLASS(TForm, TCustomForm)
 public:
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
@@ -112,7 +113,7 @@ public:
 template <typename T>
 concept FormClass = std::derived_from<T, TCustomForm>;
 
-class TApplication : public TComponent {
+class KVT_PLATFORM_EXPORT TApplication : public TComponent {
     KVT_CLASS(TApplication, TComponent)
 public:
     using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -159,7 +160,7 @@ private:
     TExceptionEvent FOnException;
 };
 
-extern TApplication* Application;
+extern KVT_PLATFORM_EXPORT TApplication* Application;
 
 // Reads the stored definition resource of Form's class into it.
-void InitInheritedComponent(TCustomForm* Form);
+KVT_PLATFORM_EXPORT void InitInheritedComponent(TCustomForm* Form);

@@ -2,6 +2,7 @@
 // The combo box: a face showing the chosen string and a list that drops down
 // from it; in the owner-drawn styles the owner draws every item and the face.
 
+#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 #include "TypInfo.h"
 
 enum TComboBoxStyle : std::uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-const TEnumInfo& EnumInfo(TComboBoxStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TComboBoxStyle);
 
 enum TOwnerDrawStateItem : std::uint8_t {
     odSelected,
@@ -30,7 +31,7 @@ enum TOwnerDrawStateItem : std::uint8_t {
     odComboBoxEdit
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
-const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
 
 class TCustomComboBox;
 
@@ -40,7 +41,7 @@ class NativeComboBox;
 
 class TComboBoxCanvas;
 
-class TCustomComboBox : public TWinControl {
+class KVT_PLATFORM_EXPORT TCustomComboBox : public TWinControl {
     KVT_CLASS(TCustomComboBox, TWinControl)
 public:
     static constexpr int DefaultDropDownCount = 8;

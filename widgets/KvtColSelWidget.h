@@ -7,9 +7,11 @@
 
 #include <memory>
 
+#include "KvtWidgetsExport.h"
+
 class TColSel;
 
-class KvtColSelWidget : public QWidget {
+class KVT_WIDGETS_EXPORT KvtColSelWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 

@@ -8,10 +8,12 @@
 
 #include <memory>
 
+#include "KvtWidgetsExport.h"
+
 class TForm;
 class TProgBar;
 
-class KvtProgBarWidget : public QWidget {
+class KVT_WIDGETS_EXPORT KvtProgBarWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum)

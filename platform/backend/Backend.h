@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "KvtPlatformExport.h"
+
 namespace kvt::backend {
 
 // True while the backend's GUI application object exists.
@@ -147,7 +149,8 @@ TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long lon
 // Draws Text laid along the font's escapement, the cell turned about the
 // centre of the (X, Y) pixel. Returns the box (surface coordinates) that may
 // have changed, before clipping.
-TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run);
+KVT_PLATFORM_INTERNAL TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text,
+                                       const TextRun& Run);
 
 } // namespace kvt::backend
 
@@ -236,7 +239,7 @@ struct OpenFileRequest {
 // full path in FileName.
 bool RunOpenFileDialog(const OpenFileRequest& Request, std::string& FileName);
 // The framework's filter as the toolkit's name filters, joined by ";;".
-std::string FileDialogNameFilters(const std::string& Filter);
+KVT_PLATFORM_INTERNAL std::string FileDialogNameFilters(const std::string& Filter);
 
 } // namespace kvt::backend
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "KvtPlatformExport.h"
+
 namespace kvt::backend {
 
 // A font's layout tables as the font file holds them; empty where it has none.
@@ -22,6 +24,7 @@ struct LayoutTables {
 // keeps, in any run, the glyph and advance it has alone. Tables that cannot be
 // read through, or that carry variations, mark every glyph. The work is bounded
 // by the tables' size.
-std::vector<bool> LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs);
+KVT_PLATFORM_INTERNAL std::vector<bool> LayoutMayChange(const LayoutTables& Tables,
+                                                        std::span<const std::uint16_t> Glyphs);
 
 } // namespace kvt::backend

@@ -20,7 +20,7 @@ struct SimpleGlyphs;
 
 // A font description matched to a Qt font, with the integer metrics that
 // measuring and drawing share. Rotation is no part of it.
-struct ResolvedFont {
+struct KVT_PLATFORM_INTERNAL ResolvedFont {
     QFont Font;
     QFontMetricsF Metrics;
     int Ascent = 0;                       // whole pixels from the cell's top to the baseline
@@ -37,10 +37,10 @@ struct ResolvedFont {
 };
 
 // Resolves through a small cache; needs (and makes) the application object.
-ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+KVT_PLATFORM_INTERNAL ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
 
 // Cell space (the cell's top-left at the origin, y down) to device pixels,
 // as DrawText draws the run: turned by the escapement, placed, scaled.
-QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
+KVT_PLATFORM_INTERNAL QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
 
 } // namespace kvt::backend

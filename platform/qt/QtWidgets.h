@@ -14,6 +14,7 @@
 
 #include "Forms.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 #include "backend/Backend.h"
 
 namespace kvt::backend {
@@ -31,7 +32,7 @@ void guarded(TObject* Sender, F&& f)
 }
 
 // The QWidget behind a native control (forms included), or null.
-QWidget* WidgetOf(NativeControl* Native);
+KVT_PLATFORM_INTERNAL QWidget* WidgetOf(NativeControl* Native);
 
 // The form whose surface Widget shows, or null when it is no form's widget.
 TCustomForm* FormOfWidget(const QWidget* Widget);
@@ -42,7 +43,7 @@ void InstallFormAccessibility();
 void NameByLabels(const TCustomForm* Form);
 
 // A Qt font for a framework font (face substitution, pixel height, style).
-QFont QtFontFor(const ::TFont& Font);
+KVT_PLATFORM_INTERNAL QFont QtFontFor(const ::TFont& Font);
 QColor QtColor(TColor Color);
 
 // A control's bounds as Qt can hold them: sizes within 0..QWIDGETSIZE_MAX and
