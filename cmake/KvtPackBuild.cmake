@@ -5,9 +5,12 @@ include(GenerateExportHeader)
 
 set(KVT_EXPORT_HEADER_DIR ${PROJECT_BINARY_DIR}/export)
 
-# kvt_library_version(target): the versioned file name and SONAME.
+# kvt_library_version(target): the versioned file name and SONAME. Installed,
+# the library finds the pack's other libraries beside it (RUNPATH $ORIGIN), in
+# any prefix.
 function(kvt_library_version target)
-  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+                                             INSTALL_RPATH "$ORIGIN")
 endfunction()
 
 # kvt_export_header(target header): the target's export header, with

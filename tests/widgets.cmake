@@ -21,3 +21,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)
   set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
+
+# A shared build has one copy of the widget classes, the Designer plugin's
+# included.
+if(BUILD_SHARED_LIBS)
+  target_compile_definitions(widget_tests PRIVATE KVT_SHARED_LIBRARIES)
+endif()

@@ -1,6 +1,8 @@
 // A Qt program on the installed widgets: a window with both in a layout,
 // driven through properties and signals, read through accessibility, and
-// loaded again from a form file through the installed Designer plugin.
+// loaded again from a form file through the installed Designer plugin. With
+// "one-copy" after the plugin folder, the loaded widgets must be of this
+// program's classes (shared libraries: the plugin links the same ones).
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,7 +54,7 @@ const char* const FormFile = R"(<ui version="4.0"><widget class="QWidget" name="
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: widgets_consumer DESIGNER_PLUGIN_DIR\n");
+        std::fprintf(stderr, "usage: widgets_consumer DESIGNER_PLUGIN_DIR [one-copy]\n");
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -114,6 +117,11 @@ int main(int argc, char** argv)
         QWidget* colors = form ? form->findChild<QWidget*>("colSel") : nullptr;
         check(bar && bar->property("value").toDouble() == 64, "the form file's value is applied");
         check(colors && colors->property("color").value<QColor>().isValid(), "the selector loads");
+        if (argc > 2 && std::strcmp(argv[2], "one-copy") == 0) {
+            check(bar && qobject_cast<KvtProgBarWidget*>(bar) == bar, "the loaded bar is this program's class");
+            check(colors && form->findChild<KvtColSelWidget*>("colSel") == colors,
+                  "the loaded selector is this program's class");
+        }
     }
     std::printf("%d failures\n", failures);
     return failures == 0 ? 0 : 1;
