@@ -32,7 +32,6 @@ endfunction()
 # target, with the target's export settings.
 function(kvt_library_objects objects target)
   string(TOUPPER ${target} base)
-  set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ${BUILD_SHARED_LIBS})
   target_compile_definitions(${objects} PRIVATE ${base}_BUILDING)
   if(NOT BUILD_SHARED_LIBS)
     target_compile_definitions(${objects} PUBLIC ${base}_STATIC_DEFINE)

@@ -2,7 +2,6 @@
 // TColSel: a drop-down list of colours, each item a swatch and the colour's
 // name. It holds 255 colour slots (1..255); the first NumColors are offered.
 
-#include "KvtComponentsExport.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <StdCtrlsCombo.h>
 
 #include "KVT_kvtbase.h"
+#include "KvtComponentsExport.h"
 
 // Called when SelColor puts a colour of its own into a slot; the handler may
 // change the name proposed for it.

@@ -3,7 +3,6 @@
 // stretched picture, with two frames, a grid and a (rotatable) value text,
 // which can also count on its own on a timer.
 
-#include "KvtComponentsExport.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <Win32.h>
 
 #include "KVT_kvtbase.h"
+#include "KvtComponentsExport.h"
 
 enum TColorMapping : std::uint8_t { cgmCover, cgmStretch, cgmMove };
 KVT_COMPONENTS_EXPORT const TEnumInfo& EnumInfo(TColorMapping);

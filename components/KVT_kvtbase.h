@@ -2,7 +2,6 @@
 // The pack's shared enumerations, its base exception class and its constant
 // name tables.
 
-#include "KvtComponentsExport.h"
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +9,8 @@
 #include <Graphics.h>
 #include <SysUtils.h>
 #include <TypInfo.h>
+
+#include "KvtComponentsExport.h"
 
 enum TColorScheme : std::uint8_t { csBWG, csSystem };
 enum TFrameStyle : std::uint8_t { fsNone, fsSimple, fsLowered, fsRaised, fsEmbossed, fsEngraved };

@@ -3,8 +3,9 @@
 // framework's constants, "MoneyGreen", "Cream", "MedGray", and then 447 names
 // in alphabetical order regardless of case. Names only, no values.
 
-#include "KvtComponentsExport.h"
 #include <array>
 #include <string_view>
+
+#include "KvtComponentsExport.h"
 
 extern KVT_COMPONENTS_EXPORT const std::array<std::string_view, 466> ColorNameTable;

@@ -2,13 +2,13 @@
 // Object model of the framework: run-time class information, persistent
 // objects, components with owners and names, string lists, small sets.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "KvtPlatformExport.h"
 #include "SysUtils.h"
 
 // ---------------------------------------------------------------- sets

@@ -3,7 +3,6 @@
 // controls that draw onto their form's surface; windowed controls that carry
 // a native widget.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeControl;

@@ -1,11 +1,11 @@
 #pragma once
 // Common dialogs: non-visual components that show a modal system dialog.
 
-#include "KvtPlatformExport.h"
 #include <functional>
 #include <string>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
 class KVT_PLATFORM_EXPORT TCommonDialog : public TComponent {
     KVT_CLASS(TCommonDialog, TComponent)

@@ -1,10 +1,10 @@
 #pragma once
 // Extra controls: the radio group.
 
-#include "KvtPlatformExport.h"
 #include <memory>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeRadioGroup;

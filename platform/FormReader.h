@@ -21,11 +21,11 @@
 // definition always ends in EReadError. Other exceptions pass unchanged.
 // Binary blocks `{ ... }` and collections `< ... >` are rejected.
 
-#include "KvtPlatformExport.h"
 #include <string>
 #include <string_view>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
 // The largest definition text the reader takes.
 inline constexpr std::size_t MaxDefinitionSize = 16u << 20;

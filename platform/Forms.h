@@ -2,7 +2,6 @@
 // Forms and the application object. A form owns a surface bitmap of its
 // client area: graphic controls draw into it, and the backend shows it.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition : std::uint8_t {

@@ -3,7 +3,6 @@
 // framework's own: every primitive is written on a 32-bit pixel buffer with
 // exact rules; only text goes through the backend's rasteriser.
 
-#include "KvtPlatformExport.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 #include "SafeInt.h"
 #include "TypInfo.h"
 #include "Win32.h"

@@ -2,11 +2,11 @@
 // Standard controls: the label, the scroll bar, the check box and the push
 // button. Windowed ones carry a native widget; the label draws on its form.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <string>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeScrollBar;

@@ -2,7 +2,6 @@
 // The combo box: a face showing the chosen string and a list that drops down
 // from it; in the owner-drawn styles the owner draws every item and the face.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 #include "TypInfo.h"
 
 enum TComboBoxStyle : std::uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };

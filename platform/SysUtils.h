@@ -1,11 +1,12 @@
 #pragma once
 // Exceptions of the framework and its message texts.
 
-#include "KvtPlatformExport.h"
 #include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "KvtPlatformExport.h"
 
 class KVT_PLATFORM_EXPORT Exception : public std::exception {
 public:

@@ -3,12 +3,12 @@
 // timers on the application's event loop; tests install a ManualClock, whose
 // time moves only when they say so.
 
-#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "KvtPlatformExport.h"
 #include "Win32.h"
 
 namespace win32 {

@@ -4,7 +4,6 @@
 // its form fields and its event handler methods. Stored definitions are read
 // through it (FormReader.h).
 
-#include "KvtPlatformExport.h"
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
 // ---------------------------------------------------------------- enumerations
 

@@ -3,10 +3,11 @@
 // objects. They live in their own namespace so nobody takes them for the
 // real OS interface.
 
-#include "KvtPlatformExport.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+
+#include "KvtPlatformExport.h"
 
 namespace win32 {
 
