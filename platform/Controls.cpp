@@ -8,15 +8,15 @@
 
 namespace {
 
-// Where a control's (0, 0) lies on its form's surface; false when it stands
-// on no form.
-bool offsetOnForm(const TControl* Control, TCustomForm*& Form, long long& X, long long& Y)
+// Where a control's (0, 0) lies on the surface it draws on; false when it
+// stands on none.
+bool offsetOnSurface(const TControl* Control, TSurfaceOwner*& Owner, long long& X, long long& Y)
 {
     X = 0;
     Y = 0;
     for (const TControl* c = Control; c != nullptr; c = c->Parent()) {
-        if (auto* form = dynamic_cast<TCustomForm*>(const_cast<TControl*>(c))) {
-            Form = form;
+        if (auto* owner = dynamic_cast<TSurfaceOwner*>(const_cast<TControl*>(c))) {
+            Owner = owner;
             return true;
         }
         X += c->Left();
@@ -110,9 +110,16 @@ void TControl::SetParent(TWinControl* AParent)
 
 TCustomForm* TControl::ParentForm() const
 {
-    TCustomForm* form = nullptr;
+    TSurfaceOwner* owner = nullptr;
     long long x = 0, y = 0;
-    return offsetOnForm(this, form, x, y) ? form : nullptr;
+    return offsetOnSurface(this, owner, x, y) ? dynamic_cast<TCustomForm*>(owner) : nullptr;
+}
+
+TSurfaceOwner* TControl::ParentSurface() const
+{
+    TSurfaceOwner* owner = nullptr;
+    long long x = 0, y = 0;
+    return offsetOnSurface(this, owner, x, y) ? owner : nullptr;
 }
 
 void TControl::SetVisible(bool Value)
@@ -234,11 +241,11 @@ void TControl::Repaint() {}
 
 TDrawTarget TControlCanvas::Target() const
 {
-    TCustomForm* form = nullptr;
+    TSurfaceOwner* owner = nullptr;
     long long x = 0, y = 0;
-    if (FControl->Parent() == nullptr || !offsetOnForm(FControl, form, x, y))
+    if (FControl->Parent() == nullptr || !offsetOnSurface(FControl, owner, x, y))
         throw EInvalidOperation(Format(msg::ParentRequired, {FControl->Name()}));
-    TBitmap* surface = form->Surface();
+    TBitmap* surface = owner->Surface();
     TDrawTarget t;
     t.Bits = surface->PixelData();
     t.Width = surface->Width();
@@ -255,10 +262,10 @@ TDrawTarget TControlCanvas::Target() const
 
 void TControlCanvas::Changed(const TRect& R)
 {
-    TCustomForm* form = nullptr;
+    TSurfaceOwner* owner = nullptr;
     long long x = 0, y = 0;
-    if (offsetOnForm(FControl, form, x, y))
-        form->SurfaceChanged(clampedRect(R.Left + x, R.Top + y, R.Right + x, R.Bottom + y));
+    if (offsetOnSurface(FControl, owner, x, y))
+        owner->SurfaceChanged(clampedRect(R.Left + x, R.Top + y, R.Right + x, R.Bottom + y));
 }
 
 // ---------------------------------------------------------------- TGraphicControl
@@ -273,17 +280,17 @@ void TGraphicControl::Invalidate()
 {
     if (!Visible() && !Designing())
         return;
-    TCustomForm* form = nullptr;
+    TSurfaceOwner* owner = nullptr;
     long long x = 0, y = 0;
-    if (offsetOnForm(this, form, x, y) && Parent() != nullptr)
-        form->InvalidateRect(clampedRect(x, y, x + Width(), y + Height()));
+    if (offsetOnSurface(this, owner, x, y) && Parent() != nullptr)
+        owner->InvalidateRect(clampedRect(x, y, x + Width(), y + Height()));
 }
 
 void TGraphicControl::Repaint()
 {
     Invalidate();
-    if (TCustomForm* form = ParentForm())
-        form->Update();
+    if (TSurfaceOwner* owner = ParentSurface())
+        owner->Update();
 }
 
 // ---------------------------------------------------------------- TWinControl
@@ -457,4 +464,91 @@ void registerControlsClasses()
                           .Event("OnEnter", &TWinControl::SetOnEnter)
                           .Event("OnExit", &TWinControl::SetOnExit)
                           .Done());
+}
+
+// ---------------------------------------------------------------- TSurfaceOwner
+
+namespace {
+
+TRect unite(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty())
+        return B;
+    if (B.IsEmpty())
+        return A;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+
+TRect intersect(const TRect& A, const TRect& B)
+{
+    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+} // namespace
+
+TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>()) {}
+
+TSurfaceOwner::~TSurfaceOwner() = default;
+
+void TSurfaceOwner::SizeSurface()
+{
+    // Sized at the scale that the new size allows, so that a change of scale never has to fail.
+    FSurface->SetScale(1);
+    FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
+    FDeviceScale = 1;
+    followDeviceScale();
+    InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
+}
+
+void TSurfaceOwner::InvalidateRect(const TRect& R)
+{
+    const TRect area = intersect(R, {0, 0, FSurface->Width(), FSurface->Height()});
+    if (area.IsEmpty())
+        return;
+    FDirty = unite(FDirty, area);
+    SurfaceMarked(area);
+}
+
+void TSurfaceOwner::Update()
+{
+    followDeviceScale();
+    const TRect area = FDirty;
+    FDirty = {};
+    if (area.IsEmpty())
+        return;
+    TCanvas* canvas = FSurface->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(FControl->Color());
+    canvas->FillRect(area);
+    for (int i = 0; i < FControl->ControlCount(); ++i) {
+        auto* control = dynamic_cast<TGraphicControl*>(FControl->Controls(i));
+        if (control == nullptr || !(control->Visible() || control->ComponentState().Contains(csDesigning)))
+            continue;
+        if (!intersect(control->BoundsRect(), area).IsEmpty())
+            control->Paint();
+    }
+    SurfaceChanged(area);
+}
+
+void TSurfaceOwner::followDeviceScale()
+{
+    const int scale = std::clamp(DeviceScale(), 1, TBitmap::MaxScale);
+    // Only a change of the device's scale is followed, so that the surface
+    // may be set to another scale in between (to paint off the screen's).
+    if (scale == FDeviceScale)
+        return;
+    FDeviceScale = scale;
+    // A surface too large for the device's scale takes the largest that fits
+    // (the toolkit enlarges the rest); at scale 1 its size is checked as ever.
+    const long long w = FSurface->Width(), h = FSurface->Height();
+    int fits = scale;
+    while (fits > 1 &&
+           (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
+            w * fits * h * fits > TBitmap::MaxPixels))
+        --fits;
+    if (fits != FSurface->Scale()) {
+        FSurface->SetScale(fits);
+        FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
+    }
 }

@@ -3,6 +3,7 @@
 // controls that draw onto their form's surface; windowed controls that carry
 // a native widget.
 
+#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 
 class TWinControl;
 class TCustomForm;
+class TSurfaceOwner;
 
 // Size limits a definition may store; kept, not enforced.
 class KVT_PLATFORM_EXPORT TSizeConstraints : public TPersistent {
@@ -86,6 +88,9 @@ public:
     virtual void SetParent(TWinControl* AParent);
     // The form the control stands on, through its parents; null if none.
     TCustomForm* ParentForm() const;
+    // What the control draws on, through its parents: its form's surface or
+    // a light host's; null if none.
+    TSurfaceOwner* ParentSurface() const;
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool Value);
@@ -260,4 +265,45 @@ private:
     bool FTabStop = false;
     TNotifyEvent FOnEnter, FOnExit;
     std::unique_ptr<kvt::backend::NativeControl> FNative;
+};
+
+// The surface a windowed control keeps for the graphic controls on it: a
+// form's client area, or a light host's item. What is marked is repainted by
+// the paint cycle: filled with the control's colour, then each visible
+// graphic control over it, bottom first. The surface follows the device
+// scale of where it is shown, taken when it is sized and at each paint cycle
+// when that scale changed; a surface too large for it takes the largest
+// scale that fits the bitmap limits.
+class KVT_PLATFORM_EXPORT TSurfaceOwner {
+public:
+    TSurfaceOwner(const TSurfaceOwner&) = delete;
+    TSurfaceOwner& operator=(const TSurfaceOwner&) = delete;
+
+    TBitmap* Surface() const { return FSurface.get(); }
+    // Marks part of the surface (client coordinates) for the next paint cycle.
+    void InvalidateRect(const TRect& R);
+    // Runs the paint cycle now for whatever is marked.
+    void Update();
+    bool PaintPending() const { return !FDirty.IsEmpty(); }
+    // Told by a control canvas that surface pixels changed: they are to be shown.
+    virtual void SurfaceChanged(const TRect& R) = 0;
+
+protected:
+    explicit TSurfaceOwner(TWinControl* Control);
+    virtual ~TSurfaceOwner();
+
+    // Sizes the surface to the control's client area and marks all of it.
+    void SizeSurface();
+    // Marked part R waits for the paint cycle.
+    virtual void SurfaceMarked(const TRect& R) = 0;
+    // Device pixels a side of each surface pixel where it is shown, 1 to TBitmap::MaxScale.
+    virtual int DeviceScale() const = 0;
+
+private:
+    void followDeviceScale();
+
+    TWinControl* FControl;
+    std::unique_ptr<TBitmap> FSurface;
+    int FDeviceScale = 1; // where it is shown, when last looked at
+    TRect FDirty;
 };

@@ -26,21 +26,6 @@ const TEnumInfo& EnumInfo(TPosition)
 
 namespace {
 
-TRect unite(const TRect& A, const TRect& B)
-{
-    if (A.IsEmpty())
-        return B;
-    if (B.IsEmpty())
-        return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
-
-TRect intersect(const TRect& A, const TRect& B)
-{
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
-    return r.IsEmpty() ? TRect{} : r;
-}
-
 kvt::backend::NativeForm* nativeForm(const TCustomForm* Form)
 {
     return static_cast<kvt::backend::NativeForm*>(Form->Native());
@@ -50,7 +35,7 @@ kvt::backend::NativeForm* nativeForm(const TCustomForm* Form)
 
 // ---------------------------------------------------------------- TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FSurface(std::make_unique<TBitmap>())
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), TSurfaceOwner(this)
 {
     TControl::SetVisible(false);
     SetColor(clBtnFace);
@@ -100,12 +85,7 @@ void TCustomForm::CaptionChanged()
 void TCustomForm::BoundsChanged()
 {
     TWinControl::BoundsChanged();
-    // Sized at the scale that the new size allows, so that a change of scale never has to fail.
-    FSurface->SetScale(1);
-    FSurface->SetSize(Width(), Height());
-    FDeviceScale = 1;
-    followDeviceScale();
-    Invalidate();
+    SizeSurface();
 }
 
 void TCustomForm::ColorChanged()
@@ -141,17 +121,13 @@ void TCustomForm::Hide()
         native->Hide();
 }
 
-void TCustomForm::InvalidateRect(const TRect& R)
+void TCustomForm::SurfaceMarked(const TRect& R)
 {
-    const TRect area = intersect(R, {0, 0, FSurface->Width(), FSurface->Height()});
-    if (area.IsEmpty())
-        return;
-    FDirty = unite(FDirty, area);
     if (auto* native = nativeForm(this))
-        native->UpdateRect(area.Left, area.Top, area.Width(), area.Height());
+        native->UpdateRect(R.Left, R.Top, R.Width(), R.Height());
 }
 
-void TCustomForm::Invalidate() { InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()}); }
+void TCustomForm::Invalidate() { InvalidateRect({0, 0, Surface()->Width(), Surface()->Height()}); }
 
 void TCustomForm::Repaint()
 {
@@ -159,48 +135,10 @@ void TCustomForm::Repaint()
     Update();
 }
 
-void TCustomForm::Update()
-{
-    followDeviceScale();
-    const TRect area = FDirty;
-    FDirty = {};
-    if (area.IsEmpty())
-        return;
-    TCanvas* canvas = FSurface->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Color());
-    canvas->FillRect(area);
-    for (int i = 0; i < ControlCount(); ++i) {
-        auto* control = dynamic_cast<TGraphicControl*>(Controls(i));
-        if (control == nullptr || !(control->Visible() || control->ComponentState().Contains(csDesigning)))
-            continue;
-        if (!intersect(control->BoundsRect(), area).IsEmpty())
-            control->Paint();
-    }
-    SurfaceChanged(area);
-}
-
-void TCustomForm::followDeviceScale()
+int TCustomForm::DeviceScale() const
 {
     auto* native = nativeForm(this);
-    const int scale = native != nullptr ? native->DeviceScale() : 1;
-    // Only a change of the window's scale is followed, so that the surface
-    // may be set to another scale in between (to paint off the screen's).
-    if (scale == FDeviceScale)
-        return;
-    FDeviceScale = scale;
-    // A surface too large for the device's scale takes the largest that fits
-    // (Qt enlarges the rest); at scale 1 its size is checked as ever.
-    const long long w = FSurface->Width(), h = FSurface->Height();
-    int fits = scale;
-    while (fits > 1 &&
-           (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
-            w * fits * h * fits > TBitmap::MaxPixels))
-        --fits;
-    if (fits != FSurface->Scale()) {
-        FSurface->SetScale(fits);
-        FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
-    }
+    return native != nullptr ? native->DeviceScale() : 1;
 }
 
 void TCustomForm::SurfaceChanged(const TRect& R)

@@ -25,7 +25,7 @@ enum TPosition : std::uint8_t {
 KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TFormBorderStyle);
 KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TPosition);
 
-class KVT_PLATFORM_EXPORT TCustomForm : public TWinControl {
+class KVT_PLATFORM_EXPORT TCustomForm : public TWinControl, public TSurfaceOwner {
     KVT_CLASS(TCustomForm, TWinControl)
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -58,24 +58,14 @@ public:
     void Hide();
     bool Showing() const { return FShowing; }
 
-    // What the client area shows: the form's colour and its graphic controls.
-    // Its scale follows the window's device scale, taken when the form is
-    // sized and at each paint cycle when that scale changed; a surface too
-    // large for it takes the largest scale that fits the bitmap limits.
-    TBitmap* Surface() const { return FSurface.get(); }
+    // The surface (TSurfaceOwner) is what the client area shows: the form's
+    // colour and its graphic controls, at the window's device scale.
     // The client area as it is on screen: the surface with the windowed
     // controls drawn over it, one pixel per form pixel at the surface's scale
     // (one per device pixel when that does not divide the screen's); the
     // paint cycle runs for what is marked.
     std::unique_ptr<TBitmap> GetFormImage();
-    // Marks part of the surface (client coordinates) for the next paint cycle.
-    void InvalidateRect(const TRect& R);
-    // Runs the paint cycle now for whatever is marked: fills it with the
-    // form's colour and paints the graphic controls over it, bottom first.
-    void Update();
-    bool PaintPending() const { return !FDirty.IsEmpty(); }
-    // Told by a control canvas that surface pixels changed.
-    void SurfaceChanged(const TRect& R);
+    void SurfaceChanged(const TRect& R) override;
 
     void Invalidate() override;
     void Repaint() override;
@@ -85,13 +75,10 @@ protected:
     void BoundsChanged() override;
     void ColorChanged() override;
     void CaptionChanged() override;
+    void SurfaceMarked(const TRect& R) override;
+    int DeviceScale() const override;
 
 private:
-    void followDeviceScale();
-
-    std::unique_ptr<TBitmap> FSurface;
-    int FDeviceScale = 1; // the window's, when last looked at
-    TRect FDirty;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     bool FScaled = true;

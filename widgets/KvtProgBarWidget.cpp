@@ -1,26 +1,27 @@
 #include "KvtProgBarWidget.h"
 
 #include <QAccessible>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <utility>
 
-#include <Forms.h>
+#include <ComponentHost.h>
 #include <KVT_ProgBar.h>
 #include <SafeInt.h>
 
 #include "KvtHost.h"
+#include "QtHost.h"
 
 KvtProgBarWidget::KvtProgBarWidget(QWidget* parent) : QWidget(parent)
 {
     kvt::widgets::installAccessibility();
-    FHost = std::make_unique<TForm>(nullptr);
+    FHost = std::make_unique<TComponentHost>(nullptr);
     FBar = new TProgBar(FHost.get());
     FHost->SetBounds(0, 0, FBar->Width(), FBar->Height());
     FBar->SetParent(FHost.get());
-    kvt::widgets::embedNative(FHost.get(), this);
-    // Shown as the child it now is, so that the bar's paints reach the screen.
-    FHost->Show();
+    FSurface = std::make_unique<kvt::backend::WidgetSurface>(this, FHost.get());
     FBar->SetOnValueChange([this](TObject*) {
         const double now = FBar->Value();
         if (QAccessible::isActive()) {
@@ -35,9 +36,8 @@ KvtProgBarWidget::KvtProgBarWidget(QWidget* parent) : QWidget(parent)
 
 KvtProgBarWidget::~KvtProgBarWidget()
 {
-    // The host's widget is our child: it goes with the host, before QWidget's
-    // destructor would delete it behind the host's back.
     FBar->SetOnValueChange(nullptr);
+    FSurface.reset();
     FHost.reset();
 }
 
@@ -148,4 +148,11 @@ void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
         FHost->SetBounds(0, 0, width(), height());
         FBar->SetBounds(0, 0, width(), height());
     });
+}
+
+void KvtProgBarWidget::paintEvent(QPaintEvent* event)
+{
+    write([&] { FHost->Update(); });
+    QPainter painter(this);
+    FSurface->Draw(painter, event->rect());
 }

@@ -10,8 +10,11 @@
 
 #include "KvtWidgetsExport.h"
 
-class TForm;
+class TComponentHost;
 class TProgBar;
+namespace kvt::backend {
+class WidgetSurface;
+}
 
 class KVT_WIDGETS_EXPORT KvtProgBarWidget : public QWidget {
     Q_OBJECT
@@ -87,11 +90,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     template <typename F>
     void write(F&& Action);
 
-    std::unique_ptr<TForm> FHost; // hidden; its surface is this widget's child
-    TProgBar* FBar = nullptr;     // owned by FHost
+    std::unique_ptr<TComponentHost> FHost; // its surface is this widget's
+    std::unique_ptr<kvt::backend::WidgetSurface> FSurface;
+    TProgBar* FBar = nullptr; // owned by FHost
 };

@@ -19,23 +19,13 @@
 #include <vector>
 
 #include "Forms.h"
+#include "QtHost.h"
 #include "QtWidgets.h"
 #include "backend/Backend.h"
 
 namespace kvt::backend {
 
 namespace {
-
-QImage surfaceImage(TBitmap* Surface)
-{
-    // A view on the surface's device pixels, no copy; Qt is told their ratio
-    // so that it draws them one for one instead of scaling them again.
-    const int scale = Surface->Scale();
-    QImage image(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width() * scale,
-                 Surface->Height() * scale, static_cast<qsizetype>(Surface->Width()) * scale * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    return image;
-}
 
 TShiftState shiftOf(const QMouseEvent* e)
 {
@@ -86,7 +76,7 @@ protected:
         QPainter p(this);
         const int scale = FForm->Surface()->Scale();
         const QRect r = e->rect();
-        p.drawImage(r.topLeft(), surfaceImage(FForm->Surface()),
+        p.drawImage(r.topLeft(), SurfaceImage(FForm->Surface()),
                     QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
     }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <ComponentHost.h>
 #include <Forms.h>
 #include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
@@ -21,11 +22,11 @@ bool ratioTwo()
 }
 
 // The surface's device pixels.
-QImage surfaceImage(TCustomForm* Form)
+QImage surfaceImage(TSurfaceOwner* Owner)
 {
-    Form->Invalidate();
-    Form->Update();
-    TBitmap* s = Form->Surface();
+    Owner->InvalidateRect({0, 0, Owner->Surface()->Width(), Owner->Surface()->Height()});
+    Owner->Update();
+    TBitmap* s = Owner->Surface();
     const int w = s->Width() * s->Scale(), h = s->Height() * s->Scale();
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -62,7 +63,7 @@ TEST(HiDpi, TextIsSharperAndEverythingElseIsPixelDoubled)
     bar->SetValue(57);
     bar->SetGridDist(3);
     bar->Font()->SetHeight(-16);
-    TCustomForm* form = bar->ParentForm();
+    TSurfaceOwner* form = bar->ParentSurface();
 
     // On screen: the surface at the window's scale, drawn one for one.
     EXPECT_EQ(form->Surface()->Scale(), 2);

@@ -31,13 +31,6 @@ struct BarWindow {
     KvtProgBarWidget* bar;
 };
 
-// The child that shows the bar: the only widget inside the bar widget.
-QWidget* surfaceOf(KvtProgBarWidget* Bar)
-{
-    const auto children = Bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    return children.size() == 1 ? children.front() : nullptr;
-}
-
 // Counts paint events a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -62,9 +55,11 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
     EXPECT_LE(minimum.height(), 28);
 
     BarWindow w;
-    // The bar's host is no window of its own.
+    // One widget per bar: no window of its own, no child inside.
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_TRUE(top == &w.window || !top->isVisible()) << top->metaObject()->className();
+    EXPECT_TRUE(w.bar->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(w.bar->bar()->ParentForm(), nullptr);
     for (const QSize size : {QSize(500, 120), QSize(180, 60)}) {
         w.window.resize(size);
         QCoreApplication::processEvents();
@@ -72,13 +67,9 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
         EXPECT_EQ(shown.width(), size.width());
         EXPECT_EQ(w.bar->bar()->Width(), shown.width());
         EXPECT_EQ(w.bar->bar()->Height(), shown.height());
-        QWidget* surface = surfaceOf(w.bar);
-        ASSERT_NE(surface, nullptr);
-        EXPECT_EQ(surface->geometry(), QRect(QPoint(0, 0), shown));
-        EXPECT_FALSE(surface->isWindow());
         // The widget shows the bar's whole surface, corners included.
         const QImage image = w.bar->grab().toImage();
-        TCanvas* canvas = w.bar->bar()->ParentForm()->Surface()->Canvas();
+        TCanvas* canvas = w.bar->bar()->ParentSurface()->Surface()->Canvas();
         for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)}) {
             const TColor pixel = canvas->Pixels(corner.x(), corner.y());
             EXPECT_EQ(image.pixelColor(corner), QColor(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
@@ -158,10 +149,8 @@ TEST(ProgBarWidget, ValueChangedOncePerRealChange)
 TEST(ProgBarWidget, WriteThroughTheBarRepaints)
 {
     BarWindow w;
-    QWidget* surface = surfaceOf(w.bar);
-    ASSERT_NE(surface, nullptr);
     w.window.repaint(); // nothing left pending from showing
-    PaintCounter counter(surface);
+    PaintCounter counter(w.bar);
     w.bar->bar()->SetValue(90);
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 5000));
     // Where the bar grew, the widget's image shows the bar's colour.

@@ -1,0 +1,42 @@
+#pragma once
+// A light host's surface shown in a QWidget that the widgets layer supplies:
+// the widget is the host's item. Included by the backend and the widgets only.
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include "ComponentHost.h"
+#include "KvtPlatformExport.h"
+
+class QPainter;
+
+namespace kvt::backend {
+
+// A view on a surface's device pixels, no copy, with Qt told their ratio so
+// that it draws them one for one instead of scaling them again. Valid while
+// the surface keeps its size.
+KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
+
+// The sink of Host for Widget: what the host marks or paints becomes an
+// update of Widget, and the surface takes Widget's device scale. The widget's
+// paintEvent runs the host's Update, then Draw. Host and widget outlive it.
+class KVT_PLATFORM_INTERNAL WidgetSurface final : public TSurfaceSink {
+public:
+    WidgetSurface(QWidget* Widget, TComponentHost* Host);
+    ~WidgetSurface();
+    WidgetSurface(const WidgetSurface&) = delete;
+    WidgetSurface& operator=(const WidgetSurface&) = delete;
+
+    void ShowSurfaceRect(const TRect& R) override;
+    int SurfaceDeviceScale() const override;
+
+    // Draws the part Area (widget coordinates) of the surface as it stands.
+    void Draw(QPainter& Painter, const QRect& Area) const;
+
+private:
+    QWidget* FWidget;
+    TComponentHost* FHost;
+};
+
+} // namespace kvt::backend

@@ -1,0 +1,137 @@
+// The light host: one control drawn on a surface that another toolkit's item
+// shows, with the item told what to show again and asked for its device scale.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <ComponentHost.h>
+#include <Forms.h>
+
+#include "PixelMap.h"
+
+using namespace kvt::test;
+
+namespace {
+
+// Fills its bounds with red and one blue pixel at its top-left corner.
+class Swatch : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->FillRect({0, 0, Width(), Height()});
+        Canvas()->SetPixels(0, 0, clBlue);
+    }
+};
+
+struct RecordingSink : TSurfaceSink {
+    void ShowSurfaceRect(const TRect& R) override { Shown.push_back(R); }
+    int SurfaceDeviceScale() const override { return Scale; }
+    std::vector<TRect> Shown;
+    int Scale = 1;
+};
+
+const std::map<TColor, char> legend{{clLime, '.'}, {clRed, 'R'}, {clBlue, 'B'}};
+
+struct HostedSwatch {
+    HostedSwatch()
+    {
+        host.SetColor(clLime);
+        host.SetBounds(0, 0, 6, 4);
+        swatch = new Swatch(&host);
+        swatch->SetParent(&host);
+        swatch->SetBounds(1, 1, 3, 2);
+        host.SetSink(&sink);
+    }
+    RecordingSink sink;
+    TComponentHost host{nullptr};
+    Swatch* swatch = nullptr;
+};
+
+} // namespace
+
+TEST(ComponentHost, PaintsItsControlOnItsOwnSurfaceAndTellsTheItem)
+{
+    HostedSwatch h;
+    EXPECT_EQ(h.swatch->ParentSurface(), &h.host);
+    EXPECT_EQ(h.swatch->ParentForm(), nullptr);
+    EXPECT_TRUE(h.host.PaintPending());
+    ASSERT_FALSE(h.sink.Shown.empty());
+    h.sink.Shown.clear();
+    h.host.Update();
+    EXPECT_FALSE(h.host.PaintPending());
+    EXPECT_PIXELS(pixelMap(h.host.Surface()->Canvas(), 0, 0, 6, 4, legend), //
+                  "......",                                                 //
+                  ".BRR..",                                                 //
+                  ".RRR..",                                                 //
+                  "......");
+    // The control's own draws, then the whole area the cycle painted.
+    ASSERT_FALSE(h.sink.Shown.empty());
+    EXPECT_EQ(h.sink.Shown.back(), (TRect{0, 0, 6, 4}));
+
+    // A repaint of the control touches only its bounds, and is shown at once.
+    h.sink.Shown.clear();
+    h.swatch->Repaint();
+    ASSERT_FALSE(h.sink.Shown.empty());
+    for (const TRect& r : h.sink.Shown)
+        EXPECT_TRUE(r.Left >= 1 && r.Top >= 1 && r.Right <= 4 && r.Bottom <= 3 && !r.IsEmpty());
+    EXPECT_EQ(h.sink.Shown.back(), (TRect{1, 1, 4, 3}));
+    EXPECT_FALSE(h.host.PaintPending());
+
+    // A new size is a new surface, marked whole.
+    h.host.SetBounds(0, 0, 8, 3);
+    EXPECT_EQ(h.host.Surface()->Width(), 8);
+    EXPECT_EQ(h.host.Surface()->Height(), 3);
+    EXPECT_TRUE(h.host.PaintPending());
+}
+
+TEST(ComponentHost, SurfaceFollowsTheItemsDeviceScale)
+{
+    HostedSwatch h;
+    h.sink.Scale = 2;
+    h.host.Update();
+    ASSERT_EQ(h.host.Surface()->Scale(), 2);
+    // Every device pixel of the first two rows: each host pixel a 2 x 2 block.
+    const TBitmap* s = h.host.Surface();
+    std::string rows;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const auto it = legend.find(PixelToColor(s->PixelData()[y * 12 + x]));
+            rows += it == legend.end() ? '?' : it->second;
+        }
+        rows += '\n';
+    }
+    EXPECT_EQ(rows,
+              "............\n"
+              "............\n"
+              "..BBRRRR....\n"
+              "..BBRRRR....\n");
+    // A scale beyond the bitmaps' is held to theirs; back at 1 the surface follows.
+    h.sink.Scale = 1000;
+    h.host.Update();
+    EXPECT_EQ(h.host.Surface()->Scale(), TBitmap::MaxScale);
+    h.sink.Scale = 1;
+    h.host.Update();
+    EXPECT_EQ(h.host.Surface()->Scale(), 1);
+}
+
+TEST(ComponentHost, WithoutAnItemNothingIsToldAndPaintingStillWorks)
+{
+    HostedSwatch h;
+    h.host.SetSink(nullptr);
+    h.sink.Shown.clear();
+    h.swatch->Repaint();
+    EXPECT_TRUE(h.sink.Shown.empty());
+    EXPECT_EQ(h.host.Surface()->Canvas()->Pixels(1, 1), clBlue);
+    // The host goes with its control while an item still listens: the item hears nothing.
+    auto host = std::make_unique<TComponentHost>(nullptr);
+    RecordingSink sink;
+    host->SetBounds(0, 0, 4, 4);
+    auto* swatch = new Swatch(host.get());
+    swatch->SetParent(host.get());
+    host->SetSink(&sink);
+    sink.Shown.clear();
+    host.reset();
+    EXPECT_TRUE(sink.Shown.empty());
+}
