@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-apps libx11-dev
   fonts-liberation2 fontconfig
+  doxygen dpkg-dev
 )
 
 missing=()
