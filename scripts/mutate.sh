@@ -58,6 +58,11 @@ mutants=(
   'components/KVT_ProgBar_paint.cpp|s/toCanvas\(G.barLeft\), toCanvas\(G.barRight\)\);\n/toCanvas(G.barLeft) + 1, toCanvas(G.barRight));\n/|grid rows across a vertical bar start a pixel in'
   'platform/qt/QtComboBox.cpp|s/setStyle\(listPopupStyle\(\)\);/(void)listPopupStyle;/|a combo box list opens as a menu over the face, ignoring DropDownCount'
   'components/KVT_ProgBar_paint.cpp|s/band.SetCanvasOrigin\(\{0, static_cast<int>\(-top\)\}\);/band.SetCanvasOrigin({0, static_cast<int>(-top) + 1});/|a large bar'"'"'s bands each a row out of place'
+  'widgets/designer/CMakeLists.txt|s/INSTALL_RPATH "\$\{libdir\}"/INSTALL_RPATH ""/|the installed Designer plugin cannot find the widgets library'
+  'cmake/KvtPackBuild.cmake|s/ SOVERSION \$\{PROJECT_VERSION_MAJOR\}//|the libraries have unversioned SONAMEs'
+  'cmake/KvtPackConfig.cmake.in|s/if\(NOT _kvt_component IN_LIST _kvt_known_components\)/if(FALSE)/|an unknown component fails without naming the known ones'
+  'cmake/KvtPackInstall.cmake|s/set\(KVT_PC_CFLAGS "-std=c\+\+20"\)/set(KVT_PC_CFLAGS "")/|g++ with pkg-config alone builds no widget program'
+  'cmake/kvtpack-widgets.pc.in|s/Requires: kvtpack = \@PROJECT_VERSION\@ Qt6Widgets/Requires: Qt6Widgets/|pkg-config for the widgets leaves out the framework'"'"'s libraries'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
 )
 

@@ -11,6 +11,7 @@
 #include <QUiLoader>
 #include <QVBoxLayout>
 
+#include <KVT_ProgBar.h>
 #include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
         check(changes == 1 && bar->value() == 30, "valueChanged once for one change");
         colors->setProperty("color", QColor(Qt::red));
         check(bar->colorMax() == QColor(Qt::red), "colorChanged drives ColorMax");
+        bar->bar()->SetAutoIncStep(2.5);
+        check(bar->bar()->AutoIncStep() == 2.5, "the component's own properties through bar()");
         check(bar->width() == window.width() - layout->contentsMargins().left() - layout->contentsMargins().right(),
               "the bar fills the layout's width");
 
