@@ -63,6 +63,7 @@ mutants=(
   'cmake/KvtPackConfig.cmake.in|s/if\(NOT _kvt_component IN_LIST _kvt_known_components\)/if(FALSE)/|an unknown component fails without naming the known ones'
   'cmake/KvtPackInstall.cmake|s/set\(KVT_PC_CFLAGS "-std=c\+\+20"\)/set(KVT_PC_CFLAGS "")/|g++ with pkg-config alone builds no widget program'
   'cmake/kvtpack-widgets.pc.in|s/Requires: kvtpack = \@PROJECT_VERSION\@ Qt6Widgets/Requires: Qt6Widgets/|pkg-config for the widgets leaves out the framework'"'"'s libraries'
+  'cmake/kvtpack-widgets.pc.in|s/ -fPIC//|a program built with pkg-config misses the widgets a form file makes'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
 )
 

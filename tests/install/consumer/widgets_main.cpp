@@ -116,6 +116,9 @@ int main(int argc, char** argv)
         buffer.open(QIODevice::ReadOnly);
         std::unique_ptr<QWidget> form(loader.load(&buffer));
         check(form != nullptr, "the form file loads");
+        // A class of Qt's own that this program names only here: its
+        // meta-object is Qt's, not a copy of the program's.
+        check(form && form->findChild<QVBoxLayout*>("layout") != nullptr, "the form's layout is a QVBoxLayout");
         QWidget* bar = form ? form->findChild<QWidget*>("progBar") : nullptr;
         QWidget* colors = form ? form->findChild<QWidget*>("colSel") : nullptr;
         check(bar && bar->property("value").toDouble() == 64, "the form file's value is applied");
