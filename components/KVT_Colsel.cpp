@@ -7,7 +7,8 @@ using kvt::SatSub;
 
 // ---------------------------------------------------------------- life
 
-TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner, csOwnerDrawFixed)
+TColSel::TColSel(TComponent* AOwner, const kvt::backend::ComboBoxMaker& MakeWidget)
+    : TCustomComboBox(AOwner, csOwnerDrawFixed, MakeWidget)
 {
     SetSorted(false);
     FColorBarWidth = 30;
@@ -89,6 +90,25 @@ void TColSel::SetSelColor(TColor Value)
         FSlotNames[FSelSlot] = name;
     }
     Refresh();
+}
+
+void TColSel::SetSelSlot(int Slot)
+{
+    if (Slot < 1 || Slot > FNumColors || (Slot == FSelSlot && ItemIndex() == Slot - 1))
+        return;
+    FSelSlot = Slot;
+    SetItemIndex(Slot - 1);
+    Refresh();
+}
+
+void TColSel::SetSlotColor(int Slot, TColor Color)
+{
+    if (Slot < 1 || Slot > MaxSlots)
+        return;
+    FSlotColors[Slot] = Color;
+    FSlotNames[Slot] = ColorToString(ColorToRGB(Color));
+    // Repainted at the next cycle: a host may write many slots at once.
+    Invalidate();
 }
 
 void TColSel::Click()

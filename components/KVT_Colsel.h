@@ -32,7 +32,10 @@ public:
 
     /// Makes a selector owned by AOwner, with 20 colours to offer and slot 1
     /// selected. The list stays empty until NumColors is written or Loaded runs.
-    explicit TColSel(TComponent* AOwner);
+    explicit TColSel(TComponent* AOwner) : TColSel(AOwner, nullptr) {}
+    /// The same, for a host that shows the selector in a combo box widget of
+    /// its own, made by MakeWidget.
+    TColSel(TComponent* AOwner, const kvt::backend::ComboBoxMaker& MakeWidget);
 
     /// Fills the list once a stored definition's properties are all in, and
     /// selects the selected slot's item.
@@ -79,6 +82,21 @@ public:
     TColor SlotColor(int Slot) const { return FSlotColors[validSlot(Slot)]; }
     /// A slot's name, for inspection; slots outside 1 to 255 read as slot 1.
     const std::string& SlotName(int Slot) const { return FSlotNames[validSlot(Slot)]; }
+
+    /// @name For hosts that show the selector (not published)
+    ///@{
+
+    /// The selected slot, 1..NumColors.
+    int SelSlot() const { return FSelSlot; }
+    /// Selects an offered slot as a program does, without OnChange or OnClick;
+    /// other values are ignored.
+    void SetSelSlot(int Slot);
+    /// Puts Color into Slot (1..255, others ignored) under the name of its
+    /// current value, as SelColor names a colour of its own but without
+    /// OnColorNameChange. The list is not refilled; the repaint waits for the
+    /// next paint cycle.
+    void SetSlotColor(int Slot, TColor Color);
+    ///@}
 
 protected:
     /// Draws item Index (slot Index + 1) in Rect: the swatch, framed, in the

@@ -107,14 +107,15 @@ bool editable(TComboBoxStyle Style) { return Style == csDropDown || Style == csS
 
 // ---------------------------------------------------------------- life
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle)
+TCustomComboBox::TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle,
+                                 const kvt::backend::ComboBoxMaker& MakeWidget)
     : TWinControl(AOwner), FItems(std::make_unique<TStrings>()), FCanvas(std::make_unique<TComboBoxCanvas>()),
       FStyle(InitialStyle)
 {
     SetBounds(Left(), Top(), 145, 22);
     SetTabStop(true);
     FItems->SetOnChange([this](TStrings*) { itemsChanged(); });
-    SetNative(kvt::backend::CreateComboBox(this, FWidget));
+    SetNative(MakeWidget ? MakeWidget(this, FWidget) : kvt::backend::CreateComboBox(this, FWidget));
 }
 
 TCustomComboBox::~TCustomComboBox()

@@ -3,6 +3,7 @@
 // from it; in the owner-drawn styles the owner draws every item and the face.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,13 @@ KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
 class TCustomComboBox;
 
 namespace kvt::backend {
+class NativeControl;
 class NativeComboBox;
-}
+// Makes a combo box's native widget and sets Widget to its combo box side.
+// A host that shows the control in a widget of its own supplies one; else
+// the backend makes its own widget.
+using ComboBoxMaker = std::function<std::unique_ptr<NativeControl>(TCustomComboBox* Control, NativeComboBox*& Widget)>;
+} // namespace kvt::backend
 
 class TComboBoxCanvas;
 
@@ -100,7 +106,9 @@ public:
 protected:
     // For a kind of combo box that starts in another style: its widget is
     // made in that style at once, not changed over from an edit field.
-    TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle);
+    // MakeWidget, when given, makes the native widget in place of the backend.
+    TCustomComboBox(TComponent* AOwner, TComboBoxStyle InitialStyle,
+                    const kvt::backend::ComboBoxMaker& MakeWidget = nullptr);
 
     // Draws item Index on Canvas within Rect; the brush and font are set up.
     // By default fills Rect and writes the item's string.

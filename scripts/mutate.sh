@@ -65,6 +65,17 @@ mutants=(
   'cmake/kvtpack-widgets.pc.in|s/Requires: kvtpack = \@PROJECT_VERSION\@ Qt6Widgets/Requires: Qt6Widgets/|pkg-config for the widgets leaves out the framework'"'"'s libraries'
   'cmake/kvtpack-widgets.pc.in|s/ -fPIC//|a program built with pkg-config misses the widgets a form file makes'
   'components/KVT_ProgBar_paint.cpp|s/if \(inText\)\n(\s*)drawValueText/if (false)\n$1drawValueText/|a large bar shows no value text'
+  'widgets/KvtColSelWidget.cpp|s/i < TColSel::MaxSlots \? FSelector->SlotName\(i \+ 1\)/i < 0 ? FSelector->SlotName(i + 1)/|the selector widget'"'"'s item text stays clBlack after a colour of its own'
+  'widgets/KvtColSelWidget.cpp|s/selector->SetSelSlot\(Index \+ 1\);/selector->SetSelSlot(Index);/|setCurrentIndex on the selector widget picks the colour above'
+  'widgets/KvtColSelWidget.cpp|s/emit highlighted\(d->slotColor\(Index\)\)/emit highlighted(d->slotColor(Index + 1))/|highlighted carries the next item'"'"'s colour'
+  'widgets/KvtColSelWidget.cpp|s/\n\s*sel->SetSelSlot\(static_cast<int>\(kept\) \+ 1\);//|setColors loses the selected colour'
+  'platform/qt/QtWidgets.h|s/if \(!FAdopted [^\n]*Enabled\)\n/if (true)\n/|a selector widget disabled with its parent stays disabled'
+  'platform/qt/QtComboBox.cpp|s/paintItemImage\(&painter, Control, Control->ItemIndex\(\)/paintItemImage(\&painter, Control, 0/|a combo box face always shows the first item'
+  'platform/qt/QtComboBox.cpp|s/if \(FControl->DropDownCount\(\) != FPushedDropDownCount\)/if (true)/|a program'"'"'s setMaxVisibleItems on the selector widget is overwritten'
+  'widgets/KvtColSelWidget.cpp|s/names.width\(\) \+ swatch/names.width()/|the widest colour name does not fit beside its swatch'
+  'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
+  'platform/qt/QtWidgets.h|s/if \(!FAdopted\)\n(\s*)FWidget->setGeometry/if (true)\n$1FWidget->setGeometry/|the selector widget jumps to its parent'"'"'s corner when the selector is sized'
+  'platform/qt/QtComboBox.cpp|s/emit combo->currentIndexChanged\(combo->currentIndex\(\)\);/(void)combo;/|setColor on the selector widget raises no currentIndexChanged'
 )
 
 selected=("$@")

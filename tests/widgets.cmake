@@ -27,3 +27,8 @@ endif()
 if(BUILD_SHARED_LIBS)
   target_compile_definitions(widget_tests PRIVATE KVT_SHARED_LIBRARIES)
 endif()
+
+# A form with a colour selector, compiled by uic.
+qt_wrap_ui(KVT_COLSEL_FORM ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui)
+target_sources(widget_tests PRIVATE ${KVT_COLSEL_FORM})
+target_include_directories(widget_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "QtComboBox.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
 #include "backend/Backend.h"
@@ -32,8 +33,8 @@ namespace {
 // viewport coordinates, which are the control's canvas coordinates), into an
 // image of the part of it that lies in Visible, and puts that there. The
 // image never outgrows what can be seen, whatever the item's size.
-void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, const QRect& Rect, const QRect& Visible,
-                    TOwnerDrawState State)
+void paintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State)
 {
     const QRect part = Rect & Visible;
     if (part.isEmpty())
@@ -43,7 +44,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
     if (!FitsPaintLimit(deviceW, deviceH)) {
-        guarded(Control, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
+        guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
     QImage image(part.size() * scale, QImage::Format_RGB32);
@@ -59,7 +60,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, int Index, cons
     target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
-    guarded(Control, [&] { Control->PaintItem(target, Index, itemRect, State); });
+    guarded(Control, Report, [&] { Control->PaintItem(target, Index, itemRect, State); });
     Painter->drawImage(part.topLeft(), image);
 }
 
@@ -76,7 +77,10 @@ QRect paintable(const QPainter* Painter)
 // The open list's items, drawn by the control at its fixed item height.
 class OwnerDrawDelegate final : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(TCustomComboBox* Control, QObject* Parent) : QStyledItemDelegate(Parent), FControl(Control) {}
+    OwnerDrawDelegate(TCustomComboBox* Control, ErrorReport Report, QObject* Parent)
+        : QStyledItemDelegate(Parent), FControl(Control), FReport(std::move(Report))
+    {
+    }
 
     void detach() { FControl = nullptr; }
 
@@ -94,7 +98,7 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(Painter, FControl, Index.row(), Option.rect, paintable(Painter), state);
+        paintItemImage(Painter, FControl, FReport, Index.row(), Option.rect, paintable(Painter), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -107,6 +111,7 @@ public:
 
 private:
     TCustomComboBox* FControl;
+    ErrorReport FReport;
 };
 
 // The application's style, except that a combo box's list drops below the
@@ -137,84 +142,101 @@ QStyle* listPopupStyle()
     return style;
 }
 
+// Opening and closing the list moves the focus to the popup and back;
+// neither is the control's focus changing.
+bool ownFocusChange(const QFocusEvent* e)
+{
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+// The face of an owner-drawn combo box: the style's frame and arrow from
+// Option, the chosen item drawn by the control in the edit field.
+void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, const ErrorReport& Report,
+                         QStyleOptionComboBox& Option, QPaintEvent* e)
+{
+    QStylePainter painter(Combo);
+    Option.currentText.clear();
+    Option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, Option);
+    const QRect face =
+        Combo->style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, Combo);
+    TOwnerDrawState state{odComboBoxEdit};
+    if (Combo->hasFocus() && !Combo->view()->isVisible()) {
+        state.Include(odSelected);
+        state.Include(odFocused);
+    }
+    if (!Combo->isEnabled()) {
+        state.Include(odDisabled);
+        state.Include(odGrayed);
+    }
+    paintItemImage(&painter, Control, Report, Control->ItemIndex(), face, e->rect(), state);
+}
+
+// The backend's own widget: it hands its events to the native control.
 class ComboWidget final : public QComboBox {
 public:
-    explicit ComboWidget(TCustomComboBox* Control) : FControl(Control) { setStyle(listPopupStyle()); }
+    ComboWidget() { setStyle(listPopupStyle()); }
 
-    void detach() { FControl = nullptr; }
+    void attach(ComboBoxEvents* Events) { FEvents = Events; }
 
     void showPopup() override
     {
-        if (FControl != nullptr)
-            guarded(FControl, [&] { FControl->DropDown(); });
+        if (FEvents != nullptr)
+            FEvents->ShowPopup();
         QComboBox::showPopup();
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        if (FControl == nullptr || !FControl->OwnerDrawn() || isEditable()) {
-            QComboBox::paintEvent(e);
-            return;
-        }
-        QStylePainter painter(this);
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect face = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        TOwnerDrawState state{odComboBoxEdit};
-        if (hasFocus() && !view()->isVisible()) {
-            state.Include(odSelected);
-            state.Include(odFocused);
-        }
-        if (!isEnabled()) {
-            state.Include(odDisabled);
-            state.Include(odGrayed);
-        }
-        paintItemImage(&painter, FControl, FControl->ItemIndex(), face, e->rect(), state);
+        if (FEvents == nullptr || !FEvents->PaintFace(e, option))
+            QComboBox::paintEvent(e);
     }
-
-    // Opening and closing the list moves the focus to the popup and back;
-    // neither is the control's focus changing.
     void focusInEvent(QFocusEvent* e) override
     {
         QComboBox::focusInEvent(e);
-        if (FControl != nullptr && ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoEnter(); });
+        if (FEvents != nullptr)
+            FEvents->FocusIn(e);
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         QComboBox::focusOutEvent(e);
-        if (FControl != nullptr && ownFocusChange(e))
-            guarded(FControl, [&] { FControl->DoExit(); });
+        if (FEvents != nullptr)
+            FEvents->FocusOut(e);
     }
 
 private:
-    static bool ownFocusChange(const QFocusEvent* e)
-    {
-        return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
-    }
-
-    TCustomComboBox* FControl;
+    ComboBoxEvents* FEvents = nullptr;
 };
 
-class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox {
+class NativeComboBoxImpl final : public NativeWidget, public NativeComboBox, public ComboBoxEvents {
 public:
-    NativeComboBoxImpl(TCustomComboBox* Control, ComboWidget* Combo)
-        : NativeWidget(Combo, Control), FControl(Control), FCombo(Combo), FPlainDelegate(Combo->itemDelegate()),
-          FOwnerDelegate(new OwnerDrawDelegate(Control, Combo))
+    // Own is the backend's own widget, or null when Combo is adopted.
+    NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxHost* List)
+        : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted, reportTo(List)),
+          FControl(Control), FCombo(Combo), FOwn(Own), FList(List), FReport(reportTo(List)),
+          FPlainDelegate(Combo->itemDelegate()), FOwnerDelegate(new OwnerDrawDelegate(Control, FReport, Combo))
     {
+        if (FOwn != nullptr)
+            FOwn->attach(this);
+        else
+            Combo->setStyle(listPopupStyle());
         // Only a user's choice arrives here: the framework's own pushes are blocked.
-        QObject::connect(Combo, &QComboBox::activated, Combo,
-                         [this](int Index) { guarded(FControl, [&] { FControl->UserSelect(Index); }); });
+        FActivated = QObject::connect(Combo, &QComboBox::activated, Combo, [this](int Index) {
+            guarded(FControl, FReport, [&] { FControl->UserSelect(Index); });
+        });
         StyleChanged();
         ItemsChanged();
     }
     ~NativeComboBoxImpl() override
     {
-        FCombo->detach();
+        // An adopted widget outlives this: it must no longer call back.
+        QObject::disconnect(FActivated);
+        QObject::disconnect(FEdited);
+        if (FOwn != nullptr)
+            FOwn->attach(nullptr);
         FOwnerDelegate->detach();
     }
 
@@ -230,10 +252,26 @@ public:
         FCombo->setPalette(palette);
         FCombo->update();
     }
+    // A repaint may show items renamed without a change of the list.
+    void Update() override
+    {
+        textsMayHaveChanged();
+        NativeWidget::Update();
+    }
+    void Repaint() override
+    {
+        textsMayHaveChanged();
+        NativeWidget::Repaint();
+    }
 
     void ItemsChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
+        if (FList != nullptr) {
+            FList->ItemsChanged();
+            showSelection();
+            return;
+        }
         const std::vector<std::string>& items = FControl->Items()->Items();
         // Filling a list item by item only appends: keep what the widget has.
         int kept = 0;
@@ -253,21 +291,22 @@ public:
 
     void SelectionChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         showSelection();
     }
 
     void StyleChanged() override
     {
-        const QSignalBlocker blocker(FCombo);
+        const Push push(this);
         const TComboBoxStyle style = FControl->Style();
         const bool editable = style == csDropDown || style == csSimple;
         if (editable != FCombo->isEditable()) {
             FCombo->setEditable(editable);
             if (editable)
-                QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
-                    guarded(FControl, [&] { FControl->UserEdit(Text.toStdString()); });
-                });
+                FEdited =
+                    QObject::connect(FCombo->lineEdit(), &QLineEdit::textEdited, FCombo, [this](const QString& Text) {
+                        guarded(FControl, FReport, [&] { FControl->UserEdit(Text.toStdString()); });
+                    });
         }
         if (FControl->OwnerDrawn()) {
             FCombo->setItemDelegate(FOwnerDelegate);
@@ -281,12 +320,83 @@ public:
             if (auto* list = qobject_cast<QListView*>(FCombo->view()))
                 list->setUniformItemSizes(false);
         }
-        FCombo->setMaxVisibleItems(std::max(FControl->DropDownCount(), 1));
+        // Pushed when it changes, so that a maker's own setMaxVisibleItems holds.
+        if (FControl->DropDownCount() != FPushedDropDownCount) {
+            FPushedDropDownCount = FControl->DropDownCount();
+            FCombo->setMaxVisibleItems(std::max(FPushedDropDownCount, 1));
+        }
         itemHeightChanged();
         showSelection();
     }
 
+    bool PaintFace(QPaintEvent* e, QStyleOptionComboBox& Option) override
+    {
+        if (!FControl->OwnerDrawn() || FCombo->isEditable())
+            return false;
+        paintOwnerDrawnFace(FCombo, FControl, FReport, Option, e);
+        return true;
+    }
+    void ShowPopup() override
+    {
+        guarded(FControl, FReport, [&] { FControl->DropDown(); });
+    }
+    void FocusIn(QFocusEvent* e) override
+    {
+        if (ownFocusChange(e))
+            guarded(FControl, FReport, [&] { FControl->DoEnter(); });
+    }
+    void FocusOut(QFocusEvent* e) override
+    {
+        if (ownFocusChange(e))
+            guarded(FControl, FReport, [&] { FControl->DoExit(); });
+    }
+
 private:
+    // A push of the control's state into the widget, its signals blocked. An
+    // adopted widget then announces a new current item as QComboBox does for
+    // a program's change; its user's activated stays silent.
+    class Push {
+    public:
+        explicit Push(NativeComboBoxImpl* Native)
+            : FNative(Native), FIndex(Native->FCombo->currentIndex()), FText(Native->FCombo->currentText()),
+              FBlocker(Native->FCombo)
+        {
+        }
+        ~Push()
+        {
+            FBlocker.unblock();
+            QComboBox* combo = FNative->FCombo;
+            if (FNative->FList == nullptr || combo->signalsBlocked())
+                return;
+            if (combo->currentIndex() != FIndex)
+                emit combo->currentIndexChanged(combo->currentIndex());
+            if (combo->currentText() != FText)
+                emit combo->currentTextChanged(combo->currentText());
+        }
+        Push(const Push&) = delete;
+        Push& operator=(const Push&) = delete;
+
+    private:
+        NativeComboBoxImpl* FNative;
+        int FIndex;
+        QString FText;
+        QSignalBlocker FBlocker;
+    };
+
+    static ErrorReport reportTo(ComboBoxHost* List)
+    {
+        if (List == nullptr)
+            return nullptr;
+        return [List](const std::string& Message) { List->Error(QString::fromStdString(Message)); };
+    }
+
+    void textsMayHaveChanged()
+    {
+        // Not blocked: a renamed current item is Qt's currentTextChanged.
+        if (FList != nullptr)
+            FList->TextsMayHaveChanged();
+    }
+
     void showSelection()
     {
         FCombo->setCurrentIndex(FControl->ItemIndex());
@@ -302,9 +412,14 @@ private:
     }
 
     TCustomComboBox* FControl;
-    ComboWidget* FCombo;
+    QComboBox* FCombo;
+    ComboWidget* FOwn;                              // null when adopted
+    ComboBoxHost* FList;                            // null when the strings are pushed
+    ErrorReport FReport;                            // empty: errors go to the application
     QPointer<QAbstractItemDelegate> FPlainDelegate; // the combo box's own, owned by it
     OwnerDrawDelegate* FOwnerDelegate;              // a child of the combo box
+    QMetaObject::Connection FActivated, FEdited;
+    int FPushedDropDownCount = -1;
 };
 
 } // namespace
@@ -312,9 +427,20 @@ private:
 std::unique_ptr<NativeControl> CreateComboBox(TCustomComboBox* Control, NativeComboBox*& Widget)
 {
     EnsureApplication();
-    auto native = std::make_unique<NativeComboBoxImpl>(Control, new ComboWidget(Control));
+    auto* combo = new ComboWidget;
+    auto native = std::make_unique<NativeComboBoxImpl>(Control, combo, combo, nullptr);
     Widget = native.get();
     return native;
+}
+
+ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events)
+{
+    return [Combo, List, &Events](TCustomComboBox* Control, NativeComboBox*& Widget) {
+        auto native = std::make_unique<NativeComboBoxImpl>(Control, Combo, nullptr, List);
+        Widget = native.get();
+        Events = native.get();
+        return std::unique_ptr<NativeControl>(std::move(native));
+    };
 }
 
 } // namespace kvt::backend

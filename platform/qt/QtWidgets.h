@@ -2,6 +2,7 @@
 // Shared pieces of the backend's widgets. Included only inside this folder.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,26 @@ void guarded(TObject* Sender, F&& f)
         f();
     } catch (...) {
         Application->HandleException(Sender);
+    }
+}
+
+// Where the errors of an adopted widget's control go instead of the
+// application's handler: its maker's own report. Empty: the handler.
+using ErrorReport = std::function<void(const std::string& Message)>;
+
+template <typename F>
+void guarded(TObject* Sender, const ErrorReport& Report, F&& f)
+{
+    if (!Report) {
+        guarded(Sender, std::forward<F>(f));
+        return;
+    }
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Report(e.what());
+    } catch (...) {
+        Report("Unknown exception");
     }
 }
 
@@ -62,7 +83,10 @@ inline QRect QtGeometry(int Left, int Top, int Width, int Height)
 // (the widget's is at most that, Qt cutting it at QWIDGETSIZE_MAX).
 class PaintSizeGuard final : public QObject {
 public:
-    PaintSizeGuard(QWidget* Widget, TControl* Control) : QObject(Widget), FControl(Control) {}
+    PaintSizeGuard(QWidget* Widget, TControl* Control, ErrorReport Report)
+        : QObject(Widget), FControl(Control), FReport(std::move(Report))
+    {
+    }
 
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -71,26 +95,39 @@ public:
         const int width = std::max(FControl->Width(), 0), height = std::max(FControl->Height(), 0);
         if (FitsPaintLimit(width, height))
             return false;
-        guarded(FControl, [&] { CheckPaintSize(FControl->DisplayName(), width, height); });
+        guarded(FControl, FReport, [&] { CheckPaintSize(FControl->DisplayName(), width, height); });
         return true;
     }
 
 private:
     TControl* FControl;
+    ErrorReport FReport;
 };
 
 // A native control that is one QWidget. The widget is owned here; it is
 // taken out of its Qt parent first so Qt never deletes it behind our back.
 // With a Control its painting is bounded by PaintSizeGuard.
+// An adopted widget stays its maker's: its parent, geometry, visibility and
+// life are the maker's own, and the framework's pushes of them do nothing.
 class NativeWidget : public NativeControl {
 public:
-    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr) : FWidget(Widget)
+    enum class Ownership { Owned, Adopted };
+
+    explicit NativeWidget(QWidget* Widget, TControl* Control = nullptr, Ownership Own = Ownership::Owned,
+                          ErrorReport Report = nullptr)
+        : FWidget(Widget), FAdopted(Own == Ownership::Adopted)
     {
-        if (Control != nullptr)
-            Widget->installEventFilter(new PaintSizeGuard(Widget, Control));
+        if (Control != nullptr) {
+            FGuard = new PaintSizeGuard(Widget, Control, std::move(Report));
+            Widget->installEventFilter(FGuard);
+        }
     }
     ~NativeWidget() override
     {
+        if (FAdopted) {
+            delete FGuard.data(); // it calls back the control, which goes now
+            return;
+        }
         if (FWidget) {
             // Once the application object is gone a widget can no longer
             // become a window of its own; deleting it still takes it out.
@@ -102,30 +139,43 @@ public:
 
     void SetParent(NativeControl* Parent) override
     {
+        if (FAdopted)
+            return;
         const bool visible = FVisible;
         FWidget->setParent(WidgetOf(Parent));
         FWidget->setVisible(visible && Parent != nullptr);
     }
     void SetBounds(int Left, int Top, int Width, int Height) override
     {
-        FWidget->setGeometry(QtGeometry(Left, Top, Width, Height));
+        if (!FAdopted)
+            FWidget->setGeometry(QtGeometry(Left, Top, Width, Height));
     }
     void SetVisible(bool Visible) override
     {
+        if (FAdopted)
+            return;
         FVisible = Visible;
         FWidget->setVisible(Visible && FWidget->parentWidget() != nullptr);
     }
-    void SetEnabled(bool Enabled) override { FWidget->setEnabled(Enabled); }
+    void SetEnabled(bool Enabled) override
+    {
+        // An adopted widget disabled with its Qt parent is not disabled on its own.
+        if (!FAdopted || FWidget->isEnabled() != Enabled)
+            FWidget->setEnabled(Enabled);
+    }
     void SetFontFrom(const ::TFont& Font) override { FWidget->setFont(QtFontFor(Font)); }
     void SetColor(std::int32_t) override {}
     void Update() override { FWidget->update(); }
     void Repaint() override { FWidget->repaint(); }
 
     QWidget* Widget() const { return FWidget; }
+    bool Adopted() const { return FAdopted; }
 
 private:
     QPointer<QWidget> FWidget;
+    QPointer<PaintSizeGuard> FGuard;
     bool FVisible = true;
+    bool FAdopted = false;
 };
 
 } // namespace kvt::backend

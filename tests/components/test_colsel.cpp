@@ -198,6 +198,34 @@ TEST_F(ColSelTest, SlotsSurviveALowerNumColors)
     EXPECT_EQ(sel->ItemIndex(), 0); // the lowest slot holding it
 }
 
+// A host selects a slot and writes slots as a program does: no events, no
+// renaming handler, values outside the slots ignored.
+TEST_F(ColSelTest, HostSelectsAndWritesSlotsWithoutEvents)
+{
+    int renames = 0;
+    sel->SetOnColorNameChange([&](TObject*, std::string&) { ++renames; });
+    sel->SetNumColors(20);
+    for (const int ignored : {0, 21, -3})
+        sel->SetSelSlot(ignored);
+    EXPECT_EQ(sel->SelSlot(), 1);
+    sel->SetSelSlot(11);
+    EXPECT_EQ(sel->SelSlot(), 11);
+    EXPECT_EQ(sel->ItemIndex(), 10);
+    EXPECT_EQ(sel->SelColor(), clLime);
+
+    sel->SetSlotColor(11, 0x8F3E00);
+    sel->SetSlotColor(60, clWindow); // named by its current value, kept as it is
+    for (const int ignored : {0, 256})
+        sel->SetSlotColor(ignored, clRed);
+    EXPECT_EQ(sel->SelColor(), 0x8F3E00);
+    EXPECT_EQ(sel->SlotName(11), "$008F3E00");
+    EXPECT_EQ(sel->SlotColor(60), clWindow);
+    EXPECT_EQ(sel->SlotName(60), "clWhite");
+    EXPECT_EQ(sel->SlotColor(1), clBlack);
+    EXPECT_EQ(renames, 0);
+    EXPECT_TRUE(events.empty());
+}
+
 // ---------------------------------------------------------------- item pixels
 
 constexpr TColor sentinel = clFuchsia;

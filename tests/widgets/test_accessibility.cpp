@@ -86,7 +86,7 @@ TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&w);
     QAccessibleInterface* combo = findRole(root, QAccessible::ComboBox);
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->object(), w.findChild<QComboBox*>());
+    EXPECT_EQ(combo->object(), &w);
     QAccessibleInterface* list = findRole(combo, QAccessible::List);
     ASSERT_NE(list, nullptr);
 
@@ -106,7 +106,8 @@ TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
     // A colour put into the selected slot renames the item as drawn.
     w.setColor(QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(names()[0], w.selector()->SlotName(1));
-    EXPECT_NE(names()[0], "clBlack");
+    EXPECT_EQ(names()[0], "$00563412");
+    EXPECT_EQ(combo->text(QAccessible::Value), QString("$00563412"));
 }
 
 } // namespace

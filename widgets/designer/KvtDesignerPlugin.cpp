@@ -51,7 +51,11 @@ public:
             this));
         FWidgets.append(new WidgetEntry<KvtColSelWidget>(
             QStringLiteral("KvtColSelWidget"), QStringLiteral("A drop-down list of colours"),
-            QStringLiteral("<ui language=\"c++\"><widget class=\"KvtColSelWidget\" name=\"colSel\"/></ui>"), this));
+            // A combo box to Designer; its items are its own, so Designer's item editor changes none.
+            QStringLiteral("<ui language=\"c++\"><widget class=\"KvtColSelWidget\" name=\"colSel\"/>"
+                           "<customwidgets><customwidget><class>KvtColSelWidget</class>"
+                           "<extends>QComboBox</extends></customwidget></customwidgets></ui>"),
+            this));
     }
 
     QList<QDesignerCustomWidgetInterface*> customWidgets() const override { return FWidgets; }
