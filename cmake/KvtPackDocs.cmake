@@ -2,8 +2,10 @@
 # headers, built by Doxygen, which fails on any undocumented public name.
 find_package(Doxygen QUIET)
 set(KVT_DOCS_OUTPUT_DIR ${PROJECT_BINARY_DIR}/docs)
-file(GLOB KVT_DOCS_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/components/*.h)
-list(APPEND KVT_DOCS_HEADERS ${PROJECT_SOURCE_DIR}/widgets/KvtProgBarWidget.h ${PROJECT_SOURCE_DIR}/widgets/KvtColSelWidget.h)
+# The headers the two libraries install.
+get_target_property(KVT_DOCS_HEADERS kvt_components HEADER_SET)
+get_target_property(widget_headers kvt_widgets HEADER_SET)
+list(APPEND KVT_DOCS_HEADERS ${widget_headers})
 list(JOIN KVT_DOCS_HEADERS " " KVT_DOCS_INPUT)
 if(DOXYGEN_FOUND)
   configure_file(docs/api/Doxyfile.in ${KVT_DOCS_OUTPUT_DIR}/Doxyfile @ONLY)
