@@ -85,8 +85,11 @@ void TColSel::SetSelColor(TColor Value)
         // the drawing shows the new one.
         FSlotColors[FSelSlot] = Value;
         std::string name = ColorToString(wanted);
+        const TComponentGuard alive(this);
         if (FOnColorNameChange)
             FOnColorNameChange(this, name);
+        if (!alive)
+            return;
         FSlotNames[FSelSlot] = name;
     }
     Refresh();

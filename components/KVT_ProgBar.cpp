@@ -133,8 +133,10 @@ void TProgBar::SetValue(double Value)
         return;
     const double old = FValue;
     FValue = Value;
+    const TComponentGuard alive(this); // the handler may free the bar
     valueChanged(old);
-    paintUnlessLoading();
+    if (alive)
+        paintUnlessLoading();
 }
 
 void TProgBar::valueChanged(double Old)
@@ -303,8 +305,10 @@ void TProgBar::Assign(TPersistent* Source)
     FOnShowValue = source->FOnShowValue;
     FTextVisible = source->FTextVisible;
     FTextFormat = source->FTextFormat; // how the text reads is part of the look; Busy is not
+    const TComponentGuard alive(this);
     valueChanged(oldValue);
-    Paint();
+    if (alive)
+        Paint();
 }
 
 void TProgBar::AssignTo(TPersistent* Dest)

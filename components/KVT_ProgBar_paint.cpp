@@ -222,8 +222,13 @@ void TProgBar::Paint()
     if (bandRows <= 0 || bandRows >= Height()) {
         bitmap.SetSizeUnfilled(Width(), Height());
         paintRows(canvas, g);
-        if (showsValueText())
-            drawValueText(canvas, placeValueText(canvas));
+        if (showsValueText()) {
+            const TComponentGuard alive(this); // OnShowValue may free the bar: the paint then ends
+            const ValueTextPlacement text = placeValueText(canvas);
+            if (!alive)
+                return;
+            drawValueText(canvas, text);
+        }
         Canvas()->Draw(0, 0, &bitmap);
         return;
     }
@@ -243,7 +248,10 @@ void TProgBar::Paint()
     std::optional<ValueTextPlacement> text;
     long long textTop = 0, textBottom = 0; // the rows of the text's band
     if (showsValueText()) {
+        const TComponentGuard alive(this);
         text = placeValueText(textBand.Canvas());
+        if (!alive)
+            return;
         const TRect bounds = textBand.Canvas()->TextBounds(text->X, text->Y, text->Text);
         if (!bounds.IsEmpty()) {
             const long long margin = bounds.Height();
@@ -499,8 +507,11 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
 {
     TAccessibleInfo info;
     info.Role = arProgressBar;
+    const TComponentGuard alive(this);
     if (FTextVisible)
         info.Name = ValueText();
+    if (!alive)
+        return info;
     info.HasValue = true;
     info.Value = FValue;
     info.Min = FMin;
@@ -527,7 +538,10 @@ TProgBar::ValueTextPlacement TProgBar::placeValueText(TCanvas* Canvas) const
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
 
     ValueTextPlacement placement;
+    const TComponentGuard alive(this);
     placement.Text = ValueText();
+    if (!alive)
+        return placement;
 
     // The anchor (TextPosX, TextPosY) lies half the text's height below its
     // top and, by the alignment, at its start, middle or end; the text's

@@ -89,16 +89,19 @@ void TProgBar::stepValue()
     const long double next = static_cast<long double>(FValue) + static_cast<long double>(FAutoIncStep);
     const double old = FValue;
     FValue = static_cast<double>(next);
+    const TComponentGuard alive(this);
     valueChanged(old);
-    Paint();
+    if (alive)
+        Paint();
 }
 
 void TProgBar::TimerTick()
 {
     if (FStartPhase)
-        beginRepeating(); // the start delay is over
+        beginRepeating();              // the start delay is over
+    const TComponentGuard alive(this); // a handler of the step may free the bar
     stepValue();
-    if (FOnAutoInc)
+    if (alive && FOnAutoInc)
         FOnAutoInc(this);
 }
 

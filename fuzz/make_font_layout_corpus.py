@@ -70,6 +70,31 @@ def gdef(class_def):
     return u16(1, 0, 12, 0, 0, 0) + class_def
 
 
+def repeated_offsets(repeats, first, last):
+    """One feature naming one lookup, that lookup naming one subtable, its
+    coverage holding one range: each repeats times, quadratic to follow
+    name by name."""
+    scripts = u16(1) + b"latn" + u16(8) + u16(4, 0) + u16(0, 0xFFFF, 1, 0)
+    features = u16(1) + b"ccmp" + u16(8) + u16(0, repeats) + u16(*([0] * repeats))
+    lookups = u16(1, 4) + u16(1, 0, repeats) + u16(*([6 + 2 * repeats] * repeats))
+    lookups += u16(1, 6, 0) + u16(2, repeats) + u16(first, last, 0) * repeats
+    header = u16(1, 0, 10, 10 + len(scripts), 10 + len(scripts) + len(features))
+    return header + scripts + features + lookups
+
+
+def overlapping_coverages(count):
+    """Count subtables naming Count coverages that start one range apart in
+    one run of ranges, each reading Count of them."""
+    scripts = u16(1) + b"latn" + u16(8) + u16(4, 0) + u16(0, 0xFFFF, 1, 0)
+    features = u16(1) + b"ccmp" + u16(8) + u16(0, 1, 0)
+    subtables, ranges = 6 + 2 * count, 6 + 8 * count
+    lookups = u16(1, 4) + u16(1, 0, count) + u16(*[subtables + 6 * i for i in range(count)])
+    lookups += b"".join(u16(1, ranges - subtables, 0) for i in range(count))
+    lookups += u16(2, count, 2) * (2 * count)
+    header = u16(1, 0, 10, 10 + len(scripts), 10 + len(scripts) + len(features))
+    return header + scripts + features + lookups
+
+
 def seed(gsub=b"", gpos=b"", gdef_table=b""):
     return u16(len(gsub), len(gpos)) + gsub + gpos + gdef_table
 
@@ -88,6 +113,9 @@ SEEDS = {
     "all_three": seed(layout([("liga", [0])], [(4, ligatures(coverage(4)))]),
                       layout([("dist", [0])], [(2, pairs(coverage(255, 256)))]), gdef(u16(1, 8, 1, 3))),
     "variations": seed(u16(1, 1, 14, 0, 0) + struct.pack(">I", 20) + bytes(8)),
+    # Names repeated many times over, and structures that overlap: bounded work.
+    "repeated_offsets": seed(repeated_offsets(2000, 0, 0xFFFF)),
+    "overlapping_coverages": seed(overlapping_coverages(200)),
 }
 
 

@@ -44,13 +44,27 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
-    FComponentState.Include(csDestroying);
+    Destroying();
     DestroyComponents();
     if (FOwner != nullptr)
         FOwner->removeComponent(this);
 }
 
-void TComponent::Destroying() { FComponentState.Include(csDestroying); }
+void TComponent::Destroying()
+{
+    FComponentState.Include(csDestroying);
+    if (FAlive)
+        *FAlive = false;
+}
+
+TComponentGuard::TComponentGuard(const TComponent* Component)
+{
+    if (Component == nullptr)
+        return;
+    if (!Component->FAlive)
+        Component->FAlive = std::make_shared<bool>(!Component->FComponentState.Contains(csDestroying));
+    FAlive = Component->FAlive;
+}
 
 void TComponent::DestroyComponents()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,22 @@ private:
     std::string FName;
     int FTag = 0;
     TComponentState FComponentState;
+    // Shared with the guards made for this component; false once it goes away.
+    mutable std::shared_ptr<bool> FAlive;
+    friend class TComponentGuard;
+};
+
+// Tells whether a component still exists, as QPointer does for a QObject. A
+// handler may free the component whose code called it (or the form that owns
+// it): that code takes a guard before the call and stops if it is gone after.
+class KVT_PLATFORM_EXPORT TComponentGuard {
+public:
+    explicit TComponentGuard(const TComponent* Component);
+    bool Alive() const { return FAlive && *FAlive; }
+    explicit operator bool() const { return Alive(); }
+
+private:
+    std::shared_ptr<const bool> FAlive;
 };
 
 // ---------------------------------------------------------------- strings

@@ -525,8 +525,12 @@ void TSurfaceOwner::Update()
         auto* control = dynamic_cast<TGraphicControl*>(FControl->Controls(i));
         if (control == nullptr || !(control->Visible() || control->ComponentState().Contains(csDesigning)))
             continue;
-        if (!intersect(control->BoundsRect(), area).IsEmpty())
-            control->Paint();
+        if (intersect(control->BoundsRect(), area).IsEmpty())
+            continue;
+        const TComponentGuard alive(FControl); // a control's handler may free the form
+        control->Paint();
+        if (!alive)
+            return;
     }
     SurfaceChanged(area);
 }

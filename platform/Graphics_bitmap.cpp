@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "backend/Backend.h"
 
@@ -150,6 +153,19 @@ kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Si
                       (Error != 0 ? ": " + std::string(std::strerror(Error)) : ""));
 }
 
+// A file descriptor for one call, closed on every way out.
+struct OpenFile {
+    explicit OpenFile(const std::string& Name) : Fd(::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~OpenFile()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    const int Fd;
+};
+
 } // namespace
 
 void CheckPaintSize(std::string_view What, int Width, int Height)
@@ -162,25 +178,37 @@ void CheckPaintSize(std::string_view What, int Width, int Height)
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
     // A bitmap of MaxPixels with its headers; anything longer is no picture we take.
-    constexpr std::streamoff maxFileSize = MaxPixels * 4 + 4096;
+    constexpr long long maxFileSize = MaxPixels * 4 + 4096;
     if (FileName.empty())
         cannotOpen(FileName, ENOENT);
-    errno = 0;
-    std::ifstream file(FileName, std::ios::binary);
-    if (!file)
+    // Opened without waiting, so that a FIFO or a device named as a picture
+    // is refused at once instead of hanging the open or the read.
+    const OpenFile file(FileName);
+    const int fd = file.Fd;
+    if (fd < 0)
         cannotOpen(FileName, errno);
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
         cannotOpen(FileName, errno);
+    if (!S_ISREG(status.st_mode))
+        throw EFOpenError(Format(msg::FOpenError, {FileName}) + ": not a regular file");
+    const long long size = status.st_size;
     if (size > maxFileSize)
         throw EInvalidGraphic("Bitmap image \"" + FileName + "\" is not valid: file of " + std::to_string(size) +
                               " bytes is larger than any bitmap that may be loaded");
-    file.seekg(0, std::ios::beg);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    errno = 0;
-    if (!file.read(reinterpret_cast<char*>(data.data()), size))
-        cannotOpen(FileName, errno);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotOpen(FileName, errno);
+        if (got == 0)
+            break; // cut short since fstat: decoded as far as it goes
+        done += static_cast<std::size_t>(got);
+    }
+    data.resize(done);
     kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
     touched();
     FScale = 1; // one file pixel a pixel

@@ -2,13 +2,15 @@
 # Builds the libFuzzer targets (the fuzz preset: clang, ASan + UBSan) and runs
 # each one for a bounded time, starting from a scratch copy of its seed corpus
 # (fuzz/corpus/<name without fuzz_>), so the checked-in corpus never changes.
-# Fails when any target crashes, leaks, times out or runs out of memory; the
-# inputs that did it are kept in build/fuzz/artifacts/.
+# Fails when any target crashes, leaks, runs out of memory or takes longer
+# than unit_timeout seconds over one input; the inputs that did it are kept
+# in build/fuzz/artifacts/.
 #
 #   bash scripts/fuzz.sh [SECONDS]   # seconds per target, default 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+unit_timeout=10 # every reader's work is bounded by its input: no input takes this long
 case "$seconds" in
   '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
 esac
@@ -41,7 +43,7 @@ for target in build/fuzz/fuzz/fuzz_*; do
     cp -R "fuzz/corpus/${name#fuzz_}/." "$corpus/"
   fi
   echo "== $name: ${seconds}s from $(find "$corpus" -type f | wc -l) seed inputs"
-  "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$target" "$corpus" -max_total_time="$seconds" -timeout="$unit_timeout" -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/$name-" -print_final_stats=1 >"$work/$name.log" 2>&1 &
   names+=("$name")
   pids+=($!)

@@ -76,6 +76,17 @@ mutants=(
   'platform/qt/QtComboBox.cpp|s/if \(List == nullptr\)\n\s*return nullptr;/return nullptr;/|the selector widget'"'"'s errors pop up a message box'
   'platform/qt/QtWidgets.h|s/if \(!FAdopted\)\n(\s*)FWidget->setGeometry/if (true)\n$1FWidget->setGeometry/|the selector widget jumps to its parent'"'"'s corner when the selector is sized'
   'platform/qt/QtComboBox.cpp|s/emit combo->currentIndexChanged\(combo->currentIndex\(\)\);/(void)combo;/|setColor on the selector widget raises no currentIndexChanged'
+  'platform/qt/Backend.cpp|s/Header.TopDown \? row : h - 1 - row/h - 1 - row/|a top-down bitmap file shown upside down'
+  'platform/qt/Backend.cpp|s/\(8 - bpp - bit % 8\)/(bit % 8)/|1- and 4-bit pictures with the pixels of each byte in the wrong order'
+  'platform/qt/Backend.cpp|s/for \(std::size_t i = 0; i < count; \+\+i\) \{\n(\s*)const std::uint8_t\* p = Data \+ start/for (std::size_t i = 0; i + 1 < count; ++i) {\n$1const std::uint8_t* p = Data + start/|the last palette entry read as black'
+  'platform/qt/Backend.cpp|s/Header.HeaderSize == 12 \? 3 : 4;/4;/|an OS\/2 bitmap'"'"'s 3-byte palette read as 4-byte entries'
+  'components/KVT_ProgBar_paint.cpp|s/case dirDownward: G.barTop = G.innerTop \+ offset, G.barBottom = G.barTop \+ blockLength; break;/case dirDownward: G.barBottom = G.innerBottom - offset, G.barTop = G.barBottom - blockLength; break;/|a downward busy bar'"'"'s block starts at the bottom'
+  'components/KVT_Colsel.cpp|s/slot <= FNumColors && found == 0/slot < FNumColors \&\& found == 0/|the selector cannot select its last offered colour and overwrites the selected slot'
+  'widgets/KvtProgBarWidget.cpp|s/if \(Value >= Upward && Value <= Rightward\)/if (Value >= Upward \&\& Value < Rightward)/|setDirection(Rightward) ignored by the widget'
+  'platform/Graphics_stretch.cpp|s/\(Graphic->Width\(\)\) \* Graphic->Scale\(\);\n(\s*)const long long sh = static_cast<long long>\(Graphic->Height\(\)\) \* Graphic->Scale\(\);/(Graphic->Width());\n$1const long long sh = static_cast<long long>(Graphic->Height());/|a scale-2 picture stretched as if it were scale 1'
+  'widgets/KvtProgBarWidget.cpp|s/if \(QAccessible::isActive\(\)\) \{\n\s*QAccessibleValueChangeEvent event\(this, now\);\n\s*QAccessible::updateAccessibility\(&event\);\n\s*\}\n//|no accessibility event when the bar'"'"'s value changes'
+  'platform/qt/OpenTypeLayout.cpp|s/if \(!R.FirstVisit\(At, visitSubtable \+ Type\)\)\n\s*return;\n//|a font naming one subtable many times is read as often'
+  'platform/qt/OpenTypeLayout.cpp|s/if \(FWork.Reads >= FWork.Budget\) \{/if (false) {/|a font whose structures overlap is read without end'
 )
 
 selected=("$@")

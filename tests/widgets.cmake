@@ -16,6 +16,28 @@ add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
 set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
+# Scale factors that give rectangles with edges at INT_MAX and a ratio of 0
+# or NaN; and once at 1.
+foreach(factor 1 0 nan 1e-300)
+  add_test(NAME widgets.scale_factor_${factor} COMMAND widget_tests --gtest_filter=OddScale.*)
+  set_tests_properties(widgets.scale_factor_${factor} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}")
+endforeach()
+
+# The accessibility tests once more where a screen reader's bus listens, so
+# that the events the widgets send are seen.
+find_program(XVFB Xvfb)
+find_program(DBUS_RUN_SESSION dbus-run-session)
+find_program(AT_SPI_BUS_LAUNCHER at-spi-bus-launcher PATHS /usr/libexec /usr/lib/at-spi2-core)
+if(XVFB AND DBUS_RUN_SESSION AND AT_SPI_BUS_LAUNCHER)
+  add_test(NAME widgets.accessibility_events
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/widgets/accessibility_session.sh $<TARGET_FILE:widget_tests>
+                   ${AT_SPI_BUS_LAUNCHER})
+  set_tests_properties(widgets.accessibility_events PROPERTIES FAIL_REGULAR_EXPRESSION "SKIPPED" TIMEOUT 120)
+else()
+  message(STATUS "Accessibility events untested: needs Xvfb, dbus-run-session and at-spi-bus-launcher")
+endif()
+
 # The example program starts, shows its window and saves it.
 if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   add_test(NAME examples.qt-app COMMAND qt-app --screenshot ${CMAKE_CURRENT_BINARY_DIR}/qt-app.png)

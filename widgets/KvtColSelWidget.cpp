@@ -287,8 +287,10 @@ void KvtColSelWidget::paintEvent(QPaintEvent* event)
 void KvtColSelWidget::resizeEvent(QResizeEvent* event)
 {
     QComboBox::resizeEvent(event);
-    if (d->selector)
-        d->selector->SetBounds(0, 0, width(), height());
+    if (d->selector) {
+        const QSize size = kvt::backend::QtSize(this);
+        d->selector->SetBounds(0, 0, size.width(), size.height());
+    }
 }
 
 void KvtColSelWidget::changeEvent(QEvent* event)

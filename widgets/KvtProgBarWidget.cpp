@@ -144,9 +144,10 @@ QSize KvtProgBarWidget::minimumSizeHint() const
 void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const QSize size = kvt::backend::QtSize(this);
     write([&] {
-        FHost->SetBounds(0, 0, width(), height());
-        FBar->SetBounds(0, 0, width(), height());
+        FHost->SetBounds(0, 0, size.width(), size.height());
+        FBar->SetBounds(0, 0, size.width(), size.height());
     });
 }
 

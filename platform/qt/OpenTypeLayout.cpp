@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <unordered_set>
 #include <utility>
 
 namespace kvt::backend {
@@ -43,12 +44,18 @@ bool featureOffByDefault(std::uint32_t Tag)
     return std::binary_search(offFeatures.begin(), offFeatures.end(), Tag);
 }
 
-// Big-endian reads that turn a read past the end into a failure of the whole.
+// Big-endian reads that turn a read past the end, or a read over the work
+// budget, into a failure of the whole.
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> Data) : FData(Data) {}
+    Reader(std::span<const std::uint8_t> Data, LayoutWork& Work) : FData(Data), FWork(Work) {}
     std::uint16_t U16(std::size_t At)
     {
+        if (FWork.Reads >= FWork.Budget) {
+            FOk = false;
+            return 0;
+        }
+        ++FWork.Reads;
         if (At > FData.size() || FData.size() - At < 2) {
             FOk = false;
             return 0;
@@ -59,16 +66,32 @@ public:
     bool Empty() const { return FData.empty(); }
     bool Ok() const { return FOk; }
     void Fail() { FOk = false; }
+    // Whether the structure at At is read here for the first time. Tables
+    // may point at one structure many times over; it marks the same glyphs
+    // each time, so it is read once.
+    bool FirstVisit(std::size_t At, std::uint32_t Kind)
+    {
+        if (At >= FData.size() || At > 0xFFFFFFFF)
+            return true; // its read fails
+        return FVisited.insert(std::uint64_t{Kind} << 32 | At).second;
+    }
 
 private:
     std::span<const std::uint8_t> FData;
+    LayoutWork& FWork;
+    std::unordered_set<std::uint64_t> FVisited;
     bool FOk = true;
 };
 
+// The kinds of structure FirstVisit tells apart at one offset.
+enum VisitKind : std::uint32_t { visitCoverage, visitFeature, visitScript, visitLanguage, visitLookup, visitSubtable };
+
 // The caller's glyphs in glyph order, each with its place in the caller's list.
+// A range costs a search, whatever it spans: the ranges are summed into
+// starts and ends over the sorted glyphs and only resolved at the end.
 class Marks {
 public:
-    explicit Marks(std::span<const std::uint16_t> Glyphs) : FMarked(Glyphs.size(), false)
+    explicit Marks(std::span<const std::uint16_t> Glyphs) : FOpened(Glyphs.size() + 1, 0)
     {
         for (std::size_t i = 0; i < Glyphs.size(); ++i)
             FByGlyph.emplace_back(Glyphs[i], i);
@@ -76,27 +99,39 @@ public:
     }
     void Range(std::uint32_t First, std::uint32_t Last)
     {
-        if (First > 0xFFFF)
+        if (First > 0xFFFF || First > Last)
             return;
-        auto it = std::lower_bound(FByGlyph.begin(), FByGlyph.end(),
-                                   std::pair<std::uint16_t, std::size_t>(static_cast<std::uint16_t>(First), 0));
-        for (; it != FByGlyph.end() && it->first <= Last; ++it)
-            FMarked[it->second] = true;
+        const auto below = [](const std::pair<std::uint16_t, std::size_t>& Entry, std::uint32_t Glyph) {
+            return Entry.first < Glyph;
+        };
+        const auto begin = std::lower_bound(FByGlyph.begin(), FByGlyph.end(), First, below);
+        const auto end = std::lower_bound(begin, FByGlyph.end(), std::min<std::uint32_t>(Last, 0xFFFF) + 1, below);
+        if (begin == end)
+            return;
+        ++FOpened[static_cast<std::size_t>(begin - FByGlyph.begin())];
+        --FOpened[static_cast<std::size_t>(end - FByGlyph.begin())];
     }
     std::vector<bool> Result(bool Everything)
     {
-        if (Everything)
-            std::fill(FMarked.begin(), FMarked.end(), true);
-        return std::move(FMarked);
+        std::vector<bool> marked(FByGlyph.size(), Everything);
+        long long open = 0;
+        for (std::size_t i = 0; i < FByGlyph.size(); ++i) {
+            open += FOpened[i];
+            if (open > 0)
+                marked[FByGlyph[i].second] = true;
+        }
+        return marked;
     }
 
 private:
     std::vector<std::pair<std::uint16_t, std::size_t>> FByGlyph;
-    std::vector<bool> FMarked;
+    std::vector<long long> FOpened; // ranges that start minus ranges that end at each sorted glyph
 };
 
 void markCoverage(Reader& R, std::size_t At, Marks& M)
 {
+    if (!R.FirstVisit(At, visitCoverage))
+        return;
     const std::uint16_t format = R.U16(At);
     const std::uint16_t count = R.U16(At + 2);
     if (format == 1) {
@@ -118,6 +153,8 @@ void markCoverage(Reader& R, std::size_t At, Marks& M)
 void markSubtable(Reader& R, bool Gpos, std::uint16_t Type, std::size_t At, Marks& M, bool InExtension)
 {
     const std::uint16_t extension = Gpos ? 9 : 7, context = Gpos ? 7 : 5, chained = Gpos ? 8 : 6;
+    if (!R.FirstVisit(At, visitSubtable + Type))
+        return;
     const std::uint16_t format = R.U16(At);
     if (Type == extension) {
         if (InExtension || format != 1)
@@ -151,9 +188,9 @@ void markSubtable(Reader& R, bool Gpos, std::uint16_t Type, std::size_t At, Mark
     markCoverage(R, At + coverage, M);
 }
 
-void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, bool& Ok)
+void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, bool& Ok, LayoutWork& Work)
 {
-    Reader r(Table);
+    Reader r(Table, Work);
     if (r.Empty())
         return;
     const std::uint16_t major = r.U16(0), minor = r.U16(2);
@@ -172,10 +209,12 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
     const std::size_t scriptCount = scripts == 0 ? 0 : r.U16(scripts);
     for (std::size_t i = 0; i < scriptCount && r.Ok(); ++i) {
         const std::size_t script = scripts + r.U16(scripts + 6 + 6 * i);
+        if (!r.FirstVisit(script, visitScript))
+            continue;
         const std::size_t defaultSystem = r.U16(script), systemCount = r.U16(script + 2);
         for (std::size_t k = 0; k <= systemCount && r.Ok(); ++k) {
             const std::size_t offset = k == systemCount ? defaultSystem : r.U16(script + 8 + 6 * k);
-            if (offset == 0)
+            if (offset == 0 || !r.FirstVisit(script + offset, visitLanguage))
                 continue;
             const std::uint16_t required = r.U16(script + offset + 2);
             if (required == 0xFFFF)
@@ -193,6 +232,8 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
         if (!featureOn[i])
             continue;
         const std::size_t feature = features + r.U16(features + 6 + 6 * i);
+        if (!r.FirstVisit(feature, visitFeature))
+            continue;
         const std::size_t indexCount = r.U16(feature + 2);
         for (std::size_t k = 0; k < indexCount && r.Ok(); ++k) {
             const std::uint16_t index = r.U16(feature + 4 + 2 * k);
@@ -206,6 +247,8 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
         if (!lookupOn[i])
             continue;
         const std::size_t lookup = lookups + r.U16(lookups + 2 + 2 * i);
+        if (!r.FirstVisit(lookup, visitLookup))
+            continue;
         const std::uint16_t type = r.U16(lookup);
         const std::size_t subtableCount = r.U16(lookup + 4);
         for (std::size_t k = 0; k < subtableCount && r.Ok(); ++k)
@@ -214,9 +257,9 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
     Ok = Ok && r.Ok();
 }
 
-void markGdefMarks(std::span<const std::uint8_t> Table, Marks& M, bool& Ok)
+void markGdefMarks(std::span<const std::uint8_t> Table, Marks& M, bool& Ok, LayoutWork& Work)
 {
-    Reader r(Table);
+    Reader r(Table, Work);
     if (r.Empty())
         return;
     if (r.U16(0) != 1) {
@@ -246,14 +289,25 @@ void markGdefMarks(std::span<const std::uint8_t> Table, Marks& M, bool& Ok)
 
 } // namespace
 
-std::vector<bool> LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs)
+std::vector<bool> LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs, LayoutWork* Work)
 {
+    LayoutWork work;
+    work.Budget = LayoutReadBudget(Tables);
     Marks marks(Glyphs);
     bool ok = true;
-    markLayoutTable(Tables.Gsub, false, marks, ok);
-    markLayoutTable(Tables.Gpos, true, marks, ok);
-    markGdefMarks(Tables.Gdef, marks, ok);
+    markLayoutTable(Tables.Gsub, false, marks, ok, work);
+    markLayoutTable(Tables.Gpos, true, marks, ok, work);
+    markGdefMarks(Tables.Gdef, marks, ok, work);
+    if (Work)
+        *Work = work;
     return marks.Result(!ok);
+}
+
+std::size_t LayoutReadBudget(const LayoutTables& Tables)
+{
+    // Read once each, a table's structures take about one read per two
+    // bytes; structures that overlap may take more, up to twice that here.
+    return Tables.Gsub.size() + Tables.Gpos.size() + Tables.Gdef.size() + 1024;
 }
 
 } // namespace kvt::backend

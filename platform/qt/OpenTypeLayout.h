@@ -2,6 +2,7 @@
 // Which glyphs a font's OpenType layout may change when Qt shapes text.
 // Free of Qt: it reads the tables' bytes, whoever fetched them.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,8 +24,14 @@ struct LayoutTables {
 // as a mark (HarfBuzz zeroes a mark's advance). A glyph outside all of these
 // keeps, in any run, the glyph and advance it has alone. Tables that cannot be
 // read through, or that carry variations, mark every glyph. The work is bounded
-// by the tables' size.
-KVT_PLATFORM_INTERNAL std::vector<bool> LayoutMayChange(const LayoutTables& Tables,
-                                                        std::span<const std::uint16_t> Glyphs);
+// by the tables' size: each structure is read once however often it is named,
+// and past LayoutReadBudget reads every glyph counts as marked.
+struct LayoutWork {
+    std::size_t Reads = 0;  // 16-bit reads made
+    std::size_t Budget = 0; // the reads allowed
+};
+KVT_PLATFORM_INTERNAL std::vector<bool>
+LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs, LayoutWork* Work = nullptr);
+KVT_PLATFORM_INTERNAL std::size_t LayoutReadBudget(const LayoutTables& Tables);
 
 } // namespace kvt::backend

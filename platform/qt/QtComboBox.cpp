@@ -40,8 +40,7 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorRepo
     if (part.isEmpty())
         return;
     // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
-    const qreal ratio = Painter->device()->devicePixelRatioF();
-    const int scale = ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
+    const int scale = QtDeviceScale(Painter->device()->devicePixelRatioF());
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
     if (!FitsPaintLimit(deviceW, deviceH)) {
         guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });

@@ -74,8 +74,11 @@ protected:
         if (QAccessible::isActive())
             NameByLabels(FForm);
         QPainter p(this);
-        const int scale = FForm->Surface()->Scale();
-        const QRect r = e->rect();
+        const TBitmap* surface = FForm->Surface();
+        const int scale = surface->Scale();
+        const QRect r = e->rect() & QRect(0, 0, surface->Width(), surface->Height());
+        if (r.isEmpty())
+            return;
         p.drawImage(r.topLeft(), SurfaceImage(FForm->Surface()),
                     QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
     }
@@ -214,14 +217,15 @@ public:
                 Qt::WindowSystemMenuHint;
         FWidget->setWindowFlags(flags);
         if (Fixed)
-            FWidget->setFixedSize(FWidget->size());
+            FWidget->setFixedSize(QtSize(FWidget));
     }
     void Show(bool CenterOnScreen) override
     {
         if (CenterOnScreen) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect avail = screen->availableGeometry();
-                FWidget->move(avail.center() - QPoint(FWidget->width() / 2, FWidget->height() / 2));
+                const QSize size = QtSize(FWidget);
+                FWidget->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
             }
         }
         // Tab follows TabOrder, not the order in which the widgets were made.
@@ -239,9 +243,10 @@ public:
     {
         // The same limit as the form's surface, checked before Qt allocates
         // the shot's device pixels.
-        const qreal ratio = FWidget->devicePixelRatioF();
-        CheckPaintSize("Form window", kvt::SatInt(static_cast<long long>(std::ceil(FWidget->width() * ratio))),
-                       kvt::SatInt(static_cast<long long>(std::ceil(FWidget->height() * ratio))));
+        const qreal ratio = QtDeviceRatio(FWidget->devicePixelRatioF());
+        const QSize size = QtSize(FWidget);
+        CheckPaintSize("Form window", kvt::SatInt(static_cast<long long>(std::ceil(size.width() * ratio))),
+                       kvt::SatInt(static_cast<long long>(std::ceil(size.height() * ratio))));
         const QImage image = FWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         DecodedImage out;
         out.Width = image.width();
@@ -253,12 +258,7 @@ public:
         return out;
     }
 
-    int DeviceScale() const override
-    {
-        // Fractional ratios round down; Qt scales what is left over.
-        const qreal ratio = FWidget->devicePixelRatioF();
-        return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
-    }
+    int DeviceScale() const override { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
     QWidget* Widget() const { return FWidget; }
 

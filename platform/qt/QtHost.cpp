@@ -31,12 +31,7 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-int WidgetSurface::SurfaceDeviceScale() const
-{
-    // Fractional ratios round down; Qt scales what is left over.
-    const qreal ratio = FWidget->devicePixelRatioF();
-    return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
-}
+int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
 {

@@ -2,6 +2,7 @@
 // Shared pieces of the backend's widgets. Included only inside this folder.
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,34 @@ inline QRect QtGeometry(int Left, int Top, int Width, int Height)
     constexpr int farthest = 1 << 30;
     return {std::clamp(Left, -farthest, farthest), std::clamp(Top, -farthest, farthest),
             std::clamp(Width, 0, QWIDGETSIZE_MAX), std::clamp(Height, 0, QWIDGETSIZE_MAX)};
+}
+
+// A rectangle's size from its edges, each side within 0..QWIDGETSIZE_MAX.
+// With a scale factor of 0 or NaN Qt hands out rectangles whose far edge is
+// at INT_MAX, where its own width() and height() overflow.
+inline QSize QtSize(const QRect& R)
+{
+    const auto side = [](int First, int Last) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(Last) - First + 1, 0, QWIDGETSIZE_MAX));
+    };
+    return {side(R.left(), R.right()), side(R.top(), R.bottom())};
+}
+inline QSize QtSize(const QWidget* Widget) { return QtSize(Widget->geometry()); }
+
+// A device pixel ratio as the framework takes it: a finite number within
+// 1/64..64; anything else (0, NaN, infinities) counts as 1.
+inline qreal QtDeviceRatio(qreal Ratio)
+{
+    if (!std::isfinite(Ratio) || Ratio <= 0)
+        return 1;
+    return std::clamp<qreal>(Ratio, 1.0 / 64, 64);
+}
+// The whole device scale a surface takes for Ratio: fractions round down,
+// Qt scales what is left over.
+inline int QtDeviceScale(qreal Ratio)
+{
+    const qreal ratio = QtDeviceRatio(Ratio);
+    return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
 }
 
 // Qt's styles paint a control's face through pixmaps of its whole size, so a

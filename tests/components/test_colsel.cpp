@@ -103,6 +103,7 @@ TEST_F(ColSelTest, SelColorSearchesTheOfferedSlotsElseReplacesTheSelectedOne)
         {"FixedColourFound", 20, {}, clLime, keep, 10, clLime, "clLime", ""},
         {"SystemColourMatchesItsCurrentValue", 20, {}, clWindowText, keep, 0, clBlack, "clBlack", ""},
         {"LowestMatchingSlotWins", 47, {}, clBtnFace, keep, 8, clSilver, "clSilver", ""},
+        {"LastOfferedSlotIsFound", 20, {}, clMedGray, keep, 19, clMedGray, "clMedGray", ""},
         {"NotFoundReplacesSelectedSlot", 20, {clLime}, 0x8F3E00, none, 10, 0x8F3E00, "$008F3E00", ""},
         {"HandlerSeesProposedName", 20, {clLime}, 0x8F3E00, keep, 10, 0x8F3E00, "$008F3E00", "$008F3E00"},
         {"HandlerRenames", 20, {clLime}, 0x8F3E00, rename, 10, 0x8F3E00, "Rust", "$008F3E00"},

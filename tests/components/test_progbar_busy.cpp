@@ -181,6 +181,40 @@ TEST_F(BarBusy, BlockTravelsUpwardFromTheBottom)
     // clang-format on
 }
 
+TEST_F(BarBusy, BlockTravelsDownwardFromTheTop)
+{
+    smallBar(3, 15);
+    bar->SetDirection(dirDownward);
+    bar->SetBusy(true);
+    const auto step0 = map();
+    steps(3);
+    const auto step3 = map();
+    steps(47);
+    const auto step50 = map();
+    steps(3);
+    const auto step53 = map();
+    // clang-format off
+    EXPECT_PIXELS(sideBySide({step0, step3, step50, step53}),
+                  "##### ##### ##### #####",
+                  "#MMM# #MMM# #MMM# #MMM#",
+                  "#MCM# #MBM# #MBM# #MBM#",
+                  "#MCM# #MCM# #MBM# #MBM#",
+                  "#MCM# #MCM# #MBM# #MBM#",
+                  "#MBM# #MCM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MBM#",
+                  "#MBM# #MBM# #MBM# #MCM#",
+                  "#MBM# #MBM# #MCM# #MCM#",
+                  "#MBM# #MBM# #MCM# #MCM#",
+                  "#MBM# #MBM# #MCM# #MBM#",
+                  "#MMM# #MMM# #MMM# #MMM#",
+                  "##### ##### ##### #####");
+    // clang-format on
+}
+
 // The grid keeps the places a bar gives it; the block moves under it.
 TEST_F(BarBusy, GridLinesCrossTheBlockWhereTheBarWouldHaveThem)
 {

@@ -1,12 +1,17 @@
 // Windows bitmap files of every depth and compression load; cut files do not.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <Graphics.h>
 
@@ -19,6 +24,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr TColor RGB(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 
+// Every corpus file that loads shows what Qt's own reader shows, pixel for
+// pixel: row order, the order of pixels in a byte, palettes of either header.
 TEST(BitmapFiles, EveryDepthAndCompressionLoads)
 {
     const std::filesystem::path folder = std::filesystem::path(KVT_SOURCE_DIR) / "fuzz" / "corpus" / "bitmap";
@@ -30,11 +37,36 @@ TEST(BitmapFiles, EveryDepthAndCompressionLoads)
             EXPECT_THROW(bitmap.LoadFromFile(entry.path().string()), EInvalidGraphic) << name;
             continue;
         }
-        EXPECT_NO_THROW(bitmap.LoadFromFile(entry.path().string())) << name;
-        EXPECT_GT(bitmap.Width(), 0) << name;
+        ASSERT_NO_THROW(bitmap.LoadFromFile(entry.path().string())) << name;
+        const QImage qt(QString::fromStdString(entry.path().string()), "BMP");
+        ASSERT_FALSE(qt.isNull()) << name;
+        ASSERT_EQ(bitmap.Width(), qt.width()) << name;
+        ASSERT_EQ(bitmap.Height(), qt.height()) << name;
+        // Qt leaves the pixels run-length data does not write as it finds
+        // them (this reader makes them black), and widens 5- and 6-bit
+        // channels by a shift (this reader repeats the high bits).
+        const bool runLength = name.find("rle") != std::string::npos;
+        const int channelMask = name.rfind("16bpp", 0) == 0 ? 0xF8 : 0xFF;
+        std::string differences;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                const QRgb want = qt.pixel(x, y);
+                const TColor got = bitmap.Canvas()->Pixels(x, y);
+                if (runLength && got == clBlack)
+                    continue;
+                const auto masked = [channelMask](int R, int G, int B) {
+                    return RGB(R & channelMask, G & channelMask, B & channelMask);
+                };
+                if (masked(got & 0xFF, got >> 8 & 0xFF, got >> 16 & 0xFF) !=
+                    masked(qRed(want), qGreen(want), qBlue(want)))
+                    differences += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        // Qt carries a run past the row's end on into the next row; this reader drops it.
+        const std::map<std::string, std::string> known{{"8bpp_rle8_delta.bmp", " (0,2)"}};
+        EXPECT_EQ(differences, known.contains(name) ? known.at(name) : "") << name << ": pixels unlike Qt's";
         ++loaded;
     }
-    EXPECT_GE(loaded, 10);
+    EXPECT_GE(loaded, 15);
 }
 
 void put16(Bytes& B, std::size_t At, std::uint32_t V)
@@ -223,6 +255,28 @@ TEST(BitmapFiles, LoadErrorsNameTheFileAndTheReason)
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), "Bitmap image \"" + cut.Path() + "\" is not valid: bitmap data ends early");
     }
+}
+
+// Only a regular file is read: a FIFO with no writer would block the open
+// and the read for good, a device never ends.
+TEST(BitmapFiles, SpecialFilesAreRefusedWithoutWaiting)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("kvt_test_" + std::to_string(::getpid()) + "_fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    for (const std::string& name : {fifo.string(), folder, std::string("/dev/zero"), std::string("/dev/null")}) {
+        TBitmap bitmap;
+        bitmap.SetSize(2, 1);
+        try {
+            bitmap.LoadFromFile(name);
+            ADD_FAILURE() << name << ": loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\": not a regular file");
+        }
+        EXPECT_EQ(bitmap.Width(), 2) << name;
+    }
+    std::filesystem::remove(fifo);
 }
 
 // A side beyond the limit is named alone: with SetWidth the height is still

@@ -130,6 +130,22 @@ TEST(Canvas, DrawCopiesAndStretchDrawScales)
     EXPECT_PIXELS(m.map(), "......", "......", "......", "GGKK..", "GGKK..");
 }
 
+// A picture of scale 2 holds two device pixels a side for each of its
+// pixels; stretched, it is sampled across all of them.
+TEST(Canvas, StretchDrawOfAScaleTwoPictureSamplesItsDevicePixels)
+{
+    TBitmap picture;
+    picture.SetScale(2);
+    picture.SetSize(3, 1);
+    picture.Canvas()->SetPixels(0, 0, clBlack);
+    picture.Canvas()->SetPixels(1, 0, clLime);
+    picture.Canvas()->SetPixels(2, 0, clBlack);
+
+    SmallBitmap b;
+    b.c->StretchDraw({0, 1, 6, 3}, &picture);
+    EXPECT_PIXELS(b.map(), "......", "KKGGKK", "KKGGKK", "......", "......");
+}
+
 // A part of a graphic lands where Draw of the whole would put it, and
 // nothing of the rest does; the part is cut to the graphic.
 TEST(Canvas, DrawOfASourceRectPlacesWhatTheWholeWould)

@@ -250,4 +250,81 @@ TEST(OpenTypeLayout, WhatCannotBeReadThroughMarksEverything)
     EXPECT_EQ(marked({}, {}, Bytes{0, 2, 0, 0, 0, 0}), all) << "GDEF version 2";
 }
 
+// A GSUB whose one feature names one lookup Repeats times, whose lookup names
+// one single substitution Repeats times, whose coverage holds Repeats copies of
+// the range First..Last: small, and quadratic to follow name by name.
+Bytes repeatedOffsets(unsigned Repeats, unsigned First, unsigned Last)
+{
+    Bytes scripts;
+    u16(tag(u16(scripts, 1), "latn"), 8);
+    u16(u16(scripts, 4), 0);
+    u16(u16(u16(u16(scripts, 0), 0xFFFF), 1), 0);
+    Bytes features;
+    u16(tag(u16(features, 1), "ccmp"), 8);
+    u16(u16(features, 0), Repeats);
+    for (unsigned i = 0; i < Repeats; ++i)
+        u16(features, 0);
+    Bytes lookups;
+    u16(u16(lookups, 1), 4);
+    u16(u16(u16(lookups, 1), 0), Repeats);
+    for (unsigned i = 0; i < Repeats; ++i)
+        u16(lookups, 6 + 2 * Repeats);
+    u16(u16(u16(lookups, 1), 6), 0);
+    u16(u16(lookups, 2), Repeats);
+    for (unsigned i = 0; i < Repeats; ++i)
+        u16(u16(u16(lookups, First), Last), 0);
+    Bytes table;
+    u16(u16(u16(u16(table, 1), 0), 10), static_cast<unsigned>(10 + scripts.size()));
+    u16(table, static_cast<unsigned>(10 + scripts.size() + features.size()));
+    return append(append(append(table, scripts), features), lookups);
+}
+
+TEST(OpenTypeLayout, ANameRepeatedIsReadOnce)
+{
+    const Bytes gsub = repeatedOffsets(2000, 11, 13);
+    ASSERT_GT(gsub.size(), 20000u);
+    kvt::backend::LayoutWork work;
+    const std::vector<bool> result = kvt::backend::LayoutMayChange({gsub, {}, {}}, asked, &work);
+    EXPECT_EQ(result, (std::vector<bool>{false, true, true, true, false}));
+    // Every 16-bit word once, and a few more for the header's places.
+    EXPECT_LE(work.Reads, gsub.size() / 2 + 16);
+    EXPECT_LT(work.Reads, work.Budget);
+}
+
+TEST(OpenTypeLayout, OverlappingStructuresStopAtTheBudgetAndMarkEverything)
+{
+    // Count subtables, each at its own place and each naming its own
+    // coverage; the coverages start one range apart in one run of ranges
+    // 2..2, each holding Count of them: every coverage is new, and reading
+    // them all takes twice Count squared reads.
+    constexpr unsigned count = 200;
+    Bytes lookups;
+    u16(u16(lookups, 1), 4);
+    u16(u16(u16(lookups, 1), 0), count);
+    const unsigned subtables = 6 + 2 * count, ranges = subtables + 6 * count;
+    for (unsigned i = 0; i < count; ++i)
+        u16(lookups, subtables + 6 * i);
+    for (unsigned i = 0; i < count; ++i)
+        u16(u16(u16(lookups, 1), ranges + 6 * i - (subtables + 6 * i)), 0);
+    for (unsigned i = 0; i < 2 * count; ++i)
+        u16(u16(u16(lookups, 2), count), 2); // read from a record's start: format 2, Count ranges
+    Bytes scripts;
+    u16(tag(u16(scripts, 1), "latn"), 8);
+    u16(u16(scripts, 4), 0);
+    u16(u16(u16(u16(scripts, 0), 0xFFFF), 1), 0);
+    Bytes features;
+    u16(tag(u16(features, 1), "ccmp"), 8);
+    u16(u16(u16(features, 0), 1), 0);
+    Bytes gsub;
+    u16(u16(u16(u16(gsub, 1), 0), 10), static_cast<unsigned>(10 + scripts.size()));
+    u16(gsub, static_cast<unsigned>(10 + scripts.size() + features.size()));
+    append(append(append(gsub, scripts), features), lookups);
+    ASSERT_LT(kvt::backend::LayoutReadBudget({gsub, {}, {}}), 2 * count * count);
+
+    kvt::backend::LayoutWork work;
+    const std::vector<bool> result = kvt::backend::LayoutMayChange({gsub, {}, {}}, asked, &work);
+    EXPECT_EQ(result, std::vector<bool>(asked.size(), true));
+    EXPECT_EQ(work.Reads, work.Budget);
+}
+
 } // namespace

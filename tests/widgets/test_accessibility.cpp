@@ -4,15 +4,64 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
+#include <QTest>
 
 #include <KVT_Colsel.h>
 #include <KVT_ProgBar.h>
 #include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
+#include <TimerService.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The events the widgets send, recorded instead of passed on. Qt sends
+// them only while accessibility is active, which takes a screen reader's
+// bus: CTest runs these tests once more on one (accessibility_session.sh,
+// which turns accessibility on for good), and there it waits for Qt to
+// reach the bus.
+class AccessibilityEvents {
+public:
+    AccessibilityEvents()
+    {
+        FPrevious = QAccessible::installUpdateHandler(&AccessibilityEvents::record);
+        if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        }
+        recorded().clear();
+    }
+    ~AccessibilityEvents()
+    {
+        QAccessible::installUpdateHandler(FPrevious);
+        recorded().clear();
+    }
+    // The values announced for Object, in order.
+    static std::vector<double> ValuesOf(const QObject* Object)
+    {
+        std::vector<double> values;
+        for (const auto& [object, value] : recorded())
+            if (object == Object)
+                values.push_back(value);
+        return values;
+    }
+
+private:
+    static std::vector<std::pair<const QObject*, double>>& recorded()
+    {
+        static std::vector<std::pair<const QObject*, double>> events;
+        return events;
+    }
+    static void record(QAccessibleEvent* Event)
+    {
+        if (Event->type() == QAccessible::ValueChanged)
+            recorded().emplace_back(Event->object(),
+                                    static_cast<QAccessibleValueChangeEvent*>(Event)->value().toDouble());
+    }
+    QAccessible::UpdateHandler FPrevious = nullptr;
+};
 
 // The first interface below Root (itself included) with Role, depth first.
 QAccessibleInterface* findRole(QAccessibleInterface* Root, QAccessible::Role Role, int Depth = 0)
@@ -29,6 +78,7 @@ QAccessibleInterface* findRole(QAccessibleInterface* Root, QAccessible::Role Rol
 
 TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
 {
+    const AccessibilityEvents active;
     KvtProgBarWidget w;
     w.setMaximum(250);
     w.setMinimum(-5);
@@ -58,6 +108,7 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
 // and shows no text; switched off it reads its own range again.
 TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
 {
+    const AccessibilityEvents active;
     KvtProgBarWidget w;
     w.setMinimum(10);
     w.setValue(30);
@@ -82,6 +133,7 @@ TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
 
 TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
 {
+    const AccessibilityEvents active;
     KvtColSelWidget w;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&w);
     QAccessibleInterface* combo = findRole(root, QAccessible::ComboBox);
@@ -108,6 +160,29 @@ TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)
     EXPECT_EQ(names()[0], w.selector()->SlotName(1));
     EXPECT_EQ(names()[0], "$00563412");
     EXPECT_EQ(combo->text(QAccessible::Value), QString("$00563412"));
+}
+
+// Each change of the value is announced with the new value, whether a
+// program wrote it or an automatic step made it; a write that stores
+// nothing is not.
+TEST(WidgetAccessibility, ValueChangesAreAnnounced)
+{
+    const AccessibilityEvents active;
+    if (!QAccessible::isActive())
+        GTEST_SKIP() << "needs accessibility active (a screen reader's bus)";
+    win32::ManualClock clock;
+    win32::InstallTimerService(clock);
+    KvtProgBarWidget w;
+    w.setValue(42);
+    w.setValue(42);
+    w.setValue(7.5);
+    w.bar()->SetAutoIncStep(2);
+    w.bar()->SetStartInterval(10);
+    w.bar()->SetAutoInc(true);
+    clock.Advance(10);
+    w.bar()->SetAutoInc(false);
+    EXPECT_EQ(AccessibilityEvents::ValuesOf(&w), (std::vector<double>{42, 7.5, 9.5}));
+    win32::RestoreDefaultTimerService();
 }
 
 } // namespace

@@ -119,6 +119,41 @@ TEST(ProgBarWidget, PropertiesReachTheBar)
     EXPECT_EQ(bar->Direction(), dirUpward);
 }
 
+// Every direction reaches the bar and shows: at half the range the first
+// quarter along the direction is filled, the last quarter is not. Each
+// direction is set after another one, the bar's first included.
+TEST(ProgBarWidget, EveryDirectionGrowsTheBarThatWay)
+{
+    KvtProgBarWidget w;
+    w.resize(200, 40);
+    w.setTextVisible(false);
+    w.setShowGradient(false);
+    w.setColorMin(Qt::red);
+    w.setBackgroundColor(Qt::green);
+    w.setValue(50);
+    TProgBar* bar = w.bar();
+    const int width = bar->Width(), height = bar->Height();
+    const struct {
+        KvtProgBarWidget::Direction Direction;
+        TDirection Bar;
+        QPoint Filled, Empty;
+    } cases[] = {
+        {KvtProgBarWidget::Upward, dirUpward, {width / 2, height * 3 / 4}, {width / 2, height / 4}},
+        {KvtProgBarWidget::Rightward, dirRightward, {width / 4, height / 2}, {width * 3 / 4, height / 2}},
+        {KvtProgBarWidget::Downward, dirDownward, {width / 2, height / 4}, {width / 2, height * 3 / 4}},
+        {KvtProgBarWidget::Leftward, dirLeftward, {width * 3 / 4, height / 2}, {width / 4, height / 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Direction));
+        w.setDirection(c.Direction);
+        EXPECT_EQ(w.direction(), c.Direction);
+        EXPECT_EQ(bar->Direction(), c.Bar);
+        TCanvas* surface = bar->ParentSurface()->Surface()->Canvas();
+        EXPECT_EQ(surface->Pixels(c.Filled.x(), c.Filled.y()), clRed);
+        EXPECT_EQ(surface->Pixels(c.Empty.x(), c.Empty.y()), clLime);
+    }
+}
+
 TEST(ProgBarWidget, ValueChangedOncePerRealChange)
 {
     KvtProgBarWidget w;
