@@ -249,6 +249,9 @@ void registerSweepCases()
     // positions before one comes back, and PBar1's rounded fifth differs
     // from one step to the next.
     const std::string name = "ScrollBar1 sweep (5 bars)";
+    long long pixels = 0;
+    for (int i = 0; i < 5; ++i)
+        pixels += area(scene->Bar(i));
     addBenchmark(name + "/ours", [](benchmark::State& State) {
         int position = 350;
         for (auto _ : State) {
@@ -261,8 +264,8 @@ void registerSweepCases()
             scene->Bar(i)->SetValue(350);
         scene->Bar(0)->SetValue(70);
     });
-    cases.push_back({name, "sum 166827 px", "ScrollBar1 change (5 bars)/floor", "ScrollBar1 change (5 bars)/peer",
-                     "ScrollBar1 change (5 bars)/ours"});
+    cases.push_back({name, "sum " + std::to_string(pixels) + " px", "ScrollBar1 change (5 bars)/floor",
+                     "ScrollBar1 change (5 bars)/peer", "ScrollBar1 change (5 bars)/ours"});
 
     // The same paint with a value text of 1 and of 16 characters, new at each
     // paint: one of the 94 printable characters; sixteen digits (a number

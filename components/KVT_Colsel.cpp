@@ -130,14 +130,10 @@ void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
     const int slot = Index + 1;
     if (slot < 1 || slot > MaxSlots)
         return;
-    TCanvas* canvas = Canvas();
-    const TColor brushOnEntry = canvas->Brush()->Color();
-    const TColor fontOnEntry = canvas->Font()->Color();
+    const TCanvasStateSaver saved(Canvas());
     if (FColorBarWidth > 0)
         drawSwatch(slot, Rect);
     drawName(slot, Rect);
-    canvas->Brush()->SetColor(brushOnEntry);
-    canvas->Font()->SetColor(fontOnEntry);
 }
 
 // Enabled: the slot's colour outlined with the canvas pen (black). Disabled:
@@ -154,13 +150,11 @@ void TColSel::drawSwatch(int Slot, const TRect& Rect)
         canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
         return;
     }
-    const TColor penOnEntry = canvas->Pen()->Color();
     canvas->Pen()->SetColor(clSilver);
     canvas->Brush()->SetColor(clSilver);
     canvas->Rectangle(SatSub(left, 1), SatSub(top, 1), swatchRight, SatAdd(bottom, 1));
     canvas->Pen()->SetColor(clGray);
     canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
-    canvas->Pen()->SetColor(penOnEntry);
 }
 
 // The name in black on the selector's colour, or grey on silver when

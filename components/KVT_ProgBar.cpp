@@ -54,7 +54,7 @@ TProgBar::TProgBar(TComponent* AOwner) : TGraphicControl(AOwner)
     FColorMapFrom = 0xFF0000;
     FColorMapTo = 0x0000FF;
     FColorMapStale = true;
-    FBackgroundBitmap = std::make_unique<TBitmap>();
+    FBackgroundBitmap = std::make_shared<TBitmap>();
     FBackgroundBitmap->SetWidth(10);
     FBackgroundBitmap->SetHeight(10);
 }
@@ -243,7 +243,9 @@ void TProgBar::SetBackGroundImg(const std::string& Value)
         FBackGroundImg.clear();
     } else {
         try {
-            FBackgroundBitmap->LoadFromFile(Value);
+            auto picture = std::make_shared<TBitmap>();
+            picture->LoadFromFile(Value);
+            FBackgroundBitmap = std::move(picture);
             FBackGroundImg = Value;
         } catch (const std::exception&) {
         }
@@ -286,7 +288,9 @@ void TProgBar::Assign(TPersistent* Source)
     source->flushColorMap();
     flushColorMap(); // nothing stale may be left to overwrite the copy
     FColorMap = source->FColorMap;
-    FBackgroundBitmap->Assign(source->FBackgroundBitmap.get());
+    auto picture = std::make_shared<TBitmap>();
+    picture->Assign(source->FBackgroundBitmap.get());
+    FBackgroundBitmap = std::move(picture);
     FColorBackGnd = source->FColorBackGnd;
     FShowColorGradient = source->FShowColorGradient;
     FColorGrid = source->FColorGrid;

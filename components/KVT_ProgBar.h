@@ -15,6 +15,10 @@
 #include "KVT_kvtbase.h"
 #include "KvtComponentsExport.h"
 
+namespace kvt {
+struct ProgBarPaintState;
+}
+
 /// How a gradient bar takes its colours from the colour map.
 enum TColorMapping : std::uint8_t {
     cgmCover,   ///< The map spans the whole inner rectangle and the bar uncovers it.
@@ -261,8 +265,9 @@ public:
     const TNotifyEvent& OnValueChange() const { return FOnValueChange; }
     /// Writes OnValueChange().
     void SetOnValueChange(TNotifyEvent Handler) { FOnValueChange = std::move(Handler); }
-    /// The text the bar shows for its value, after OnShowValue.
-    std::string ValueText() const;
+    /// The value text the bar's last paint drew, as OnShowValue left it; empty
+    /// until the bar has drawn its text. Reading it runs no handler.
+    const std::string& ValueText() const { return FShownValueText; }
 
     /// Writes colour map entry Index, with no repaint (the caller repaints when
     /// done). Indices outside 0..1023 are ignored.
@@ -296,39 +301,25 @@ protected:
     void AssignTo(TPersistent* Dest) override;
     /// One automatic step: ends the start delay, steps the value, reports it.
     virtual void TimerTick();
-    /// The rows of each band in which Paint paints the bar's bitmap (at Scale
-    /// device pixels a pixel), one band after another, each copied to the
-    /// canvas before the next; 0, or the height or more, paints the bitmap
-    /// whole. A bitmap larger than the caches is painted in bands that fit
-    /// them. Tests override it to hold the two ways against each other.
-    virtual int PaintBandRows(int Scale) const;
 
 private:
-    // Paint steps, in order.
-    struct Geometry;
-    struct ValueTextPlacement;
-    Geometry computeGeometry() const;
+    // Paint steps, in order: every value the paint reads, the value text
+    // (where OnShowValue runs), then the picture whole or in bands.
+    using PaintState = kvt::ProgBarPaintState;
+    PaintState takePaintState();
     // The bar rectangle; fails when Max equals Min.
-    void placeBar(Geometry& G) const;
+    void placeBar(PaintState& S) const;
+    // Busy mode: the block in place of the bar.
+    void placeBusyBlock(PaintState& S) const;
     // The colours of the gradient's visible lines.
-    void placeGradient(Geometry& G) const;
-    // The rows G.paintTop..G.paintBottom of every step but the value text.
-    void paintRows(TCanvas* Canvas, const Geometry& G);
-    void fillMargin(TCanvas* Canvas, const Geometry& G);
-    void drawBackground(TCanvas* Canvas, const Geometry& G);
-    void drawSolidBar(TCanvas* Canvas, const Geometry& G);
-    void drawGradientBar(TCanvas* Canvas, const Geometry& G);
-    void drawGrid(TCanvas* Canvas, const Geometry& G);
-    void drawGridLine(TCanvas* Canvas, const Geometry& G, long long p);
-    void drawFrames(TCanvas* Canvas, const Geometry& G);
-    void drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom);
+    void placeGradient(PaintState& S) const;
     bool showsValueText() const;
-    // Gives the canvas the text's font and asks OnShowValue for the text.
-    ValueTextPlacement placeValueText(TCanvas* Canvas) const;
-    void drawValueText(TCanvas* Canvas, const ValueTextPlacement& Text);
-    // Busy mode: the block in place of the bar, and the grid over it.
-    void placeBusyBlock(Geometry& G) const;
-    void drawBusyGrid(TCanvas* Canvas, const Geometry& G);
+    std::string formattedValueText() const;
+    // Gives the canvas the text's font, lets OnShowValue change the text, places
+    // it; false when the handler freed the bar.
+    bool showValueText(TCanvas* Canvas, PaintState& S);
+    void paintWhole(TBitmap& Bitmap, const PaintState& S);
+    void paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
     bool startBusyTimer();
     void busyTick();
 
@@ -367,7 +358,9 @@ private:
     mutable bool FColorMapStale = false;
     TColor FColorMapFrom = 0, FColorMapTo = 0; // the ends the stale entries run between
     void flushColorMap() const;
-    std::unique_ptr<TBitmap> FBackgroundBitmap;
+    // Replaced, never changed in place, so that a paint keeps the picture it
+    // started with.
+    std::shared_ptr<TBitmap> FBackgroundBitmap;
     TColor FColorMargin = clSilver;
     TColor FColorBackGnd = clSilver;
     bool FShowColorGradient = false;
@@ -394,6 +387,7 @@ private:
     int FBusyStep = 0;
     std::string FTextFormat;
     TNotifyEvent FOnValueChange;
+    std::string FShownValueText;
 };
 
 /// Registers the progress bar's class and published properties for stored

@@ -1,15 +1,19 @@
 // Painting of the progress bar: margin, background or picture, bar, grid,
 // frames and value text, drawn off screen and copied in one operation, or,
 // for a bar larger than the caches, in bands of rows copied one by one.
+// Paint first takes every value it reads into one paint state; the steps
+// that draw read that state alone, so whole and banded paints agree even
+// when OnShowValue changes the bar in the middle of one.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
-#include <optional>
 #include <vector>
 
 #include "KVT_ProgBar.h"
+#include "ProgBarTesting.h"
 
 namespace {
 
@@ -35,23 +39,16 @@ long long toInt32(long double v)
     return static_cast<long long>(v);
 }
 
-TRect intersect(const TRect& A, const TRect& B)
-{
-    const TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                  std::min(A.Bottom, B.Bottom)};
-    return r.IsEmpty() ? TRect{} : r;
-}
-
 // The pixels Rectangle(X1, Y1, X2, Y2) covers, corners put in order, within Area.
 TRect orderedWithin(const TRect& Area, int X1, int Y1, int X2, int Y2)
 {
-    return intersect(Area, {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)});
+    return TRect{X1, Y1, X2, Y2}.Normalized().Intersected(Area);
 }
 
 // Area without Cover, when that is one rectangle; otherwise all of Area.
 TRect uncoveredPart(const TRect& Area, const TRect& Cover)
 {
-    const TRect c = intersect(Area, Cover);
+    const TRect c = Area.Intersected(Cover);
     if (c.IsEmpty())
         return Area;
     const bool fullWidth = c.Left == Area.Left && c.Right == Area.Right;
@@ -93,6 +90,21 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
+// Each direction as data: the axis, the way the bar grows along it, and how
+// far inside the inner rectangle's base edge the grid's first line lies
+// (upward on the base row; leftward on the first column of the right margin).
+struct DirectionAxis {
+    bool vertical;
+    int stepSign;
+    int gridInset;
+};
+constexpr DirectionAxis directionAxes[] = {
+    {true, -1, 1},  // dirUpward
+    {true, 1, 0},   // dirDownward
+    {false, -1, 0}, // dirLeftward
+    {false, 1, 0},  // dirRightward
+};
+
 // A bitmap of up to this many device pixels (2 MB: PBar1 and every smaller
 // bar) is painted whole. A larger one is painted in bands of about
 // bandPixels (512 KB), which stay in the caches while every step paints them
@@ -103,361 +115,201 @@ int mapEntry(long double Index)
 // bands of 1 MB (which leave the second-level cache).
 constexpr long long wholePaintPixels = 1LL << 19;
 constexpr long long bandPixels = 1LL << 17;
+int forcedBandRows = -1; // see ProgBarTesting.h
 
 } // namespace
 
-// Everything the steps share, in 64 bits so that no sum of margins and
-// sizes overflows.
-struct TProgBar::Geometry {
+namespace kvt {
+
+// Every value one paint reads. Geometry is in 64 bits so that no sum of
+// margins and sizes overflows.
+struct ProgBarPaintState {
+    int scale = 1;                               // device pixels a pixel
+    int bandRows = 0;                            // 0: the bitmap is painted whole
     long long bitmapWidth = 0, bitmapHeight = 0; // the control's size
     long long innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;
     long long barLeft = 0, barTop = 0, barRight = 0, barBottom = 0;
     long long barLength = 0;   // along the bar's axis: one gradient line per pixel
     long long innerLength = 0; // the inner rectangle along the bar's axis
+    // The bar's axis: rows (vertical) or columns, the way the bar grows along
+    // it, and the grid's first line on it.
     bool vertical = false;
+    long long stepSign = 1;
+    long long gridStart = 0;
     // Pixels of the bitmap that a later step paints over completely, so
     // earlier ones need not: the background covers the inner rectangle,
     // the bar its own rectangle.
     TRect bitmapArea, innerArea, barArea;
+
+    TColor margin = clSilver, background = clSilver, solidBar = clBlack, grid = clBlack;
+    std::shared_ptr<TBitmap> picture; // drawn over the background when set
+    bool gradient = false, busy = false;
+    int gridDist = 0;
     // The colour of every visible gradient line, lowest position first, the
     // first at gradientLowest.
     std::vector<TColor> gradientColors;
     int gradientLowest = 0;
+    TFrameStyle frameInner = fsNone, frameOuter = fsNone;
+    TColor frameDark = clBlack, frameShadow = clGray, frameLight = clWhite;
+
+    // The value text: what it says (formatted, then as OnShowValue leaves it),
+    // its font and placement, and the top-left of its first cell.
+    bool showsText = false;
+    std::string text;
+    std::unique_ptr<TFont> font;
+    int textAngle = 0, textPosX = 0, textPosY = 0;
+    TAlignment textAlignment = taCenter;
+    int textX = 0, textY = 0;
+
     // The rows being painted, all of the bitmap or one band: the steps that
     // visit lines one by one visit only those that cross them.
     long long paintTop = 0, paintBottom = 0;
 };
 
-struct TProgBar::ValueTextPlacement {
-    std::string Text;
-    int X = 0, Y = 0; // the top-left of its first cell
-};
+} // namespace kvt
 
-TProgBar::Geometry TProgBar::computeGeometry() const
-{
-    Geometry g;
-    g.bitmapWidth = Width();
-    g.bitmapHeight = Height();
-    g.innerLeft = FMarginLeft;
-    g.innerTop = FMarginTop;
-    g.innerRight = g.bitmapWidth - FMarginRight;
-    g.innerBottom = g.bitmapHeight - FMarginBottom;
-    g.vertical = FDirection == dirUpward || FDirection == dirDownward;
-    g.paintBottom = g.bitmapHeight;
-    g.innerLength = g.vertical ? g.innerBottom - g.innerTop : g.innerRight - g.innerLeft;
-    g.bitmapArea = {0, 0, toCanvas(g.bitmapWidth), toCanvas(g.bitmapHeight)};
-    g.innerArea = orderedWithin(g.bitmapArea, toCanvas(g.innerLeft), toCanvas(g.innerTop), toCanvas(g.innerRight),
-                                toCanvas(g.innerBottom));
-    return g;
-}
+namespace {
 
-void TProgBar::placeBar(Geometry& G) const
+using PaintState = kvt::ProgBarPaintState;
+
+// The bar (or busy block) spans the inner rectangle across the axis and,
+// along it, Length lines from Offset lines past the base edge.
+void placeAlongAxis(PaintState& S, long long Offset, long long Length)
 {
-    // The quotient offset / range first, then its product with the inner
-    // length, then rounding.
-    const long double range = static_cast<long double>(FMax) - FMin;
-    const long double offset = static_cast<long double>(FValue) - FMin;
-    if (range == 0 && offset != 0)
-        throw EZeroDivide(std::string(msg::ZeroDivide));
-    const long double exactLength = static_cast<long double>(G.innerLength) * (offset / range);
-    if (std::isnan(exactLength))
-        throw EInvalidOp(std::string(msg::InvalidOp));
-    const long long barLength = toInt32(rounded(exactLength));
-    G.barLength = barLength;
-    G.barLeft = G.innerLeft;
-    G.barTop = G.innerTop;
-    G.barRight = G.innerRight;
-    G.barBottom = G.innerBottom;
-    switch (FDirection) {
-    case dirUpward: G.barTop = G.innerBottom - barLength; break;
-    case dirDownward: G.barBottom = G.innerTop + barLength; break;
-    case dirLeftward: G.barLeft = G.innerRight - barLength; break;
-    case dirRightward: G.barRight = G.innerLeft + barLength; break;
+    S.barLeft = S.innerLeft;
+    S.barTop = S.innerTop;
+    S.barRight = S.innerRight;
+    S.barBottom = S.innerBottom;
+    long long& low = S.vertical ? S.barTop : S.barLeft;
+    long long& high = S.vertical ? S.barBottom : S.barRight;
+    if (S.stepSign > 0) {
+        low += Offset;
+        high = low + Length;
+    } else {
+        high -= Offset;
+        low = high - Length;
     }
     // Solid or in lines across it, the bar fills its rectangle when that is
-    // the right way round (a positive bar length); a reversed solid bar is
-    // left alone here.
-    if (G.barLeft < G.barRight && G.barTop < G.barBottom)
-        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight),
-                                  toCanvas(G.barBottom));
+    // the right way round (a positive length); a reversed solid bar is left
+    // alone here.
+    if (S.barLeft < S.barRight && S.barTop < S.barBottom)
+        S.barArea = orderedWithin(S.bitmapArea, toCanvas(S.barLeft), toCanvas(S.barTop), toCanvas(S.barRight),
+                                  toCanvas(S.barBottom));
 }
 
-int TProgBar::PaintBandRows(int Scale) const
-{
-    // Both sides are within the paint limits: no product overflows.
-    const long long rowPixels = static_cast<long long>(std::max(Width(), 0)) * Scale * Scale;
-    if (rowPixels * std::max(Height(), 0) <= wholePaintPixels)
-        return 0;
-    return static_cast<int>(std::clamp(bandPixels / rowPixels, 1LL, static_cast<long long>(Height())));
-}
-
-void TProgBar::Paint()
-{
-    if (!Visible() && !Designing())
-        return;
-    CheckPaintSize(DisplayName(), Width(), Height());
-    // At the canvas's device scale, or the largest below it at which the bar
-    // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
-    int scale = Canvas()->Scale();
-    while (scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), scale), kvt::SatMul(Height(), scale)))
-        --scale;
-
-    Geometry g = computeGeometry();
-    // First, so that the fills below can leave out what the bar covers. A
-    // busy bar reads neither Min, Max nor Value, so an empty range is no error.
-    if (FBusy)
-        placeBusyBlock(g);
-    else
-        placeBar(g);
-    if (FShowColorGradient)
-        placeGradient(g);
-
-    // Lives for this call only; with it go the canvas and the font made for
-    // the text. The margin, the background (or picture) and the bar together
-    // paint every pixel, so the bitmap need not start white.
-    TBitmap bitmap;
-    bitmap.SetScale(scale);
-    TCanvas* canvas = bitmap.Canvas();
-    const int bandRows = PaintBandRows(scale);
-    if (bandRows <= 0 || bandRows >= Height()) {
-        bitmap.SetSizeUnfilled(Width(), Height());
-        paintRows(canvas, g);
-        if (showsValueText()) {
-            const TComponentGuard alive(this); // OnShowValue may free the bar: the paint then ends
-            const ValueTextPlacement text = placeValueText(canvas);
-            if (!alive)
-                return;
-            drawValueText(canvas, text);
-        }
-        Canvas()->Draw(0, 0, &bitmap);
-        return;
-    }
-
-    // Band by band, each painted through a canvas moved to its first row.
-    // The text is asked for once, before any band reaches the surface, and
-    // drawn in a band of its own: the rows it may change and as many again
-    // above and below, or up to the bitmap's edge. Qt fills a large glyph as
-    // a path, and where a surface's top edge cuts through the glyph's outline
-    // (which can pass the text's box by a few pixels, as a synthesised bold
-    // does) an edge pixel can come out a shade different. With that much
-    // room the text band's edges fall where the bitmap's would, or clear of
-    // the outline.
-    bitmap.SetSizeUnfilled(Width(), bandRows);
-    TBitmap textBand;
-    textBand.SetScale(scale);
-    std::optional<ValueTextPlacement> text;
-    long long textTop = 0, textBottom = 0; // the rows of the text's band
-    if (showsValueText()) {
-        const TComponentGuard alive(this);
-        text = placeValueText(textBand.Canvas());
-        if (!alive)
-            return;
-        const TRect bounds = textBand.Canvas()->TextBounds(text->X, text->Y, text->Text);
-        if (!bounds.IsEmpty()) {
-            const long long margin = bounds.Height();
-            textTop = std::max<long long>(bounds.Top - margin, 0);
-            textBottom = std::min<long long>(bounds.Bottom + margin, g.bitmapHeight);
-        }
-    }
-    const bool textShows = textTop < textBottom;
-    if (textShows)
-        textBand.SetSizeUnfilled(Width(), static_cast<int>(textBottom - textTop));
-    for (long long top = 0; top < g.bitmapHeight; top = g.paintBottom) {
-        const bool inText = textShows && top == textTop;
-        g.paintTop = top;
-        g.paintBottom = inText ? textBottom : std::min(top + bandRows, g.bitmapHeight);
-        if (textShows && top < textTop)
-            g.paintBottom = std::min(g.paintBottom, textTop);
-        TBitmap& band = inText ? textBand : bitmap;
-        band.SetCanvasOrigin({0, static_cast<int>(-top)});
-        band.Canvas()->Brush()->SetStyle(bsSolid); // as a new canvas has it; the frames and the text clear it
-        paintRows(band.Canvas(), g);
-        if (inText)
-            drawValueText(band.Canvas(), *text);
-        Canvas()->Draw(0, static_cast<int>(top), &band, {0, 0, Width(), static_cast<int>(g.paintBottom - top)});
-    }
-}
-
-void TProgBar::paintRows(TCanvas* Canvas, const Geometry& G)
-{
-    fillMargin(Canvas, G);
-    drawBackground(Canvas, G);
-    if (FShowColorGradient)
-        drawGradientBar(Canvas, G);
-    else
-        drawSolidBar(Canvas, G);
-    if (FGridDist > 1) {
-        if (FBusy)
-            drawBusyGrid(Canvas, G);
-        else
-            drawGrid(Canvas, G);
-    }
-    drawFrames(Canvas, G);
-}
-
-void TProgBar::fillMargin(TCanvas* Canvas, const Geometry& G)
+void fillMargin(TCanvas* Canvas, const PaintState& S)
 {
     // Rectangle(0, 0, Width, Height) in one colour, but for the inner
     // rectangle, which the background covers.
-    Canvas->Pen()->SetColor(FColorMargin);
-    Canvas->Brush()->SetColor(FColorMargin);
-    fillAround(Canvas, G.bitmapArea, G.innerArea);
+    Canvas->Pen()->SetColor(S.margin);
+    Canvas->Brush()->SetColor(S.margin);
+    fillAround(Canvas, S.bitmapArea, S.innerArea);
 }
 
-void TProgBar::drawBackground(TCanvas* Canvas, const Geometry& G)
+void drawBackground(TCanvas* Canvas, const PaintState& S)
 {
-    const TRect innerRect{toCanvas(G.innerLeft), toCanvas(G.innerTop), toCanvas(G.innerRight), toCanvas(G.innerBottom)};
-    Canvas->Pen()->SetColor(FColorBackGnd);
-    Canvas->Brush()->SetColor(FColorBackGnd);
+    const TRect innerRect{toCanvas(S.innerLeft), toCanvas(S.innerTop), toCanvas(S.innerRight), toCanvas(S.innerBottom)};
+    Canvas->Pen()->SetColor(S.background);
+    Canvas->Brush()->SetColor(S.background);
     // Only what the bar leaves showing; the picture, when there is one,
     // covers the colour completely.
-    const TRect showing = uncoveredPart(G.innerArea, G.barArea);
-    if (FBackGroundImg.empty() || FBackgroundBitmap->Empty()) {
+    const TRect showing = uncoveredPart(S.innerArea, S.barArea);
+    if (!S.picture) {
         Canvas->FillRect(showing);
         return;
     }
     try {
-        Canvas->StretchDraw(innerRect, FBackgroundBitmap.get(), showing);
+        Canvas->StretchDraw(innerRect, S.picture.get(), showing);
     } catch (const std::exception&) {
         // A picture that cannot be drawn leaves the background colour.
         Canvas->FillRect(showing);
     }
 }
 
-void TProgBar::drawSolidBar(TCanvas* Canvas, const Geometry& G)
+void drawSolidBar(TCanvas* Canvas, const PaintState& S)
 {
-    Canvas->Pen()->SetColor(FColorMap[0]);
-    Canvas->Brush()->SetColor(FColorMap[0]);
-    Canvas->Rectangle(toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight), toCanvas(G.barBottom));
+    Canvas->Pen()->SetColor(S.solidBar);
+    Canvas->Brush()->SetColor(S.solidBar);
+    Canvas->Rectangle(toCanvas(S.barLeft), toCanvas(S.barTop), toCanvas(S.barRight), toCanvas(S.barBottom));
 }
 
-void TProgBar::placeGradient(Geometry& G) const
-{
-    if (G.barLength <= 0)
-        return;
-    const long double barLength = static_cast<long double>(G.barLength);
-    const long double innerLength = static_cast<long double>(G.innerLength);
-    const auto index = [&](long long i) -> long double {
-        const long double step = 1023.0L * static_cast<long double>(i); // exact
-        switch (FColorMapMode) {
-        case cgmCover: return rounded(step / innerLength);
-        case cgmStretch: return rounded(step / barLength);
-        case cgmMove:
-            return rounded(step / innerLength) + 1023 -
-                rounded(1023.0L * static_cast<long double>(G.barLength - 1) / innerLength);
-        }
-        return 0;
-    };
-
-    // Line i lies at base + stepSign * i; only lines inside the bitmap can
-    // leave a mark, and each line's colour depends on its own i alone.
-    long long base = 0, stepSign = 1, extent = 0;
-    switch (FDirection) {
-    case dirUpward: base = G.barBottom - 1, stepSign = -1, extent = G.bitmapHeight; break;
-    case dirDownward: base = G.barTop, stepSign = 1, extent = G.bitmapHeight; break;
-    case dirLeftward: base = G.barRight - 1, stepSign = -1, extent = G.bitmapWidth; break;
-    case dirRightward: base = G.barLeft, stepSign = 1, extent = G.bitmapWidth; break;
-    }
-    long long first = 0, last = G.barLength - 1; // visible range of i
-    if (stepSign > 0) {
-        first = std::max(first, -base);
-        last = std::min(last, extent - 1 - base);
-    } else {
-        first = std::max(first, base - (extent - 1));
-        last = std::min(last, base);
-    }
-
-    if (first > last)
-        return;
-
-    // The colour of every visible line, lowest position first.
-    flushColorMap();
-    G.gradientColors.resize(static_cast<std::size_t>(last - first + 1));
-    for (long long i = first; i <= last; ++i) {
-        G.gradientColors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
-    }
-    G.gradientLowest = toCanvas(stepSign > 0 ? base + first : base - last);
-}
-
-void TProgBar::drawGradientBar(TCanvas* Canvas, const Geometry& G)
+void drawGradientBar(TCanvas* Canvas, const PaintState& S)
 {
     // All lines in one go; the canvas leaves out the rows outside the band.
-    if (G.gradientColors.empty())
+    if (S.gradientColors.empty())
         return;
-    const int count = static_cast<int>(G.gradientColors.size());
-    if (G.vertical)
-        Canvas->HorizontalLines(G.gradientLowest, toCanvas(G.barLeft), toCanvas(G.barRight), G.gradientColors.data(),
+    const int count = static_cast<int>(S.gradientColors.size());
+    if (S.vertical)
+        Canvas->HorizontalLines(S.gradientLowest, toCanvas(S.barLeft), toCanvas(S.barRight), S.gradientColors.data(),
                                 count);
     else
-        Canvas->VerticalLines(G.gradientLowest, toCanvas(G.barTop), toCanvas(G.barBottom), G.gradientColors.data(),
+        Canvas->VerticalLines(S.gradientLowest, toCanvas(S.barTop), toCanvas(S.barBottom), S.gradientColors.data(),
                               count);
 }
 
-// One grid line across the bar at position p along its axis.
-void TProgBar::drawGridLine(TCanvas* Canvas, const Geometry& G, long long p)
+// The grid lines at gridStart + stepSign * gridDist * k (k = 0, 1, ...) that
+// lie between Lowest and Highest (both included) along the axis. Positions
+// outside the bitmap (or, across a vertical bar, outside the rows being
+// painted) are skipped, not visited.
+void drawGridLines(TCanvas* Canvas, const PaintState& S, long long Lowest, long long Highest)
 {
-    const int at = toCanvas(p);
-    if (G.vertical) {
-        Canvas->MoveTo(toCanvas(G.barLeft), at);
-        Canvas->LineTo(toCanvas(G.barRight), at);
-    } else {
-        Canvas->MoveTo(at, toCanvas(G.barTop));
-        Canvas->LineTo(at, toCanvas(G.barBottom));
-    }
-}
-
-void TProgBar::drawGrid(TCanvas* Canvas, const Geometry& G)
-{
-    Canvas->Pen()->SetColor(FColorGrid);
-    const long long dist = FGridDist;
-    // Each direction has its own start and end; positions outside the
-    // bitmap (or, across a vertical bar, outside the rows being painted)
-    // are skipped, not visited.
-    long long p = 0, stop = 0, stepSign = 1;
-    switch (FDirection) {
-    case dirUpward: p = G.bitmapHeight - FMarginBottom - 1, stop = G.barTop, stepSign = -1; break;
-    case dirDownward: p = FMarginTop, stop = G.barBottom, stepSign = 1; break;
-    case dirLeftward: p = G.bitmapWidth - FMarginRight, stop = G.barLeft, stepSign = -1; break;
-    case dirRightward: p = FMarginLeft, stop = G.barRight, stepSign = 1; break;
-    }
-    const long long low = G.vertical ? G.paintTop : 0, high = G.vertical ? G.paintBottom : G.bitmapWidth;
-    if (stepSign > 0) {
-        if (p < low)
-            p += (low - p + dist - 1) / dist * dist;
-        stop = std::min(stop, high - 1);
-    } else {
-        if (p > high - 1)
-            p -= (p - (high - 1) + dist - 1) / dist * dist;
-        stop = std::max(stop, low);
-    }
+    const long long dist = S.gridDist, start = S.gridStart;
+    Lowest = std::max(Lowest, S.vertical ? S.paintTop : 0);
+    Highest = std::min(Highest, (S.vertical ? S.paintBottom : S.bitmapWidth) - 1);
+    if (S.stepSign > 0)
+        Lowest = std::max(Lowest, start);
+    else
+        Highest = std::min(Highest, start);
+    if (Lowest > Highest)
+        return;
+    // The first line within, counted from the start, and how many follow.
+    const long long first = S.stepSign > 0 ? start + (Lowest - start + dist - 1) / dist * dist
+                                           : start - (start - Highest + dist - 1) / dist * dist;
+    const long long count = S.stepSign > 0 ? (first <= Highest ? (Highest - first) / dist + 1 : 0)
+                                           : (first >= Lowest ? (first - Lowest) / dist + 1 : 0);
+    Canvas->Pen()->SetColor(S.grid);
     // All lines in one call: columns across a horizontal bar are stored row
     // by row, a store a line and row, rather than a column of single stores
     // a line; rows across a vertical one without a pen move a line.
-    const long long count =
-        stepSign > 0 ? (p <= stop ? (stop - p) / dist + 1 : 0) : (p >= stop ? (p - stop) / dist + 1 : 0);
-    if (G.vertical)
-        Canvas->SpacedHorizontalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
-                                      toCanvas(G.barLeft), toCanvas(G.barRight));
+    if (S.vertical)
+        Canvas->SpacedHorizontalLines(toCanvas(first), static_cast<int>(S.stepSign * dist), static_cast<int>(count),
+                                      toCanvas(S.barLeft), toCanvas(S.barRight));
     else
-        Canvas->SpacedVerticalLines(toCanvas(p), static_cast<int>(stepSign * dist), static_cast<int>(count),
-                                    toCanvas(G.barTop), toCanvas(G.barBottom));
+        Canvas->SpacedVerticalLines(toCanvas(first), static_cast<int>(S.stepSign * dist), static_cast<int>(count),
+                                    toCanvas(S.barTop), toCanvas(S.barBottom));
 }
 
-void TProgBar::drawFrames(TCanvas* Canvas, const Geometry& G)
+// From the start to the bar's far end: its last line going up or left, the
+// first line beyond its leading edge going down or right.
+void drawGrid(TCanvas* Canvas, const PaintState& S)
 {
-    drawFrame(Canvas, FFrameStyleInner, toCanvas(G.innerLeft), toCanvas(G.innerRight), toCanvas(G.innerTop),
-              toCanvas(G.innerBottom));
-    drawFrame(Canvas, FFrameStyleOuter, 0, toCanvas(G.bitmapWidth), 0, toCanvas(G.bitmapHeight));
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    if (S.stepSign > 0)
+        drawGridLines(Canvas, S, S.gridStart, high);
+    else
+        drawGridLines(Canvas, S, low, S.gridStart);
 }
 
-void TProgBar::drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right, int Top, int Bottom)
+// The grid a full bar would have, clipped to the busy block.
+void drawBusyGrid(TCanvas* Canvas, const PaintState& S)
+{
+    if (S.barLength <= 0)
+        return;
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    drawGridLines(Canvas, S, low, high - 1);
+}
+
+// One frame along the edges of (Left, Top, Right, Bottom), whose right
+// column and bottom row lie outside it.
+void drawFrame(TCanvas* Canvas, const PaintState& S, TFrameStyle Style, int Left, int Right, int Top, int Bottom)
 {
     if (Style == fsNone)
         return;
+    const TCanvasStateSaver saved(Canvas);
     Canvas->Brush()->SetStyle(bsClear);
     const auto corners = [&] {
-        Canvas->SetPixels(Left, Bottom - 1, FColorMargin);
-        Canvas->SetPixels(Right - 1, Top, FColorMargin);
+        Canvas->SetPixels(Left, Bottom - 1, S.margin);
+        Canvas->SetPixels(Right - 1, Top, S.margin);
     };
     const auto bevel = [&](TColor topLeft, TColor bottomRight) {
         Canvas->Pen()->SetColor(topLeft);
@@ -468,7 +320,7 @@ void TProgBar::drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right
         Canvas->MoveTo(Left + 1, Bottom - 1);
         Canvas->LineTo(Right - 1, Bottom - 1);
         Canvas->LineTo(Right - 1, Top);
-        Canvas->Pen()->SetColor(FFrameShadowColor);
+        Canvas->Pen()->SetColor(S.frameShadow);
         Canvas->Rectangle(Left, Top, Right - 1, Bottom - 1);
         corners();
     };
@@ -482,36 +334,274 @@ void TProgBar::drawFrame(TCanvas* Canvas, TFrameStyle Style, int Left, int Right
     switch (Style) {
     case fsNone: break;
     case fsSimple:
-        Canvas->Pen()->SetColor(FFrameShadowColor);
+        Canvas->Pen()->SetColor(S.frameShadow);
         Canvas->Rectangle(Left, Top, Right, Bottom);
         break;
-    case fsLowered: bevel(FFrameDarkColor, FFrameLightColor); break;
-    case fsRaised: bevel(FFrameLightColor, FFrameDarkColor); break;
-    case fsEmbossed: etch(FFrameShadowColor, FFrameLightColor); break;
-    case fsEngraved: etch(FFrameLightColor, FFrameShadowColor); break;
+    case fsLowered: bevel(S.frameDark, S.frameLight); break;
+    case fsRaised: bevel(S.frameLight, S.frameDark); break;
+    case fsEmbossed: etch(S.frameShadow, S.frameLight); break;
+    case fsEngraved: etch(S.frameLight, S.frameShadow); break;
     }
 }
 
-std::string TProgBar::ValueText() const
+void drawFrames(TCanvas* Canvas, const PaintState& S)
+{
+    drawFrame(Canvas, S, S.frameInner, toCanvas(S.innerLeft), toCanvas(S.innerRight), toCanvas(S.innerTop),
+              toCanvas(S.innerBottom));
+    drawFrame(Canvas, S, S.frameOuter, 0, toCanvas(S.bitmapWidth), 0, toCanvas(S.bitmapHeight));
+}
+
+// The rows S.paintTop..S.paintBottom of every step but the value text.
+void paintRows(TCanvas* Canvas, const PaintState& S)
+{
+    fillMargin(Canvas, S);
+    drawBackground(Canvas, S);
+    if (S.gradient)
+        drawGradientBar(Canvas, S);
+    else
+        drawSolidBar(Canvas, S);
+    if (S.gridDist > 1) {
+        if (S.busy)
+            drawBusyGrid(Canvas, S);
+        else
+            drawGrid(Canvas, S);
+    }
+    drawFrames(Canvas, S);
+}
+
+// On a canvas that has the text's font (see showValueText).
+void drawValueText(TCanvas* Canvas, const PaintState& S)
+{
+    const TCanvasStateSaver saved(Canvas);
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->TextOut(S.textX, S.textY, S.text);
+}
+
+} // namespace
+
+// Draws from the paint state alone: a handler called from the value text's
+// step, which comes first, may change the bar, but not the picture this
+// paint copies to the surface last.
+void TProgBar::Paint()
+{
+    if (!Visible() && !Designing())
+        return;
+    PaintState state = takePaintState();
+    // Live for this call only; with them go their canvases and the font made
+    // for the text.
+    TBitmap bitmap, textBand;
+    bitmap.SetScale(state.scale);
+    textBand.SetScale(state.scale);
+    if (state.showsText && !showValueText(state.bandRows > 0 ? textBand.Canvas() : bitmap.Canvas(), state))
+        return; // the handler freed the bar
+    if (state.bandRows > 0)
+        paintInBands(bitmap, textBand, state);
+    else
+        paintWhole(bitmap, state);
+}
+
+kvt::ProgBarPaintState TProgBar::takePaintState()
+{
+    CheckPaintSize(DisplayName(), Width(), Height());
+    PaintState s;
+    // At the canvas's device scale, or the largest below it at which the bar
+    // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
+    s.scale = Canvas()->Scale();
+    while (s.scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), s.scale), kvt::SatMul(Height(), s.scale)))
+        --s.scale;
+    const int bandRows = forcedBandRows >= 0 ? forcedBandRows : kvt::ProgBarBandRows(Width(), Height(), s.scale);
+    s.bandRows = bandRows >= Height() ? 0 : std::max(bandRows, 0);
+
+    s.bitmapWidth = Width();
+    s.bitmapHeight = Height();
+    s.innerLeft = FMarginLeft;
+    s.innerTop = FMarginTop;
+    s.innerRight = s.bitmapWidth - FMarginRight;
+    s.innerBottom = s.bitmapHeight - FMarginBottom;
+    const DirectionAxis& axis = directionAxes[FDirection <= dirRightward ? FDirection : dirRightward];
+    s.vertical = axis.vertical;
+    s.stepSign = axis.stepSign;
+    const long long innerLow = s.vertical ? s.innerTop : s.innerLeft;
+    const long long innerHigh = s.vertical ? s.innerBottom : s.innerRight;
+    s.innerLength = innerHigh - innerLow;
+    s.gridStart = s.stepSign > 0 ? innerLow + axis.gridInset : innerHigh - axis.gridInset;
+    s.paintBottom = s.bitmapHeight;
+    s.bitmapArea = {0, 0, toCanvas(s.bitmapWidth), toCanvas(s.bitmapHeight)};
+    s.innerArea = orderedWithin(s.bitmapArea, toCanvas(s.innerLeft), toCanvas(s.innerTop), toCanvas(s.innerRight),
+                                toCanvas(s.innerBottom));
+    // First, so that the fills can leave out what the bar covers. A busy bar
+    // reads neither Min, Max nor Value, so an empty range is no error.
+    if (FBusy)
+        placeBusyBlock(s);
+    else
+        placeBar(s);
+    if (FShowColorGradient)
+        placeGradient(s);
+
+    s.margin = FColorMargin;
+    s.background = FColorBackGnd;
+    if (!FBackGroundImg.empty() && !FBackgroundBitmap->Empty())
+        s.picture = FBackgroundBitmap;
+    s.gradient = FShowColorGradient;
+    s.solidBar = FColorMap[0];
+    s.busy = FBusy;
+    s.grid = FColorGrid;
+    s.gridDist = FGridDist;
+    s.frameInner = FFrameStyleInner;
+    s.frameOuter = FFrameStyleOuter;
+    s.frameDark = FFrameDarkColor;
+    s.frameShadow = FFrameShadowColor;
+    s.frameLight = FFrameLightColor;
+
+    s.showsText = showsValueText();
+    if (s.showsText) {
+        s.text = formattedValueText();
+        s.font = std::make_unique<TFont>();
+        s.font->Assign(Font());
+        s.textAngle = FTextAngle;
+        s.textAlignment = FTextAlignment;
+        s.textPosX = FTextPosX;
+        s.textPosY = FTextPosY;
+    }
+    return s;
+}
+
+void TProgBar::paintWhole(TBitmap& Bitmap, const PaintState& S)
+{
+    // The margin, the background (or picture) and the bar together paint
+    // every pixel, so the bitmap need not start white.
+    Bitmap.SetSizeUnfilled(static_cast<int>(S.bitmapWidth), static_cast<int>(S.bitmapHeight));
+    paintRows(Bitmap.Canvas(), S);
+    if (S.showsText)
+        drawValueText(Bitmap.Canvas(), S);
+    Canvas()->Draw(0, 0, &Bitmap);
+}
+
+// Band by band, each painted through a canvas moved to its first row. The
+// text is drawn in a band of its own: the rows it may change and as many
+// again above and below, or up to the bitmap's edge. Qt fills a large glyph
+// as a path, and where a surface's top edge cuts through the glyph's outline
+// (which can pass the text's box by a few pixels, as a synthesised bold
+// does) an edge pixel can come out a shade different. With that much room
+// the text band's edges fall where the bitmap's would, or clear of the
+// outline.
+void TProgBar::paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S)
+{
+    const int width = static_cast<int>(S.bitmapWidth);
+    Bitmap.SetSizeUnfilled(width, S.bandRows);
+    long long textTop = 0, textBottom = 0; // the rows of the text's band
+    if (S.showsText) {
+        const TRect bounds = TextBand.Canvas()->TextBounds(S.textX, S.textY, S.text);
+        if (!bounds.IsEmpty()) {
+            const long long margin = bounds.Height();
+            textTop = std::max<long long>(bounds.Top - margin, 0);
+            textBottom = std::min<long long>(bounds.Bottom + margin, S.bitmapHeight);
+        }
+    }
+    const bool textShows = textTop < textBottom;
+    if (textShows)
+        TextBand.SetSizeUnfilled(width, static_cast<int>(textBottom - textTop));
+    for (long long top = 0; top < S.bitmapHeight; top = S.paintBottom) {
+        const bool inText = textShows && top == textTop;
+        S.paintTop = top;
+        S.paintBottom = inText ? textBottom : std::min(top + S.bandRows, S.bitmapHeight);
+        if (textShows && top < textTop)
+            S.paintBottom = std::min(S.paintBottom, textTop);
+        TBitmap& band = inText ? TextBand : Bitmap;
+        band.SetCanvasOrigin({0, static_cast<int>(-top)});
+        paintRows(band.Canvas(), S);
+        if (inText)
+            drawValueText(band.Canvas(), S);
+        Canvas()->Draw(0, static_cast<int>(top), &band, {0, 0, width, static_cast<int>(S.paintBottom - top)});
+    }
+}
+
+void TProgBar::placeBar(PaintState& S) const
+{
+    // The quotient offset / range first, then its product with the inner
+    // length, then rounding.
+    const long double range = static_cast<long double>(FMax) - FMin;
+    const long double offset = static_cast<long double>(FValue) - FMin;
+    if (range == 0 && offset != 0)
+        throw EZeroDivide(std::string(msg::ZeroDivide));
+    const long double exactLength = static_cast<long double>(S.innerLength) * (offset / range);
+    if (std::isnan(exactLength))
+        throw EInvalidOp(std::string(msg::InvalidOp));
+    S.barLength = toInt32(rounded(exactLength));
+    placeAlongAxis(S, 0, S.barLength);
+}
+
+int kvt::ProgBarBandRows(int Width, int Height, int Scale)
+{
+    // Both sides are within the paint limits: no product overflows.
+    const long long rowPixels = static_cast<long long>(std::max(Width, 0)) * Scale * Scale;
+    if (rowPixels * std::max(Height, 0) <= wholePaintPixels)
+        return 0;
+    return static_cast<int>(std::clamp(bandPixels / rowPixels, 1LL, static_cast<long long>(Height)));
+}
+
+kvt::ForcedBandRows::ForcedBandRows(int Rows) : FPrevious(forcedBandRows) { forcedBandRows = Rows; }
+kvt::ForcedBandRows::~ForcedBandRows() { forcedBandRows = FPrevious; }
+
+void TProgBar::placeGradient(PaintState& S) const
+{
+    if (S.barLength <= 0)
+        return;
+    const long double barLength = static_cast<long double>(S.barLength);
+    const long double innerLength = static_cast<long double>(S.innerLength);
+    const auto index = [&](long long i) -> long double {
+        const long double step = 1023.0L * static_cast<long double>(i); // exact
+        switch (FColorMapMode) {
+        case cgmCover: return rounded(step / innerLength);
+        case cgmStretch: return rounded(step / barLength);
+        case cgmMove:
+            return rounded(step / innerLength) + 1023 -
+                rounded(1023.0L * static_cast<long double>(S.barLength - 1) / innerLength);
+        }
+        return 0;
+    };
+
+    // Line i lies at base + stepSign * i, the base being the bar's first
+    // line; only lines inside the bitmap can leave a mark, and each line's
+    // colour depends on its own i alone.
+    const long long stepSign = S.stepSign, extent = S.vertical ? S.bitmapHeight : S.bitmapWidth;
+    const long long low = S.vertical ? S.barTop : S.barLeft, high = S.vertical ? S.barBottom : S.barRight;
+    const long long base = stepSign > 0 ? low : high - 1;
+    long long first = 0, last = S.barLength - 1; // visible range of i
+    if (stepSign > 0) {
+        first = std::max(first, -base);
+        last = std::min(last, extent - 1 - base);
+    } else {
+        first = std::max(first, base - (extent - 1));
+        last = std::min(last, base);
+    }
+
+    if (first > last)
+        return;
+
+    // The colour of every visible line, lowest position first.
+    flushColorMap();
+    S.gradientColors.resize(static_cast<std::size_t>(last - first + 1));
+    for (long long i = first; i <= last; ++i) {
+        S.gradientColors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
+    }
+    S.gradientLowest = toCanvas(stepSign > 0 ? base + first : base - last);
+}
+
+std::string TProgBar::formattedValueText() const
 {
     // Codes -1 and -2 trade places between the property and the formatter.
     const int decimals = FTextDecPlaces == -1 ? -2 : FTextDecPlaces == -2 ? -1 : FTextDecPlaces;
-    std::string text = FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
-                                           : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
-    if (FOnShowValue)
-        FOnShowValue(const_cast<TProgBar*>(this), text);
-    return text;
+    return FTextFormat.empty() ? FormatNumber(1, decimals, static_cast<long double>(FValue))
+                               : FormatValueText(FTextFormat, decimals, FValue, FMin, FMax);
 }
 
 TAccessibleInfo TProgBar::AccessibleInfo() const
 {
     TAccessibleInfo info;
     info.Role = arProgressBar;
-    const TComponentGuard alive(this);
-    if (FTextVisible)
-        info.Name = ValueText();
-    if (!alive)
-        return info;
+    if (showsValueText()) // named by the text it shows: none while hidden or busy
+        info.Name = FShownValueText;
     info.HasValue = true;
     info.Value = FValue;
     info.Min = FMin;
@@ -521,15 +611,18 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
 
 bool TProgBar::showsValueText() const { return FTextVisible && !FBusy; } // a busy bar shows no value
 
-TProgBar::ValueTextPlacement TProgBar::placeValueText(TCanvas* Canvas) const
+// The value text's step: gives the canvas the text's font, lets OnShowValue
+// change the text, and places it. The handler may change the bar (and paint
+// it again, nested), never S; false when it freed the bar.
+bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
-    Canvas->SetFont(Font());
+    Canvas->SetFont(S.font.get());
     win32::LOGFONTA logFont;
     std::memset(&logFont, 0, sizeof logFont);
     win32::GetObjectA(Canvas->Font()->Handle(), sizeof logFont, &logFont);
-    logFont.lfEscapement = FTextAngle * 10;
-    logFont.lfOrientation = FTextAngle * 10;
+    logFont.lfEscapement = S.textAngle * 10;
+    logFont.lfOrientation = S.textAngle * 10;
     logFont.lfCharSet = win32::DEFAULT_CHARSET;
     logFont.lfOutPrecision = win32::OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = win32::CLIP_DEFAULT_PRECIS;
@@ -537,34 +630,31 @@ TProgBar::ValueTextPlacement TProgBar::placeValueText(TCanvas* Canvas) const
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
 
-    ValueTextPlacement placement;
-    const TComponentGuard alive(this);
-    placement.Text = ValueText();
-    if (!alive)
-        return placement;
+    if (FOnShowValue) {
+        const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
+        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
+        handler(this, S.text);
+        if (!alive)
+            return false;
+    }
+    FShownValueText = S.text;
 
     // The anchor (TextPosX, TextPosY) lies half the text's height below its
     // top and, by the alignment, at its start, middle or end; the text's
     // top-left lies that offset, turned by the angle, back from the anchor.
-    const long long halfWidth = Canvas->TextWidth(placement.Text) / 2;
-    const long long halfHeight = Canvas->TextHeight(placement.Text) / 2;
-    const long double angle = (static_cast<long double>(FTextAngle) / 180) * std::numbers::pi_v<long double>;
-    const long long along = FTextAlignment == taLeftJustify ? 0
-        : FTextAlignment == taCenter                        ? halfWidth
-                                                            : 2 * halfWidth;
+    const long long halfWidth = Canvas->TextWidth(S.text) / 2;
+    const long long halfHeight = Canvas->TextHeight(S.text) / 2;
+    const long double angle = (static_cast<long double>(S.textAngle) / 180) * std::numbers::pi_v<long double>;
+    const long long along = S.textAlignment == taLeftJustify ? 0
+        : S.textAlignment == taCenter                        ? halfWidth
+                                                             : 2 * halfWidth;
     const long double cosine = std::cos(angle), sine = std::sin(angle);
     const long double alongText = static_cast<long double>(along), acrossText = static_cast<long double>(halfHeight);
-    const long long x = FTextPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));
-    const long long y = FTextPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));
-    placement.X = toCanvas(x);
-    placement.Y = toCanvas(y);
-    return placement;
-}
-
-void TProgBar::drawValueText(TCanvas* Canvas, const ValueTextPlacement& Text)
-{
-    Canvas->Brush()->SetStyle(bsClear);
-    Canvas->TextOut(Text.X, Text.Y, Text.Text);
+    const long long x = S.textPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));
+    const long long y = S.textPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));
+    S.textX = toCanvas(x);
+    S.textY = toCanvas(y);
+    return true;
 }
 
 // ---------------------------------------------------------------- busy mode
@@ -576,71 +666,15 @@ void TProgBar::drawValueText(TCanvas* Canvas, const ValueTextPlacement& Text)
 // even, so step 50 reaches the leading edge exactly and step 100 the base,
 // whatever the inner length. With an inner length of 0 or less there is nothing to travel in and
 // nothing is drawn.
-void TProgBar::placeBusyBlock(Geometry& G) const
+void TProgBar::placeBusyBlock(PaintState& S) const
 {
-    G.barLeft = G.innerLeft;
-    G.barTop = G.innerTop;
-    G.barRight = G.innerRight;
-    G.barBottom = G.innerBottom;
     long long blockLength = 0, offset = 0;
-    if (G.innerLength > 0) {
-        blockLength = std::max((G.innerLength + 2) / 5, 1LL);
+    if (S.innerLength > 0) {
+        blockLength = std::max((S.innerLength + 2) / 5, 1LL);
         const long long outward = FBusyStep <= BusyStepsPerTravel ? FBusyStep : 2 * BusyStepsPerTravel - FBusyStep;
         offset = static_cast<long long>(
-            rounded(static_cast<long double>((G.innerLength - blockLength) * outward) / BusyStepsPerTravel));
+            rounded(static_cast<long double>((S.innerLength - blockLength) * outward) / BusyStepsPerTravel));
     }
-    G.barLength = blockLength;
-    switch (FDirection) {
-    case dirUpward: G.barBottom = G.innerBottom - offset, G.barTop = G.barBottom - blockLength; break;
-    case dirDownward: G.barTop = G.innerTop + offset, G.barBottom = G.barTop + blockLength; break;
-    case dirLeftward: G.barRight = G.innerRight - offset, G.barLeft = G.barRight - blockLength; break;
-    case dirRightward: G.barLeft = G.innerLeft + offset, G.barRight = G.barLeft + blockLength; break;
-    }
-    if (G.barLeft < G.barRight && G.barTop < G.barBottom)
-        G.barArea = orderedWithin(G.bitmapArea, toCanvas(G.barLeft), toCanvas(G.barTop), toCanvas(G.barRight),
-                                  toCanvas(G.barBottom));
-}
-
-// The grid lines a full bar would have, where they cross the block.
-void TProgBar::drawBusyGrid(TCanvas* Canvas, const Geometry& G)
-{
-    if (G.barLength <= 0)
-        return;
-    Canvas->Pen()->SetColor(FColorGrid);
-    const long long dist = FGridDist;
-    long long first = 0, stepSign = 1, low = 0, high = 0, extent = 0;
-    switch (FDirection) {
-    case dirUpward:
-        first = G.bitmapHeight - FMarginBottom - 1, stepSign = -1, low = G.barTop, high = G.barBottom,
-        extent = G.bitmapHeight;
-        break;
-    case dirDownward:
-        first = FMarginTop, stepSign = 1, low = G.barTop, high = G.barBottom, extent = G.bitmapHeight;
-        break;
-    case dirLeftward:
-        first = G.bitmapWidth - FMarginRight, stepSign = -1, low = G.barLeft, high = G.barRight, extent = G.bitmapWidth;
-        break;
-    case dirRightward:
-        first = FMarginLeft, stepSign = 1, low = G.barLeft, high = G.barRight, extent = G.bitmapWidth;
-        break;
-    }
-    // Only positions inside the block and the bitmap (across a vertical
-    // bar, the rows being painted) are visited.
-    low = std::max(low, G.vertical ? G.paintTop : 0);
-    high = std::min(high, G.vertical ? G.paintBottom : extent);
-    if (low >= high)
-        return;
-    // The first position inside the block, and how many follow within it.
-    const long long start = stepSign > 0 ? first + (std::max(low - first, 0LL) + dist - 1) / dist * dist
-                                         : first - (std::max(first - (high - 1), 0LL) + dist - 1) / dist * dist;
-    const long long count = stepSign > 0 ? (start < high ? (high - 1 - start) / dist + 1 : 0)
-                                         : (start >= low ? (start - low) / dist + 1 : 0);
-    if (!G.vertical) {
-        // Row by row, as the bar's own grid.
-        Canvas->SpacedVerticalLines(toCanvas(start), static_cast<int>(stepSign * dist), static_cast<int>(count),
-                                    toCanvas(G.barTop), toCanvas(G.barBottom));
-        return;
-    }
-    for (long long k = 0; k < count; ++k)
-        drawGridLine(Canvas, G, start + stepSign * dist * k);
+    S.barLength = blockLength;
+    placeAlongAxis(S, offset, blockLength);
 }

@@ -25,13 +25,11 @@
 
 #include "Graphics.h"
 
+#include "support/FuzzSupport.h"
+
 namespace {
 
-void Require(bool Condition)
-{
-    if (!Condition)
-        __builtin_trap();
-}
+using kvt::fuzz::Require;
 
 std::filesystem::path scratchFile()
 {

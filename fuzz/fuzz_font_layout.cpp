@@ -13,13 +13,11 @@
 #include <span>
 #include <vector>
 
+#include "support/FuzzSupport.h"
+
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using kvt::fuzz::Require;
 
 // Low glyphs (where small tables put their coverage), a repeat, and the ends of the range.
 constexpr std::array<std::uint16_t, 12> asked{0, 1, 2, 3, 4, 5, 8, 3, 17, 255, 256, 0xFFFF};

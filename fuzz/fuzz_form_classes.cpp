@@ -37,6 +37,8 @@
 #include "KVT_Pack.h"
 #include "TypInfo.h"
 
+#include "support/FuzzSupport.h"
+
 namespace {
 
 // Bounds that keep one run small: operations read from the input, components
@@ -49,26 +51,7 @@ constexpr std::size_t longTextBudget = 1u << 20;
 // to this depth.
 constexpr int maxPathDepth = 3;
 
-class Input {
-public:
-    Input(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
-    bool AtEnd() const { return FAt >= FSize; }
-    std::uint8_t Byte() { return FAt < FSize ? FData[FAt++] : 0; }
-    std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | (Byte() << 8)); }
-    std::uint32_t Dword()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return v;
-    }
-    std::uint64_t Qword() { return Dword() | (static_cast<std::uint64_t>(Dword()) << 32); }
-
-private:
-    const std::uint8_t* FData;
-    std::size_t FSize;
-    std::size_t FAt = 0;
-};
+using kvt::fuzz::Input;
 
 // A property as a definition names it, from its component.
 struct Property {

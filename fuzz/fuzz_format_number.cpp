@@ -16,13 +16,11 @@
 #include <cstring>
 #include <string>
 
+#include "support/FuzzSupport.h"
+
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using kvt::fuzz::Require;
 
 struct Input {
     int width = 0;

@@ -29,6 +29,9 @@
 
 #include "Forms.h"
 #include "KVT_ProgBar.h"
+#include "ProgBarTesting.h"
+
+#include "support/FuzzSupport.h"
 
 namespace {
 
@@ -36,34 +39,19 @@ constexpr int maxOperations = 64;
 constexpr int formWidth = 160, formHeight = 90;
 constexpr TColor sentinel = static_cast<TColor>(0x123456);
 
-void Require(bool Condition)
-{
-    if (!Condition)
-        __builtin_trap();
-}
+using kvt::fuzz::Require;
 
-class Input {
+// The shared reader, with the bar's own kinds of value.
+class Input : public kvt::fuzz::Input {
 public:
-    Input(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
-    bool AtEnd() const { return FAt >= FSize; }
-    std::uint8_t Byte() { return FAt < FSize ? FData[FAt++] : 0; }
-    std::int32_t Int32()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return static_cast<std::int32_t>(v);
-    }
-    std::int16_t Int16() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
+    using kvt::fuzz::Input::Input;
     // Small whole numbers, any bit pattern, or a value at an edge.
     double Number()
     {
         switch (Byte() % 3) {
         case 0: return static_cast<std::int8_t>(Byte());
         case 1: {
-            std::uint64_t bits = 0;
-            for (int i = 0; i < 8; ++i)
-                bits |= static_cast<std::uint64_t>(Byte()) << (8 * i);
+            const std::uint64_t bits = Qword();
             double v;
             std::memcpy(&v, &bits, sizeof v);
             return v;
@@ -99,11 +87,6 @@ public:
             c = static_cast<char>(Byte());
         return s;
     }
-
-private:
-    const std::uint8_t* FData;
-    std::size_t FSize;
-    std::size_t FAt = 0;
 };
 
 // A legal bar of thousands of pixels a side, painted at a device scale of 4
@@ -280,10 +263,12 @@ void apply(Input& In, TProgBar* Bar, int& HandlerDepth)
 class BandedBar : public TProgBar {
 public:
     using TProgBar::TProgBar;
+    void Paint() override
+    {
+        const kvt::ForcedBandRows forced(Rows);
+        TProgBar::Paint();
+    }
     int Rows = -1;
-
-protected:
-    int PaintBandRows(int Scale) const override { return Rows < 0 ? TProgBar::PaintBandRows(Scale) : Rows; }
 };
 
 // The form's device pixels, after a paint over the sentinel.

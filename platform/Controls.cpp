@@ -253,10 +253,7 @@ TDrawTarget TControlCanvas::Target() const
     t.Scale = surface->Scale();
     const TRect area = clampedRect(x, y, x + FControl->Width(), y + FControl->Height());
     t.Origin = {area.Left, area.Top};
-    t.Clip = {std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, t.Width),
-              std::min(area.Bottom, t.Height)};
-    if (t.Clip.IsEmpty())
-        t.Clip = {};
+    t.Clip = area.Intersected({0, 0, t.Width, t.Height});
     return t;
 }
 
@@ -479,12 +476,6 @@ TRect unite(const TRect& A, const TRect& B)
     return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
-TRect intersect(const TRect& A, const TRect& B)
-{
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
-    return r.IsEmpty() ? TRect{} : r;
-}
-
 } // namespace
 
 TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>()) {}
@@ -503,7 +494,7 @@ void TSurfaceOwner::SizeSurface()
 
 void TSurfaceOwner::InvalidateRect(const TRect& R)
 {
-    const TRect area = intersect(R, {0, 0, FSurface->Width(), FSurface->Height()});
+    const TRect area = R.Intersected({0, 0, FSurface->Width(), FSurface->Height()});
     if (area.IsEmpty())
         return;
     FDirty = unite(FDirty, area);
@@ -525,7 +516,7 @@ void TSurfaceOwner::Update()
         auto* control = dynamic_cast<TGraphicControl*>(FControl->Controls(i));
         if (control == nullptr || !(control->Visible() || control->ComponentState().Contains(csDesigning)))
             continue;
-        if (intersect(control->BoundsRect(), area).IsEmpty())
+        if (control->BoundsRect().Intersected(area).IsEmpty())
             continue;
         const TComponentGuard alive(FControl); // a control's handler may free the form
         control->Paint();

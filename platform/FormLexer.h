@@ -2,6 +2,12 @@
 // The tokens of stored form definitions, and the messages of the reader that
 // reads them. Private to the framework.
 
+// Private to the framework and its backend: the framework's own targets and
+// its tests define KVT_FRAMEWORK_PRIVATE.
+#if !defined(KVT_FRAMEWORK_PRIVATE)
+#error "FormLexer.h is private to the framework"
+#endif
+
 #include <cstdint>
 #include <optional>
 #include <string>

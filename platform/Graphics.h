@@ -3,6 +3,7 @@
 // framework's own: every primitive is written on a 32-bit pixel buffer with
 // exact rules; only text goes through the backend's rasteriser.
 
+#include "KvtPlatformExport.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -116,6 +117,23 @@ struct KVT_PLATFORM_EXPORT TRect {
     int Width() const { return kvt::SatSub(Right, Left); }
     int Height() const { return kvt::SatSub(Bottom, Top); }
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+    // The same pixels with its corners in order (as Rectangle takes them).
+    TRect Normalized() const
+    {
+        return {std::min(Left, Right), std::min(Top, Bottom), std::max(Left, Right), std::max(Top, Bottom)};
+    }
+    // The pixels both cover; the empty rectangle at (0, 0) when none.
+    TRect Intersected(const TRect& Other) const
+    {
+        const TRect r{std::max(Left, Other.Left), std::max(Top, Other.Top), std::min(Right, Other.Right),
+                      std::min(Bottom, Other.Bottom)};
+        return r.IsEmpty() ? TRect{} : r;
+    }
+    // Moved by (DX, DY); the edges saturate at the ends of int.
+    TRect Offset(int DX, int DY) const
+    {
+        return {kvt::SatAdd(Left, DX), kvt::SatAdd(Top, DY), kvt::SatAdd(Right, DX), kvt::SatAdd(Bottom, DY)};
+    }
     bool operator==(const TRect&) const = default;
 };
 
@@ -366,6 +384,39 @@ public:
     // graphic, whenever its size or pixels may have changed; 0 when unknown.
     // StretchDraw keeps a stretched picture under it.
     virtual std::uint64_t ContentId() const { return 0; }
+};
+
+// Keeps a canvas's pen (colour, width, style), brush (colour, style) and font
+// colour for one scope and puts them back when it ends, whichever way it
+// ends, so that a routine that changes them leaves nothing to compensate.
+class KVT_PLATFORM_EXPORT TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas* Canvas)
+        : FCanvas(Canvas), FPenColor(Canvas->Pen()->Color()), FPenWidth(Canvas->Pen()->Width()),
+          FPenStyle(Canvas->Pen()->Style()), FBrushColor(Canvas->Brush()->Color()),
+          FBrushStyle(Canvas->Brush()->Style()), FFontColor(Canvas->Font()->Color())
+    {
+    }
+    ~TCanvasStateSaver()
+    {
+        FCanvas->Pen()->SetColor(FPenColor);
+        FCanvas->Pen()->SetWidth(FPenWidth);
+        FCanvas->Pen()->SetStyle(FPenStyle);
+        FCanvas->Brush()->SetColor(FBrushColor);
+        FCanvas->Brush()->SetStyle(FBrushStyle);
+        FCanvas->Font()->SetColor(FFontColor);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TColor FPenColor;
+    int FPenWidth;
+    TPenStyle FPenStyle;
+    TColor FBrushColor;
+    TBrushStyle FBrushStyle;
+    TColor FFontColor;
 };
 
 class TBitmapCanvas;

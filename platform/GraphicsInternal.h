@@ -3,6 +3,12 @@
 // canvas, the stretch behind StretchDraw and the pool of pixel buffers.
 // Private to the framework.
 
+// Private to the framework and its backend: the framework's own targets and
+// its tests define KVT_FRAMEWORK_PRIVATE.
+#if !defined(KVT_FRAMEWORK_PRIVATE)
+#error "GraphicsInternal.h is private to the framework"
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>

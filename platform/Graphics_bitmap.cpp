@@ -141,7 +141,7 @@ kvt::backend::DecodedImage decodeBitmap(const std::uint8_t* Data, std::size_t Si
 {
     kvt::backend::DecodedImage image;
     std::string error;
-    if (!kvt::backend::DecodeBmp(Data, Size, TBitmap::MaxPixels, TBitmap::MaxDimension, image, error))
+    if (!kvt::backend::DecodeBmp({Data, Size}, TBitmap::MaxPixels, TBitmap::MaxDimension, image, error))
         throw EInvalidGraphic(FileName == nullptr ? std::string(msg::InvalidBitmap) + ": " + error
                                                   : "Bitmap image \"" + *FileName + "\" is not valid: " + error);
     return image;

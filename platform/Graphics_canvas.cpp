@@ -291,8 +291,7 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic, const TRect& Source)
     if (Graphic == nullptr || Graphic->Empty())
         return;
     const int sw = Graphic->Width(), sh = Graphic->Height();
-    const TRect part{std::max(Source.Left, 0), std::max(Source.Top, 0), std::min(Source.Right, sw),
-                     std::min(Source.Bottom, sh)};
+    const TRect part = Source.Intersected({0, 0, sw, sh});
     if (part.IsEmpty())
         return;
     const TDrawTarget t = Target();
@@ -347,8 +346,7 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic, const TRect& Area)
     const Span areaX{static_cast<long long>(Area.Left) + t.Origin.X, static_cast<long long>(Area.Right) + t.Origin.X};
     const Span areaY{static_cast<long long>(Area.Top) + t.Origin.Y, static_cast<long long>(Area.Bottom) + t.Origin.Y};
     if (stretchPixels(t, R, Graphic, &areaX, &areaY))
-        Changed({std::max(std::min(R.Left, R.Right), Area.Left), std::max(std::min(R.Top, R.Bottom), Area.Top),
-                 std::min(std::max(R.Left, R.Right), Area.Right), std::min(std::max(R.Top, R.Bottom), Area.Bottom)});
+        Changed(R.Normalized().Intersected(Area));
 }
 
 void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Count)

@@ -237,8 +237,8 @@ void TScrollBar::Change()
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 {
-    SetNative(kvt::backend::CreateCheckBox(this, FWidget,
-                                           [this](int NewState) { SetState(static_cast<TCheckBoxState>(NewState)); }));
+    SetNative(kvt::backend::CreateCheckBox(
+        this, FWidget, [this](kvt::backend::CheckState NewState) { SetState(static_cast<TCheckBoxState>(NewState)); }));
     SetBounds(0, 0, 97, 17);
     SetTabStop(true);
 }
@@ -248,7 +248,7 @@ void TCheckBox::SetState(TCheckBoxState Value)
     if (FState == Value)
         return;
     FState = Value;
-    FWidget->SetState(FState);
+    FWidget->SetState(static_cast<kvt::backend::CheckState>(FState));
     if (!Loading())
         Click();
 }

@@ -42,14 +42,8 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    // The text runs the bar's OnShowValue handler, whose errors must not pass
-    // into Qt: they go to the application's handler, and the text is empty.
-    QString valueText() const
-    {
-        std::string text;
-        kvt::backend::guarded(bar(), [&] { text = bar()->ValueText(); });
-        return QString::fromStdString(text);
-    }
+    // The text the bar's last paint drew: reading it runs no handler.
+    QString valueText() const { return QString::fromStdString(bar()->ValueText()); }
 
     QString text(QAccessible::Text Type) const override
     {

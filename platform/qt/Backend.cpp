@@ -265,9 +265,11 @@ bool EncodePng(const std::uint32_t* Pixels, int Width, int Height, std::vector<s
     return true;
 }
 
-bool DecodeBmp(const std::uint8_t* Data, std::size_t Size, long long MaxPixels, int MaxDimension, DecodedImage& Out,
+bool DecodeBmp(std::span<const std::uint8_t> File, long long MaxPixels, int MaxDimension, DecodedImage& Out,
                std::string& Error)
 {
+    const std::uint8_t* Data = File.data();
+    const std::size_t Size = File.size();
     BmpHeader header;
     if (Data == nullptr || !readHeader(Data, Size, header)) {
         Error = "not a Windows bitmap";

@@ -1,4 +1,5 @@
 #include "OpenTypeLayout.h"
+#include "OpenTypeRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 
 namespace kvt::backend {
 namespace {
+
+using namespace opentype;
 
 constexpr std::uint32_t tag(const char (&Name)[5])
 {
@@ -63,6 +66,16 @@ public:
         return static_cast<std::uint16_t>(FData[At] << 8 | FData[At + 1]);
     }
     std::uint32_t U32(std::size_t At) { return static_cast<std::uint32_t>(U16(At)) << 16 | U16(At + 2); }
+    // Field F of the record at At.
+    template <typename F>
+    std::uint32_t Get(std::size_t At)
+    {
+        static_assert(F::Size == 2 || F::Size == 4);
+        if constexpr (F::Size == 2)
+            return U16(At + F::Offset);
+        else
+            return U32(At + F::Offset);
+    }
     bool Empty() const { return FData.empty(); }
     bool Ok() const { return FOk; }
     void Fail() { FOk = false; }
@@ -132,16 +145,19 @@ void markCoverage(Reader& R, std::size_t At, Marks& M)
 {
     if (!R.FirstVisit(At, visitCoverage))
         return;
-    const std::uint16_t format = R.U16(At);
-    const std::uint16_t count = R.U16(At + 2);
+    const std::uint32_t format = R.Get<Coverage::Format>(At);
+    const std::uint32_t count = R.Get<Coverage::Count>(At);
+    const std::size_t entries = At + Coverage::Entries;
     if (format == 1) {
         for (std::size_t i = 0; i < count && R.Ok(); ++i) {
-            const std::uint16_t glyph = R.U16(At + 4 + 2 * i);
+            const std::uint16_t glyph = R.U16(entries + 2 * i);
             M.Range(glyph, glyph);
         }
     } else if (format == 2) {
-        for (std::size_t i = 0; i < count && R.Ok(); ++i)
-            M.Range(R.U16(At + 4 + 6 * i), R.U16(At + 6 + 6 * i));
+        for (std::size_t i = 0; i < count && R.Ok(); ++i) {
+            const std::size_t range = entries + RangeRecord::Size * i;
+            M.Range(R.Get<RangeRecord::StartGlyph>(range), R.Get<RangeRecord::EndGlyph>(range));
+        }
     } else {
         R.Fail();
     }
@@ -152,25 +168,36 @@ void markCoverage(Reader& R, std::size_t At, Marks& M)
 // are only ever changed when that first glyph is there too.
 void markSubtable(Reader& R, bool Gpos, std::uint16_t Type, std::size_t At, Marks& M, bool InExtension)
 {
-    const std::uint16_t extension = Gpos ? 9 : 7, context = Gpos ? 7 : 5, chained = Gpos ? 8 : 6;
+    const auto is = [&](GsubType Sub, GposType Pos) {
+        return Type == (Gpos ? static_cast<std::uint16_t>(Pos) : static_cast<std::uint16_t>(Sub));
+    };
     if (!R.FirstVisit(At, visitSubtable + Type))
         return;
-    const std::uint16_t format = R.U16(At);
-    if (Type == extension) {
+    const std::uint32_t format = R.Get<SubtableHead::Format>(At);
+    if (is(GsubType::Extension, GposType::Extension)) {
         if (InExtension || format != 1)
             return R.Fail();
-        return markSubtable(R, Gpos, R.U16(At + 2), At + R.U32(At + 4), M, true);
+        const auto type = static_cast<std::uint16_t>(R.Get<ExtensionSubtable::ExtensionLookupType>(At));
+        return markSubtable(R, Gpos, type, At + R.Get<ExtensionSubtable::Extension>(At), M, true);
     }
+    const bool context = is(GsubType::Context, GposType::Context);
     std::size_t coverage = 0;
-    if (Type == context || Type == chained) {
+    if (context || is(GsubType::ChainedContext, GposType::ChainedContext)) {
         if (format == 1 || format == 2) {
-            coverage = R.U16(At + 2);
+            coverage = R.Get<SubtableHead::Coverage>(At);
         } else if (format == 3) {
             // The input's coverages follow the glyph count (and, chained, the backtrack's).
-            const std::size_t input = Type == context ? At + 2 : At + 4 + 2 * std::size_t{R.U16(At + 2)};
-            if (R.U16(input) == 0)
-                return R.Fail();
-            coverage = R.U16(Type == context ? At + 6 : input + 2);
+            if (context) {
+                if (R.Get<ContextFormat3::GlyphCount>(At) == 0)
+                    return R.Fail();
+                coverage = R.Get<ContextFormat3::FirstCoverage>(At);
+            } else {
+                const std::size_t input = At + ChainedContextFormat3::BacktrackCoverages +
+                    2 * std::size_t{R.Get<ChainedContextFormat3::BacktrackCount>(At)};
+                if (R.Get<ChainedContextFormat3::InputCount>(input) == 0)
+                    return R.Fail();
+                coverage = R.Get<ChainedContextFormat3::FirstInputCoverage>(input);
+            }
         } else {
             return R.Fail();
         }
@@ -178,12 +205,16 @@ void markSubtable(Reader& R, bool Gpos, std::uint16_t Type, std::size_t At, Mark
         // GSUB: single, multiple, alternate, ligature, reverse chained; GPOS:
         // single, pair, cursive, and the three mark attachments, whose first
         // coverage holds the marks they move.
-        const bool known = Gpos
-            ? Type >= 1 && Type <= 6 && (format == 1 || (format == 2 && Type <= 2))
-            : (Type >= 1 && Type <= 4 && (format == 1 || (format == 2 && Type == 1))) || (Type == 8 && format == 1);
+        const auto sub = [&](GsubType T) { return static_cast<std::uint16_t>(T); };
+        const auto pos = [&](GposType T) { return static_cast<std::uint16_t>(T); };
+        const bool known = Gpos ? Type >= pos(GposType::Single) && Type <= pos(GposType::MarkToMark) &&
+                (format == 1 || (format == 2 && Type <= pos(GposType::Pair)))
+                                : (Type >= sub(GsubType::Single) && Type <= sub(GsubType::Ligature) &&
+                                   (format == 1 || (format == 2 && Type == sub(GsubType::Single)))) ||
+                (Type == sub(GsubType::ReverseChainedSingle) && format == 1);
         if (!known)
             return R.Fail();
-        coverage = R.U16(At + 2);
+        coverage = R.Get<SubtableHead::Coverage>(At);
     }
     markCoverage(R, At + coverage, M);
 }
@@ -193,31 +224,37 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
     Reader r(Table, Work);
     if (r.Empty())
         return;
-    const std::uint16_t major = r.U16(0), minor = r.U16(2);
-    const std::size_t scripts = r.U16(4), features = r.U16(6), lookups = r.U16(8);
+    const std::uint32_t major = r.Get<LayoutHeader::MajorVersion>(0), minor = r.Get<LayoutHeader::MinorVersion>(0);
+    const std::size_t scripts = r.Get<LayoutHeader::ScriptList>(0), features = r.Get<LayoutHeader::FeatureList>(0),
+                      lookups = r.Get<LayoutHeader::LookupList>(0);
     // Feature variations swap lookups in by the font's axes: not followed.
-    if (major != 1 || minor > 1 || (minor == 1 && r.U32(10) != 0)) {
+    if (major != 1 || minor > 1 || (minor == 1 && r.Get<LayoutHeader::FeatureVariations>(0) != 0)) {
         Ok = false;
         return;
     }
-    const std::size_t featureCount = features == 0 ? 0 : r.U16(features);
+    const std::size_t featureCount = features == 0 ? 0 : r.Get<FeatureList::Count>(features);
+    const auto featureRecord = [&](std::size_t I) { return features + FeatureList::Records + FeatureRecord::Size * I; };
     std::vector<bool> featureOn(featureCount);
     for (std::size_t i = 0; i < featureCount && r.Ok(); ++i)
-        featureOn[i] = !featureOffByDefault(r.U32(features + 2 + 6 * i));
+        featureOn[i] = !featureOffByDefault(r.Get<FeatureRecord::Tag>(featureRecord(i)));
 
     // A language system's required feature applies whatever its tag.
-    const std::size_t scriptCount = scripts == 0 ? 0 : r.U16(scripts);
+    const std::size_t scriptCount = scripts == 0 ? 0 : r.Get<ScriptList::Count>(scripts);
     for (std::size_t i = 0; i < scriptCount && r.Ok(); ++i) {
-        const std::size_t script = scripts + r.U16(scripts + 6 + 6 * i);
+        const std::size_t script =
+            scripts + r.Get<ScriptRecord::Offset>(scripts + ScriptList::Records + ScriptRecord::Size * i);
         if (!r.FirstVisit(script, visitScript))
             continue;
-        const std::size_t defaultSystem = r.U16(script), systemCount = r.U16(script + 2);
+        const std::size_t defaultSystem = r.Get<Script::DefaultLangSys>(script);
+        const std::size_t systemCount = r.Get<Script::LangSysCount>(script);
         for (std::size_t k = 0; k <= systemCount && r.Ok(); ++k) {
-            const std::size_t offset = k == systemCount ? defaultSystem : r.U16(script + 8 + 6 * k);
+            const std::size_t offset = k == systemCount
+                ? defaultSystem
+                : r.Get<LangSysRecord::Offset>(script + Script::Records + LangSysRecord::Size * k);
             if (offset == 0 || !r.FirstVisit(script + offset, visitLanguage))
                 continue;
-            const std::uint16_t required = r.U16(script + offset + 2);
-            if (required == 0xFFFF)
+            const std::uint32_t required = r.Get<LangSys::RequiredFeatureIndex>(script + offset);
+            if (required == LangSys::NoRequiredFeature)
                 continue;
             if (required >= featureCount)
                 r.Fail();
@@ -226,17 +263,17 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
         }
     }
 
-    const std::size_t lookupCount = lookups == 0 ? 0 : r.U16(lookups);
+    const std::size_t lookupCount = lookups == 0 ? 0 : r.Get<LookupList::Count>(lookups);
     std::vector<bool> lookupOn(lookupCount);
     for (std::size_t i = 0; i < featureCount && r.Ok(); ++i) {
         if (!featureOn[i])
             continue;
-        const std::size_t feature = features + r.U16(features + 6 + 6 * i);
+        const std::size_t feature = features + r.Get<FeatureRecord::Offset>(featureRecord(i));
         if (!r.FirstVisit(feature, visitFeature))
             continue;
-        const std::size_t indexCount = r.U16(feature + 2);
+        const std::size_t indexCount = r.Get<Feature::LookupIndexCount>(feature);
         for (std::size_t k = 0; k < indexCount && r.Ok(); ++k) {
-            const std::uint16_t index = r.U16(feature + 4 + 2 * k);
+            const std::uint16_t index = r.U16(feature + Feature::LookupIndices + 2 * k);
             if (index >= lookupCount)
                 r.Fail();
             else
@@ -246,13 +283,13 @@ void markLayoutTable(std::span<const std::uint8_t> Table, bool Gpos, Marks& M, b
     for (std::size_t i = 0; i < lookupCount && r.Ok(); ++i) {
         if (!lookupOn[i])
             continue;
-        const std::size_t lookup = lookups + r.U16(lookups + 2 + 2 * i);
+        const std::size_t lookup = lookups + r.U16(lookups + LookupList::Records + 2 * i);
         if (!r.FirstVisit(lookup, visitLookup))
             continue;
-        const std::uint16_t type = r.U16(lookup);
-        const std::size_t subtableCount = r.U16(lookup + 4);
+        const auto type = static_cast<std::uint16_t>(r.Get<Lookup::Type>(lookup));
+        const std::size_t subtableCount = r.Get<Lookup::SubtableCount>(lookup);
         for (std::size_t k = 0; k < subtableCount && r.Ok(); ++k)
-            markSubtable(r, Gpos, type, lookup + r.U16(lookup + 6 + 2 * k), M, false);
+            markSubtable(r, Gpos, type, lookup + r.U16(lookup + Lookup::Subtables + 2 * k), M, false);
     }
     Ok = Ok && r.Ok();
 }
@@ -262,25 +299,27 @@ void markGdefMarks(std::span<const std::uint8_t> Table, Marks& M, bool& Ok, Layo
     Reader r(Table, Work);
     if (r.Empty())
         return;
-    if (r.U16(0) != 1) {
+    if (r.Get<GdefHeader::MajorVersion>(0) != 1) {
         Ok = false;
         return;
     }
-    const std::size_t classes = r.U16(4);
+    const std::size_t classes = r.Get<GdefHeader::GlyphClassDef>(0);
     if (classes == 0)
         return;
-    constexpr std::uint16_t markClass = 3;
-    const std::uint16_t format = r.U16(classes);
+    const std::uint32_t format = r.U16(classes);
     if (format == 1) {
-        const std::uint32_t first = r.U16(classes + 2), count = r.U16(classes + 4);
+        const std::uint32_t first = r.Get<ClassDefFormat1::StartGlyph>(classes);
+        const std::uint32_t count = r.Get<ClassDefFormat1::GlyphCount>(classes);
         for (std::uint32_t i = 0; i < count && r.Ok(); ++i)
-            if (r.U16(classes + 6 + 2 * std::size_t{i}) == markClass)
+            if (r.U16(classes + ClassDefFormat1::Classes + 2 * std::size_t{i}) == markGlyphClass)
                 M.Range(first + i, first + i);
     } else if (format == 2) {
-        const std::size_t count = r.U16(classes + 2);
-        for (std::size_t i = 0; i < count && r.Ok(); ++i)
-            if (r.U16(classes + 8 + 6 * i) == markClass)
-                M.Range(r.U16(classes + 4 + 6 * i), r.U16(classes + 6 + 6 * i));
+        const std::size_t count = r.Get<ClassDefFormat2::RangeCount>(classes);
+        for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+            const std::size_t range = classes + ClassDefFormat2::Records + ClassRangeRecord::Size * i;
+            if (r.Get<ClassRangeRecord::Class>(range) == markGlyphClass)
+                M.Range(r.Get<ClassRangeRecord::StartGlyph>(range), r.Get<ClassRangeRecord::EndGlyph>(range));
+        }
     } else {
         r.Fail();
     }

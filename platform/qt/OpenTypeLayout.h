@@ -2,6 +2,12 @@
 // Which glyphs a font's OpenType layout may change when Qt shapes text.
 // Free of Qt: it reads the tables' bytes, whoever fetched them.
 
+// Private to the framework and its backend: the framework's own targets and
+// its tests define KVT_FRAMEWORK_PRIVATE.
+#if !defined(KVT_FRAMEWORK_PRIVATE)
+#error "qt/OpenTypeLayout.h is private to the framework"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

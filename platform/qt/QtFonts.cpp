@@ -152,30 +152,34 @@ MruList<CacheEntry, cacheCapacity>& cache()
     return *entries;
 }
 
-// Measured strings, most recently used first: a bar measures the same text
-// in the same font on every paint, and measuring may mean shaping it. The
-// text's hash is compared first, so a miss costs no string compares.
-struct MeasureEntry {
+// Measured strings, most recently used first. The text's hash is compared
+// first, so a miss costs no string compares.
+struct TextEntry {
     win32::LOGFONTA Key;
     std::size_t Hash;
     std::string Text;
-    TextCell Cell;
+    TextExtents Extents;
 };
-constexpr std::size_t measureCapacity = 64;
-constexpr std::size_t measureMaxText = 256; // longer strings are measured every time
+constexpr std::size_t textCapacity = 64;
+constexpr std::size_t textMaxLength = 256; // longer strings are measured every time
 
-MruList<MeasureEntry, measureCapacity>& measureCache()
+MruList<TextEntry, textCapacity>& textCache()
 {
-    static auto* entries = new MruList<MeasureEntry, measureCapacity>;
+    static auto* entries = new MruList<TextEntry, textCapacity>;
     return *entries;
 }
+
+#ifndef KVT_GLYPH_RUNS
+#define KVT_GLYPH_RUNS 1
+#endif
+bool plainGlyphRuns = KVT_GLYPH_RUNS != 0;
 
 bool cleanupRegistered = false;
 
 void clearCache()
 {
     cache().Clear();
-    measureCache().Clear();
+    textCache().Clear();
     cleanupRegistered = false;
 }
 
@@ -193,6 +197,22 @@ win32::LOGFONTA cacheKey(const win32::LOGFONTA& Font)
     const char* end = std::find(Font.lfFaceName, Font.lfFaceName + win32::LF_FACESIZE - 1, '\0');
     std::copy(Font.lfFaceName, end, key.lfFaceName);
     return key;
+}
+
+// Whether the face has italic glyphs of its own, by its 'head' table's
+// macStyle (offset 44, bit 1) or its OS/2 fsSelection (offset 62: italic,
+// bit 0; oblique, bit 9).
+bool faceIsItalic(const QRawFont& Face)
+{
+    const auto bit = [](const QByteArray& Table, int Offset, int Bit) {
+        if (Table.size() < Offset + 2)
+            return false;
+        const unsigned word =
+            (static_cast<unsigned char>(Table[Offset]) << 8) | static_cast<unsigned char>(Table[Offset + 1]);
+        return ((word >> Bit) & 1U) != 0;
+    };
+    const QByteArray os2 = Face.fontTable("OS/2");
+    return bit(Face.fontTable("head"), 44, 1) || bit(os2, 62, 0) || bit(os2, 62, 9);
 }
 
 } // namespace
@@ -353,27 +373,52 @@ ResolvedFont ResolveFont(const win32::LOGFONTA& Font)
         return hit->Value;
     const QFont font = matchFont(key);
     const CellMetrics cell = cellMetrics(font);
+    const bool slanted = font.italic() && !faceIsItalic(QRawFont::fromFont(font));
     return cache()
-        .Insert(CacheEntry{
-            key, ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, std::make_shared<SimpleGlyphs>()}})
+        .Insert(CacheEntry{key,
+                           ResolvedFont{font, QFontMetricsF(font), cell.Ascent, cell.Height, slanted,
+                                        plainGlyphRuns ? std::make_shared<SimpleGlyphs>() : nullptr}})
         .Value;
 }
 
-TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
+TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, bool WithInk)
 {
     EnsureApplication();
     const win32::LOGFONTA key = cacheKey(Font);
     const std::size_t hash = std::hash<std::string>{}(Text);
-    if (const MeasureEntry* hit = measureCache().Find([&](const MeasureEntry& e) {
-            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
-        }))
-        return hit->Cell;
+    TextEntry* entry = textCache().Find([&](const TextEntry& e) {
+        return e.Hash == hash && e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
+    });
+    if (entry != nullptr && (entry->Extents.HasInk || !WithInk))
+        return entry->Extents;
     const ResolvedFont font = ResolveFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    const TextCell cell{font.Advance(text), font.CellHeight};
-    if (Text.size() <= measureMaxText)
-        measureCache().Insert(MeasureEntry{key, hash, Text, cell});
-    return cell;
+    TextExtents extents =
+        entry != nullptr ? entry->Extents : TextExtents{font.Advance(text), font.CellHeight, false, {}};
+    if (WithInk) {
+        extents.Ink = font.Ink(text);
+        extents.HasInk = true;
+    }
+    if (entry != nullptr)
+        entry->Extents = extents;
+    else if (Text.size() <= textMaxLength)
+        textCache().Insert(TextEntry{key, hash, Text, extents});
+    return extents;
+}
+
+TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text)
+{
+    const TextExtents extents = MeasureRun(Font, Text, false);
+    return {extents.Advance, extents.CellHeight};
+}
+
+bool PlainGlyphRuns() { return plainGlyphRuns; }
+
+void SetPlainGlyphRuns(bool On)
+{
+    plainGlyphRuns = On;
+    cache().Clear();
+    textCache().Clear();
 }
 
 QFont QtFontFor(const ::TFont& Font) { return ResolveFont(Font.LogFont()).Font; }

@@ -166,27 +166,28 @@ protected:
     }
 };
 
-int frameworkState(int QtState)
+CheckState frameworkState(int QtState)
 {
     switch (QtState) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked: return CheckState::Checked;
+    case Qt::PartiallyChecked: return CheckState::Grayed;
+    default: return CheckState::Unchecked;
     }
 }
 
-Qt::CheckState qtState(int State)
+Qt::CheckState qtState(CheckState State)
 {
     switch (State) {
-    case 1: return Qt::Checked;
-    case 2: return Qt::PartiallyChecked;
-    default: return Qt::Unchecked;
+    case CheckState::Checked: return Qt::Checked;
+    case CheckState::Grayed: return Qt::PartiallyChecked;
+    case CheckState::Unchecked: break;
     }
+    return Qt::Unchecked;
 }
 
 class CheckBoxImpl final : public NativeWidget, public NativeCheckBox {
 public:
-    CheckBoxImpl(TWinControl* Control, std::function<void(int)> OnUserToggle)
+    CheckBoxImpl(TWinControl* Control, std::function<void(CheckState)> OnUserToggle)
         : NativeWidget(newWidget<CheckBoxWidget>(), Control), FBox(static_cast<CheckBoxWidget*>(Widget()))
     {
         auto report = [Control, OnUserToggle = std::move(OnUserToggle)](auto QtState) {
@@ -201,7 +202,7 @@ public:
 
     void SetCaption(const std::string& Caption) override { FBox->setText(qtText(Caption)); }
     void SetAllowGrayed(bool AllowGrayed) override { FBox->AllowGrayed = AllowGrayed; }
-    void SetState(int State) override
+    void SetState(CheckState State) override
     {
         const QSignalBlocker blocker(FBox);
         FBox->setCheckState(qtState(State));
@@ -428,7 +429,7 @@ std::unique_ptr<NativeControl> CreateScrollBar(TWinControl* Control, NativeScrol
 }
 
 std::unique_ptr<NativeControl> CreateCheckBox(TWinControl* Control, NativeCheckBox*& Widget,
-                                              std::function<void(int State)> OnUserToggle)
+                                              std::function<void(CheckState State)> OnUserToggle)
 {
     return create<CheckBoxImpl>(Control, Widget, std::move(OnUserToggle));
 }

@@ -69,32 +69,11 @@ bool drawsCachedGlyphs(const QFont& Font, long long Scale)
 long long floorToLong(qreal Value) { return static_cast<long long>(std::floor(Value)); }
 long long ceilToLong(qreal Value) { return static_cast<long long>(std::ceil(Value)); }
 
-// A description with everything after the face name's end zeroed, so that
-// equal descriptions compare equal byte for byte.
-win32::LOGFONTA normalised(const win32::LOGFONTA& Font)
-{
-    win32::LOGFONTA key = Font;
-    const auto end = std::find(key.lfFaceName, key.lfFaceName + win32::LF_FACESIZE, '\0');
-    std::fill(end, key.lfFaceName + win32::LF_FACESIZE, '\0');
-    return key;
-}
-
-// The cell and the ink of a string, unturned. Finding them may shape the
-// string twice, which costs more than drawing it; a bar draws the same text
-// in the same font paint after paint. Most recently used first; the text's
-// hash is compared first.
+// The cell and the ink of a string, unturned.
 struct RunExtents {
     QRectF Cell;
     QRectF Ink;
 };
-struct ExtentsEntry {
-    win32::LOGFONTA Font;
-    std::size_t Hash;
-    std::string Text;
-    RunExtents Extents;
-};
-constexpr std::size_t extentsCapacity = 64;
-constexpr std::size_t extentsMaxText = 256; // longer strings are measured every time
 
 // Wrappers of the buffers text was last drawn into, most recent first, each
 // with a painter kept active on it: the paint engine and the painter's
@@ -111,7 +90,6 @@ struct SurfaceImage {
 constexpr std::size_t surfaceCapacity = 4;
 
 struct TextCaches {
-    MruList<ExtentsEntry, extentsCapacity> Extents;
     MruList<SurfaceImage, surfaceCapacity> Surfaces;
     bool CleanupRegistered = false;
 };
@@ -126,7 +104,6 @@ TextCaches& caches()
 
 void clearCaches()
 {
-    caches().Extents.Clear();
     caches().Surfaces.Clear();
     caches().CleanupRegistered = false;
 }
@@ -139,21 +116,12 @@ void registerCleanup()
     }
 }
 
-RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Description, const std::string& Text,
-                      const QString& String)
+RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Description, const std::string& Text)
 {
-    const win32::LOGFONTA key = normalised(Description);
-    const std::size_t hash = std::hash<std::string>{}(Text);
-    if (const ExtentsEntry* hit = caches().Extents.Find([&](const ExtentsEntry& e) {
-            return e.Hash == hash && e.Text == Text && std::memcmp(&e.Font, &key, sizeof key) == 0;
-        }))
-        return hit->Extents;
+    const TextExtents measured = MeasureRun(Description, Text, true);
     // Ink may overhang the cell (italics, accents); antialiasing adds a pixel.
-    const RunExtents extents{QRectF(0, 0, Font.Advance(String), Font.CellHeight),
-                             Font.Ink(String).translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
-    if (Text.size() <= extentsMaxText)
-        caches().Extents.Insert(ExtentsEntry{key, hash, Text, extents});
-    return extents;
+    return {QRectF(0, 0, measured.Advance, measured.CellHeight),
+            measured.Ink.translated(0, Font.Ascent).adjusted(-1, -1, 1, 1)};
 }
 
 // An active painter on the buffer, in the state a new one starts in but for
@@ -184,10 +152,20 @@ bool drawable(const RunExtents& Extents)
 }
 
 // The box a run with its first cell at (X, Y) may change: its cell and
-// ink, turned about the anchor pixel.
-TextBox runBox(const RunExtents& Extents, const win32::LOGFONTA& Font, long long X, long long Y)
+// ink, turned about the anchor pixel. Turned glyphs land on the pixel grid
+// with their own rounding, which can put an antialiased edge one pixel past
+// the unturned ink's margin; glyphs slanted on the device (see ResolvedFont)
+// lean by up to a fifth of their height along the device's x axis.
+TextBox runBox(const RunExtents& Extents, const ResolvedFont& Resolved, const win32::LOGFONTA& Font, long long X,
+               long long Y)
 {
-    const QRectF reach = cellToAnchor(Font).mapRect(Extents.Cell.united(Extents.Ink));
+    const bool turned = Font.lfEscapement % 3600 != 0;
+    const QRectF ink = turned ? Extents.Ink.adjusted(-1, -1, 1, 1) : Extents.Ink;
+    QRectF reach = cellToAnchor(Font).mapRect(Extents.Cell.united(ink));
+    if (turned && Resolved.SlantedOnDevice) {
+        const qreal lean = 0.25 * reach.height();
+        reach.adjust(-lean, 0, lean, 0);
+    }
     return {X + floorToLong(reach.left()), Y + floorToLong(reach.top()), X + ceilToLong(reach.right()),
             Y + ceilToLong(reach.bottom())};
 }
@@ -204,7 +182,7 @@ std::optional<PreparedRun> prepareRun(const win32::LOGFONTA& Font, const std::st
         return std::nullopt;
     PreparedRun run{ResolveFont(Font), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), {}};
     registerCleanup();
-    run.Extents = runExtents(run.Font, Font, Text, run.Text);
+    run.Extents = runExtents(run.Font, Font, Text);
     if (!drawable(run.Extents))
         return std::nullopt;
     return run;
@@ -222,7 +200,7 @@ QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Sca
 TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
 {
     const std::optional<PreparedRun> run = prepareRun(Font, Text);
-    return run ? runBox(run->Extents, Font, X, Y) : TextBox{};
+    return run ? runBox(run->Extents, run->Font, Font, X, Y) : TextBox{};
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)
@@ -234,7 +212,7 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     const QString& text = run->Text;
     const RunExtents& extents = run->Extents;
     const QRectF& cell = extents.Cell;
-    const TextBox box = runBox(extents, Font, Run.X, Run.Y);
+    const TextBox box = runBox(extents, font, Font, Run.X, Run.Y);
 
     // The clip is in device pixels, the box in surface coordinates.
     const long long scale = Surface.Scale;

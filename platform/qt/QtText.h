@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <string>
 
 #include "Win32.h"
 #include "backend/Backend.h"
@@ -23,8 +24,11 @@ struct SimpleGlyphs;
 struct KVT_PLATFORM_INTERNAL ResolvedFont {
     QFont Font;
     QFontMetricsF Metrics;
-    int Ascent = 0;                       // whole pixels from the cell's top to the baseline
-    int CellHeight = 0;                   // ascent + descent, whole pixels
+    int Ascent = 0;     // whole pixels from the cell's top to the baseline
+    int CellHeight = 0; // ascent + descent, whole pixels
+    // Italic asked of an upright face: the font engine slants the glyphs
+    // along the device's x axis after turning them, not along the text.
+    bool SlantedOnDevice = false;
     std::shared_ptr<SimpleGlyphs> Simple; // filled as characters are met; shared by copies
     // The string's advance along its baseline, whole pixels.
     int Advance(const QString& Text) const;
@@ -38,6 +42,26 @@ struct KVT_PLATFORM_INTERNAL ResolvedFont {
 
 // Resolves through a small cache; needs (and makes) the application object.
 KVT_PLATFORM_INTERNAL ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+
+// A string's extents in a font, unturned: its advance and cell height and,
+// when asked for, its ink (as ResolvedFont::Ink gives it, from the baseline).
+struct TextExtents {
+    int Advance = 0;
+    int CellHeight = 0;
+    bool HasInk = false;
+    QRectF Ink;
+};
+// Through one cache of recent strings, keyed like the font cache: a bar
+// measures and draws the same text in the same font paint after paint, and
+// finding the extents may mean shaping the string.
+TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, bool WithInk);
+
+// Whether runs of plain glyphs are drawn (and measured) from per-character
+// glyphs without shaping; the build's KVT_GLYPH_RUNS sets the default. The
+// other path shapes every string through Qt, to the same pixels. Switching
+// empties the font and text caches.
+KVT_PLATFORM_INTERNAL bool PlainGlyphRuns();
+KVT_PLATFORM_INTERNAL void SetPlainGlyphRuns(bool On);
 
 // Cell space (the cell's top-left at the origin, y down) to device pixels,
 // as DrawText draws the run: turned by the escapement, placed, scaled.

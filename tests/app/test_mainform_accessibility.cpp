@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <Forms.h>
@@ -87,6 +88,40 @@ TEST_F(MainFormAccessibility, FiveBarsInTheTree)
     for (int i = 0; i < root->childCount(); ++i)
         left += root->child(i)->role() == QAccessible::ProgressBar;
     EXPECT_EQ(left, 4);
+}
+
+// A screen reader walking the window, reading every name and value, runs
+// no bar's OnShowValue: each bar is named by the text its last paint drew.
+TEST_F(MainFormAccessibility, WalkingTheTreeRunsNoHandler)
+{
+    TProgBar* pbar1 = Form1->PBar1;
+    int calls = 0;
+    const TBeforeShowValueEvent shown = pbar1->OnShowValue();
+    ASSERT_TRUE(shown);
+    pbar1->SetOnShowValue([&](TObject* Sender, std::string& Text) {
+        ++calls;
+        shown(Sender, Text);
+    });
+    pbar1->SetValue(57);
+    ASSERT_EQ(calls, 1);
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* A, int Depth) {
+        if (A == nullptr || Depth > 8)
+            return;
+        (void)A->text(QAccessible::Name);
+        (void)A->text(QAccessible::Value);
+        if (QAccessibleValueInterface* value = A->valueInterface())
+            (void)value->currentValue();
+        for (int i = 0; i < A->childCount(); ++i)
+            walk(A->child(i), Depth + 1);
+    };
+    for (int round = 0; round < 5; ++round)
+        walk(root, 0);
+    EXPECT_EQ(calls, 1);
+    QAccessibleInterface* first =
+        root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(QAccessible::Name).toStdString(), pbar1->ValueText());
+    EXPECT_NE(pbar1->ValueText().find("57"), std::string::npos);
 }
 
 TEST_F(MainFormAccessibility, ScrollBarsNamedByTheirLabels)

@@ -393,6 +393,28 @@ TEST_F(BarBusy, NoValueTextAndNoRangeWhileBusy)
     EXPECT_EQ(shown, 1);
 }
 
+// What a screen reader learns of a bar is the text its last paint drew, and
+// asking runs no handler; a hidden or busy bar shows no text and has no name.
+TEST_F(BarBusy, AccessibleNameIsTheTextLastDrawn)
+{
+    int calls = 0;
+    bar->SetOnShowValue([&](TObject*, std::string& Text) { Text += " (" + std::to_string(++calls) + ")"; });
+    bar->SetTextVisible(true); // one paint
+    ASSERT_EQ(calls, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar->AccessibleInfo().Name, "10 (1)");
+    EXPECT_EQ(bar->ValueText(), "10 (1)");
+    bar->SetValue(25);
+    EXPECT_EQ(bar->AccessibleInfo().Name, "25 (2)");
+    bar->SetBusy(true);
+    EXPECT_EQ(bar->AccessibleInfo().Name, "");
+    bar->SetBusy(false);
+    bar->SetTextVisible(false);
+    EXPECT_EQ(bar->AccessibleInfo().Name, "");
+    EXPECT_EQ(bar->AccessibleInfo().Value, 25.0);
+    EXPECT_EQ(calls, 3); // the paint that switched Busy off
+}
+
 TEST_F(BarBusy, SwitchingOffPaintsTheBarAsBeforeAndLeavesTimerOneAlone)
 {
     bar->SetBounds(3, 2, 300, 28);

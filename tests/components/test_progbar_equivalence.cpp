@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "BarFixture.h"
 #include "BmpFile.h"
+#include "ProgBarTesting.h"
 
 using namespace kvt::test;
 
@@ -350,11 +352,13 @@ TEST_F(BarEquivalence, SweptValuesTextsAndLargeSizes)
 class BandedBar : public TProgBar {
 public:
     using TProgBar::TProgBar;
-    int OwnRows(int Scale) const { return TProgBar::PaintBandRows(Scale); }
+    int OwnRows(int Scale) const { return kvt::ProgBarBandRows(Width(), Height(), Scale); }
+    void Paint() override
+    {
+        const kvt::ForcedBandRows forced(Rows);
+        TProgBar::Paint();
+    }
     int Rows = -1;
-
-protected:
-    int PaintBandRows(int Scale) const override { return Rows < 0 ? OwnRows(Scale) : Rows; }
 };
 
 class BandEquivalence : public ::testing::Test {
@@ -540,6 +544,99 @@ TEST_F(BandEquivalence, LargeBarsInTheirOwnBands)
     bar->SetTextPosX(100);
     bar->SetTextPosY(25);
     expectBandsPaintAsWhole(-1, "20000x50 at scale 4");
+}
+
+// A handler that changes the bar on its first call paints it again, nested;
+// the outer paint, which drew what the bar was when it began, copies its
+// picture last. So whole or in bands, at either scale, the surface shows the
+// bar as it stood, with the handler's text, and the next paint shows the
+// change.
+TEST_F(BandEquivalence, HandlerThatChangesTheBarLeavesTheRunningPaintAlone)
+{
+    std::mt19937 random(99);
+    const TempFile first("handler_first.bmp", bmpBytes(16, 16, randomPicture(random, 16, 16)));
+    const TempFile second("handler_second.bmp", bmpBytes(9, 13, randomPicture(random, 9, 13)));
+    form->SetClientWidth(1110);
+    form->SetClientHeight(610);
+    bar->SetColorMin(clBlue);
+    bar->SetColorMax(clYellow);
+    bar->SetGridDist(7);
+    bar->Font()->SetHeight(-30);
+    struct Change {
+        const char* What;
+        std::function<void(TProgBar*)> Apply;
+        std::function<void(TProgBar*)> Undo;
+        std::function<void(TProgBar*)> Setup = [](TProgBar*) {};
+    };
+    const Change changes[] = {
+        {"ColorBackGnd", [](TProgBar* B) { B->SetColorBackGnd(clRed); },
+         [](TProgBar* B) { B->SetColorBackGnd(clSilver); }},
+        {"ColorMargin", [](TProgBar* B) { B->SetColorMargin(clLime); },
+         [](TProgBar* B) { B->SetColorMargin(clSilver); }},
+        {"FrameStyleOuter", [](TProgBar* B) { B->SetFrameStyleOuter(fsNone); },
+         [](TProgBar* B) { B->SetFrameStyleOuter(fsRaised); }},
+        {"FrameStyleInner", [](TProgBar* B) { B->SetFrameStyleInner(fsEngraved); },
+         [](TProgBar* B) { B->SetFrameStyleInner(fsLowered); }},
+        {"ColorScheme", [](TProgBar* B) { B->SetColorScheme(csSystem); },
+         [](TProgBar* B) { B->SetColorScheme(csBWG); }},
+        {"ColorGrid", [](TProgBar* B) { B->SetColorGrid(clAqua); }, [](TProgBar* B) { B->SetColorGrid(clBlack); }},
+        {"GridDist", [](TProgBar* B) { B->SetGridDist(3); }, [](TProgBar* B) { B->SetGridDist(7); }},
+        {"ColorMin", [](TProgBar* B) { B->SetColorMin(clFuchsia); }, [](TProgBar* B) { B->SetColorMin(clBlue); }},
+        {"ShowColorGradient", [](TProgBar* B) { B->SetShowColorGradient(false); },
+         [](TProgBar* B) { B->SetShowColorGradient(true); }},
+        {"Value", [](TProgBar* B) { B->SetValue(90); }, [](TProgBar* B) { B->SetValue(40); }},
+        {"Direction", [](TProgBar* B) { B->SetDirection(dirUpward); },
+         [](TProgBar* B) { B->SetDirection(dirRightward); }},
+        {"MarginLeft", [](TProgBar* B) { B->SetMarginLeft(60); }, [](TProgBar* B) { B->SetMarginLeft(4); }},
+        {"BackGroundImg", [&](TProgBar* B) { B->SetBackGroundImg(first.Path()); },
+         [](TProgBar* B) { B->SetBackGroundImg(""); }},
+        {"BackGroundImg replaced", [&](TProgBar* B) { B->SetBackGroundImg(second.Path()); },
+         [](TProgBar* B) { B->SetBackGroundImg(""); }, [&](TProgBar* B) { B->SetBackGroundImg(first.Path()); }},
+        {"Busy", [](TProgBar* B) { B->SetBusy(true); }, [](TProgBar* B) { B->SetBusy(false); }},
+    };
+    struct Size {
+        int W, H, Scale, Rows; // Rows -1: the bar's own bands, 0: whole
+    } sizes[] = {{433, 289, 1, 0},  {433, 289, 1, 13},  {433, 289, 2, 0},
+                 {433, 289, 2, 29}, {1100, 600, 1, -1}, {400, 350, 2, -1}};
+    for (const Size& size : sizes) {
+        form->Surface()->SetScale(size.Scale);
+        bar->SetBounds(3, 2, size.W, size.H);
+        bar->SetTextPosX(size.W / 2);
+        bar->SetTextPosY(size.H / 2);
+        bar->SetShowColorGradient(true);
+        bar->SetValue(40);
+        if (size.Rows < 0) {
+            ASSERT_GT(bar->OwnRows(size.Scale), 0) << size.W << "x" << size.H << " is painted whole";
+        }
+        for (const Change& change : changes) {
+            const std::string what = std::string(change.What) + " on " + std::to_string(size.W) + "x" +
+                std::to_string(size.H) + " at scale " + std::to_string(size.Scale) + ", bands of " +
+                std::to_string(size.Rows);
+            change.Setup(bar);
+            bar->Rows = 0;
+            bar->Paint();
+            const std::vector<std::uint32_t> before = painted();
+            int calls = 0;
+            bar->SetOnShowValue([&](TObject* Sender, std::string& T) {
+                T += " %";
+                if (++calls == 1)
+                    change.Apply(static_cast<TProgBar*>(Sender));
+            });
+            form->Surface()->Canvas()->Brush()->SetColor(clFuchsia);
+            form->Surface()->Canvas()->FillRect({0, 0, form->Surface()->Width(), form->Surface()->Height()});
+            bar->Rows = size.Rows;
+            bar->Paint();
+            EXPECT_EQ(calls, bar->Busy() ? 1 : 2) << what << ": the handler of the nested paint runs too, unless busy";
+            EXPECT_TRUE(painted() == before) << what << ": the surface differs from the bar as it stood";
+            // The change itself shows at the next paint.
+            bar->SetOnShowValue([](TObject*, std::string& T) { T += " %"; });
+            bar->Paint();
+            EXPECT_FALSE(painted() == before) << what << ": the change shows no pixel";
+            change.Undo(bar);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(BarPaint, SolidBarOnSmallBar)
     bar->SetMarginTop(1);
     bar->SetMarginRight(2);
     bar->SetMarginBottom(1);
-    bar->SetValue(40); // IW = 5: E = rounded(2.0) = 2
+    bar->SetValue(40); // innerWidth = 5: barLength = rounded(2.0) = 2
     // clang-format off
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clMaroon, 'B'}, {clLime, 'C'}}),
                   "##########",
@@ -76,7 +76,7 @@ TEST_F(BarPaint, SolidBarOnSmallBar)
                   "#MMMMMMMM#",
                   "##########");
     // clang-format on
-    bar->SetValue(50); // IW × r = 2.5 goes to the even 2
+    bar->SetValue(50); // innerWidth × 0.5 = 2.5 goes to the even 2
     EXPECT_EQ(pixel(3, 1), clMaroon);
     bar->SetValue(70); // 3.5 goes to 4
     EXPECT_EQ(pixel(4, 1), clLime);
@@ -93,7 +93,7 @@ TEST_F(BarPaint, ValueBelowMinFillsTheMarginBehindTheBase)
     bar->SetMarginTop(1);
     bar->SetMarginRight(1);
     bar->SetMarginBottom(1);
-    bar->SetValue(-50); // E = -2: the rectangle's corners come reversed
+    bar->SetValue(-50); // barLength = -2: the rectangle's corners come reversed
     // clang-format off
     EXPECT_PIXELS(map({{clSilver, 'M'}, {clMaroon, 'B'}, {clLime, 'C'}}),
                   "##########",
@@ -107,7 +107,7 @@ TEST_F(BarPaint, ValueBelowMinFillsTheMarginBehindTheBase)
 
 TEST_F(BarPaint, GradientIndicesFollowTheMappingMode)
 {
-    // 300 × 28 with margins 4: IW = 292, E = rounded(29.2) = 29, columns 4 to 32.
+    // 300 × 28 with margins 4: innerWidth = 292, barLength = rounded(29.2) = 29, columns 4 to 32.
     indexColorMap(bar);
     bar->SetShowColorGradient(true);
     struct Case {
@@ -197,7 +197,7 @@ TEST_F(BarPaint, GridLinesStandWhereEachDirectionPutsThem)
     EXPECT_EQ(gridColumns(), (std::vector<int>{276, 286, 296}));
     EXPECT_EQ(pixel(266, 10), clSilver);
     EXPECT_EQ(pixel(267, 10), clBlue);
-    bar->SetDirection(dirUpward); // E = 2: rows 22 and 23, one line on row 23
+    bar->SetDirection(dirUpward); // barLength = 2: rows 22 and 23, one line on row 23
     EXPECT_EQ(gridRows(), (std::vector<int>{23}));
     EXPECT_EQ(pixel(150, 22), clBlue);
 
@@ -221,7 +221,7 @@ TEST_F(BarPaint, ValueBeyondMaxRunsIntoTheMarginAndClampsEntries)
 {
     indexColorMap(bar);
     bar->SetShowColorGradient(true);
-    bar->SetValue(101.5); // E = rounded(296.38) = 296: columns 4 to 299
+    bar->SetValue(101.5); // barLength = rounded(296.38) = 296: columns 4 to 299
     bar->SetColorMapMode(cgmCover);
     EXPECT_EQ(entryOf(pixel(295, 10)), 1019);
     EXPECT_EQ(entryOf(pixel(297, 10)), 1023);

@@ -112,8 +112,9 @@ std::unique_ptr<TBitmap> referenceText(TProgBar* Bar, const std::string& Text, i
 }
 
 // The whole bar against the text drawn at the corner its anchor gives: the
-// corner lies w back along the text and hh back across it, w being 0, hw or
-// 2 hw (halves dropping the remainder), so odd widths and heights matter.
+// corner lies the offset along the text back from it and halfHeight back
+// across it, the offset being 0, halfWidth or 2 × halfWidth (halves dropping
+// the remainder), so odd widths and heights matter.
 TEST_F(BarText, TextCornerIsExactForEachAlignmentAndAngle)
 {
     bar->SetTextPosX(100);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <Graphics.h>
+#include <SysUtils.h>
 
 #include "PixelMap.h"
 
@@ -38,6 +39,32 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush)
 {
     SmallBitmap b;
     b.c->Rectangle(4, 4, 1, 0); // corners reversed are put in order
+    EXPECT_PIXELS(b.map(), ".KKK..", ".KGK..", ".KGK..", ".KKK..", "......");
+}
+
+// A routine that changes pen, brush and font colour inside a saver leaves
+// the canvas drawing as before, also when it ends with an error.
+TEST(Canvas, StateSaverPutsPenBrushAndFontBack)
+{
+    SmallBitmap b;
+    b.c->Font()->SetColor(clNavy);
+    const auto change = [&](bool Fail) {
+        const TCanvasStateSaver saved(b.c);
+        b.c->Pen()->SetColor(clRed);
+        b.c->Pen()->SetWidth(3);
+        b.c->Pen()->SetStyle(psClear);
+        b.c->Brush()->SetColor(clBlue);
+        b.c->Brush()->SetStyle(bsClear);
+        b.c->Font()->SetColor(clYellow);
+        if (Fail)
+            throw EInvalidOperation("failed");
+    };
+    change(false);
+    EXPECT_THROW(change(true), EInvalidOperation);
+    EXPECT_EQ(b.c->Pen()->Width(), 1);
+    EXPECT_EQ(b.c->Pen()->Style(), psSolid);
+    EXPECT_EQ(b.c->Font()->Color(), clNavy);
+    b.c->Rectangle(1, 0, 4, 4);
     EXPECT_PIXELS(b.map(), ".KKK..", ".KGK..", ".KGK..", ".KKK..", "......");
 }
 

@@ -71,6 +71,31 @@ TEST(SaturatingGeometry, ResultsStopAtTheEndsOfIntAndAreExactInside)
     EXPECT_EQ(Rect(INT_MIN, INT_MIN, INT_MAX, 0).Height(), INT_MAX);
 }
 
+TEST(RectangleAlgebra, NormalizeIntersectOffset)
+{
+    struct Row {
+        TRect Got, Want;
+    };
+    const Row rows[] = {
+        {Rect(5, 9, 1, 2).Normalized(), Rect(1, 2, 5, 9)},
+        {Rect(1, 9, 5, 2).Normalized(), Rect(1, 2, 5, 9)},
+        {Rect(1, 2, 5, 9).Normalized(), Rect(1, 2, 5, 9)},
+        {Rect(0, 0, 10, 10).Intersected(Rect(4, -3, 20, 6)), Rect(4, 0, 10, 6)},
+        {Rect(4, -3, 20, 6).Intersected(Rect(0, 0, 10, 10)), Rect(4, 0, 10, 6)},
+        // Touching edges share no pixel; any empty result is the empty rectangle at (0, 0).
+        {Rect(0, 0, 10, 10).Intersected(Rect(10, 0, 20, 10)), TRect{}},
+        {Rect(3, 3, 8, 8).Intersected(Rect(5, 9, 7, 12)), TRect{}},
+        {Rect(5, 5, 1, 1).Intersected(Rect(0, 0, 10, 10)), TRect{}},
+        {Rect(1, 2, 3, 4).Offset(10, -20), Rect(11, -18, 13, -16)},
+        {Rect(INT_MAX - 1, INT_MIN + 1, INT_MAX, 0).Offset(5, -5), Rect(INT_MAX, INT_MIN, INT_MAX, -5)},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].Got, rows[i].Want) << "row " << i;
+    EXPECT_TRUE(Rect(3, 3, 3, 9).IsEmpty());
+    EXPECT_TRUE(Rect(3, 9, 8, 3).IsEmpty());
+    EXPECT_FALSE(Rect(3, 3, 4, 4).IsEmpty());
+}
+
 // Every kind of control placed, sized and painted at the ends of int: the
 // form's paint, its invalidation and the native geometry all hold.
 TEST(SaturatingGeometry, ControlsAtTheEndsOfIntPaintAndPlaceTheirWidgets)

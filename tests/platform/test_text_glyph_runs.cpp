@@ -176,6 +176,112 @@ TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
                     }
 }
 
+// Every pixel Qt draws for a run lies in the box DrawText reports (and clips
+// to), at every turn: faces whose glyphs reach far past their ascent and
+// descent lost edge pixels at 180 and 270 degrees.
+TEST(TextGlyphRuns, RunBoxHoldsEveryPixelQtDraws)
+{
+    constexpr int side = 480;
+    constexpr std::uint32_t paper = 0xFFF0E8D0u;
+    std::vector<std::uint32_t> pixels(side * side, paper);
+    const std::array texts{"Wy|g", "Qj,(f)", "100 %", "∫∑√"};
+    for (const char* face : {"DejaVu Math TeX Gyre", "URW Gothic", "Noto Sans Math", "Times New Roman", "Verdana"})
+        for (const int height : {-13, -30, -45})
+            for (const int style : {0, 1, 2, 3})
+                for (const int tenths : {0, 900, 1800, 2700, 450, 2250})
+                    for (const int scale : {1, 2})
+                        for (const char* text : texts) {
+                            const win32::LOGFONTA font = describe(face, height, style & 1, style & 2, tenths);
+                            TextRun run;
+                            run.X = run.Y = side / 2 / scale;
+                            const TextBox box = kvt::backend::TextReach(font, text, run.X, run.Y);
+                            {
+                                QImage image(reinterpret_cast<uchar*>(pixels.data()), side, side, side * 4,
+                                             QImage::Format_RGB32);
+                                QPainter painter(&image);
+                                painter.setTransform(kvt::backend::RunTransform(font, run, scale));
+                                const ResolvedFont resolved = kvt::backend::ResolveFont(font);
+                                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                                painter.setFont(resolved.Font);
+                                painter.setPen(QColor::fromRgb(run.Color));
+                                painter.drawText(QPointF(0, resolved.Ascent), QString::fromUtf8(text));
+                            }
+                            int outside = 0;
+                            for (int y = 0; y < side; ++y)
+                                for (int x = 0; x < side; ++x) {
+                                    std::uint32_t& p = pixels[static_cast<std::size_t>(y) * side + x];
+                                    if (p == paper)
+                                        continue;
+                                    p = paper;
+                                    outside += x < box.Left * scale || x >= box.Right * scale || y < box.Top * scale ||
+                                        y >= box.Bottom * scale;
+                                }
+                            EXPECT_EQ(outside, 0) << face << " " << height << " at " << tenths << " tenths, scale "
+                                                  << scale << ": '" << text << "'";
+                        }
+}
+
+// With the glyph-run path switched off every string is shaped by Qt: the
+// same measurements, boxes and pixels as with it on.
+TEST(TextGlyphRuns, SwitchedOffTheSamePixels)
+{
+    constexpr int side = 300;
+    struct Drawn {
+        std::vector<std::uint32_t> Pixels;
+        std::vector<long long> Numbers; // measurements and boxes
+    };
+    const auto drawAll = [&](bool Plain) {
+        kvt::backend::SetPlainGlyphRuns(Plain);
+        Drawn d{std::vector<std::uint32_t>(side * side, 0xFFF0E8D0u), {}};
+        TextSurface surface;
+        surface.Bits = d.Pixels.data();
+        surface.Width = surface.Height = side;
+        surface.ClipRight = surface.ClipBottom = side;
+        for (const char* face : {"MS Sans Serif", "Times New Roman", "Courier New", "Verdana"})
+            for (const int height : {-11, -21, 16})
+                for (const int style : {0, 1, 2, 3})
+                    for (const int tenths : {0, 450, 900, 1800})
+                        for (const char* text : {"42 %", "Hello, World!", "fi office", "~{[(|)]}~"}) {
+                            const win32::LOGFONTA font = describe(face, height, style & 1, style & 2, tenths);
+                            EXPECT_EQ(kvt::backend::ResolveFont(font).Simple != nullptr, Plain);
+                            const kvt::backend::TextCell cell = kvt::backend::MeasureText(font, text);
+                            TextRun run;
+                            run.X = 40 + height;
+                            run.Y = 150 + style * 30;
+                            run.Opaque = style == 1;
+                            const TextBox box = kvt::backend::DrawText(surface, font, text, run);
+                            d.Numbers.insert(d.Numbers.end(),
+                                             {cell.Width, cell.Height, box.Left, box.Top, box.Right, box.Bottom});
+                        }
+        return d;
+    };
+    const bool before = kvt::backend::PlainGlyphRuns();
+    const Drawn plain = drawAll(true);
+    const Drawn shaped = drawAll(false);
+    kvt::backend::SetPlainGlyphRuns(before);
+    EXPECT_EQ(plain.Numbers, shaped.Numbers);
+    EXPECT_TRUE(plain.Pixels == shaped.Pixels);
+}
+
+// A string measured before it is drawn (as the bar measures its text, then
+// draws it) still gets a box that holds its ink, here an italic overhang.
+TEST(TextGlyphRuns, BoxOfAStringMeasuredFirstHoldsItsInk)
+{
+    const win32::LOGFONTA font = describe("Times New Roman", -40, false, true, 0);
+    const std::string text = "fjf";
+    const auto reach = [&] {
+        const TextBox b = kvt::backend::TextReach(font, text, 50, 50);
+        return std::array{b.Left, b.Top, b.Right, b.Bottom};
+    };
+    kvt::backend::SetPlainGlyphRuns(kvt::backend::PlainGlyphRuns()); // empties the caches
+    const auto fresh = reach();
+    const kvt::backend::TextCell cell = kvt::backend::MeasureText(font, text);
+    ASSERT_TRUE(fresh[0] < 50 - 1 || fresh[2] > 50 + cell.Width + 1) << "no ink outside the cell";
+    kvt::backend::SetPlainGlyphRuns(kvt::backend::PlainGlyphRuns());
+    (void)kvt::backend::MeasureText(font, text);
+    EXPECT_EQ(reach(), fresh);
+}
+
 // The value text of the demo's first bar, each printable character alone.
 TEST(TextGlyphRuns, EveryCharacterAloneLikeDrawText)
 {

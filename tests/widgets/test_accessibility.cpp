@@ -80,10 +80,10 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
 {
     const AccessibilityEvents active;
     KvtProgBarWidget w;
+    w.bar()->SetOnShowValue([](TObject*, std::string& Text) { Text += " %"; });
     w.setMaximum(250);
     w.setMinimum(-5);
     w.setValue(42);
-    w.bar()->SetOnShowValue([](TObject*, std::string& Text) { Text += " %"; });
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::ProgressBar);
@@ -129,6 +129,58 @@ TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
     EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
     EXPECT_EQ(value->currentValue().toDouble(), 30.0);
     EXPECT_EQ(a->text(QAccessible::Name), QString("30"));
+}
+
+// Everything a screen reader asks of the tree below Root, as often as it
+// likes: roles, children, names, values and ranges.
+void readTree(QAccessibleInterface* Root, int Depth = 0)
+{
+    if (Root == nullptr || Depth > 8)
+        return;
+    (void)Root->role();
+    (void)Root->rect();
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+        (void)Root->text(t);
+    if (QAccessibleValueInterface* value = Root->valueInterface()) {
+        (void)value->currentValue();
+        (void)value->minimumValue();
+        (void)value->maximumValue();
+    }
+    for (int i = 0; i < Root->childCount(); ++i)
+        readTree(Root->child(i), Depth + 1);
+}
+
+// OnShowValue runs when the bar draws its text, once a paint, and never for
+// a reader: the name is the text the last paint drew.
+TEST(WidgetAccessibility, ReadingTheBarRunsNoHandler)
+{
+    KvtProgBarWidget w;
+    int calls = 0;
+    w.bar()->SetOnShowValue([&](TObject*, std::string& Text) {
+        ++calls;
+        Text = "shown " + std::to_string(calls);
+    });
+    w.setValue(42);
+    const int painted = calls;
+    ASSERT_GT(painted, 0);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(a, nullptr);
+    for (int round = 0; round < 5; ++round)
+        readTree(a);
+    EXPECT_EQ(calls, painted);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+
+    w.bar()->SetValue(43); // one paint, one call
+    EXPECT_EQ(calls, painted + 1);
+    readTree(a);
+    EXPECT_EQ(calls, painted + 1);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+
+    // Busy hides the text: neither the paints nor the reader run the handler.
+    w.setBusy(true);
+    w.bar()->SetValue(44);
+    readTree(a);
+    EXPECT_EQ(calls, painted + 1);
 }
 
 TEST(WidgetAccessibility, SelectorIsAComboWithItemsNamedAsShown)

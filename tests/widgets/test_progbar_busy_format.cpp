@@ -11,23 +11,13 @@
 #include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
 
+#include "WidgetWindow.h"
+
 namespace {
 
-// A window holding the widget in a layout at a fixed size, shown and exposed.
-struct BarWindow {
-    BarWindow()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        bar = new KvtProgBarWidget;
-        layout->addWidget(bar);
-        window.resize(300, 28);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
-    }
-    QWidget window;
-    KvtProgBarWidget* bar;
+// The bar at a fixed size.
+struct BarWindow : kvt::test::WidgetWindow<KvtProgBarWidget> {
+    BarWindow() : WidgetWindow(QSize(300, 28)) {}
 };
 
 // First and last column of the bar's colour on the middle row; {-1, -1} when

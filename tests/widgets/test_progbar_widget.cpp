@@ -14,22 +14,11 @@
 #include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
 
+#include "WidgetWindow.h"
+
 namespace {
 
-// A window holding the widget in a layout, shown and exposed.
-struct BarWindow {
-    BarWindow()
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        bar = new KvtProgBarWidget;
-        layout->addWidget(bar);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    KvtProgBarWidget* bar;
-};
+using BarWindow = kvt::test::WidgetWindow<KvtProgBarWidget>;
 
 // Counts paint events a widget receives.
 class PaintCounter : public QObject {

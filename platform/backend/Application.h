@@ -1,0 +1,33 @@
+#pragma once
+// The backend's application object and event loop, and the palette it
+// runs with.
+
+// Private to the framework and its backend: the framework's own targets and
+// its tests define KVT_FRAMEWORK_PRIVATE; the Qt widgets, which stand on the
+// backend's Qt side, define KVT_QT_LAYER.
+#if !defined(KVT_FRAMEWORK_PRIVATE) && !defined(KVT_QT_LAYER)
+#error "backend/Application.h is private to the framework"
+#endif
+
+#include <cstdint>
+#include <optional>
+
+namespace kvt::backend {
+
+// True while the backend's GUI application object exists.
+bool ApplicationExists();
+void EnsureApplication();
+// Runs Routine first thing when the application object is destroyed, once
+// however often it is asked; nothing while no application exists.
+void AtApplicationExit(void (*Routine)());
+
+// The event loop, where the framework's timers and the widgets' input run.
+void RunEventLoop(); // until QuitEventLoop
+void QuitEventLoop();
+void ProcessEvents();
+
+// The running palette's value ($00BBGGRR) for a system colour index, or
+// nothing when no application exists or the index has no palette role.
+std::optional<std::int32_t> PaletteSysColor(int Index);
+
+} // namespace kvt::backend
