@@ -16,10 +16,13 @@ void TComponentHost::SetSink(TSurfaceSink* Sink)
     Invalidate();
 }
 
+// The surface is made when the first paint cycle needs it, not before: a
+// host that is never shown never holds pixels.
 void TComponentHost::BoundsChanged()
 {
     TWinControl::BoundsChanged();
-    SizeSurface();
+    ReleaseSurface();
+    Invalidate();
 }
 
 void TComponentHost::ColorChanged()
@@ -28,7 +31,7 @@ void TComponentHost::ColorChanged()
     Invalidate();
 }
 
-void TComponentHost::Invalidate() { InvalidateRect({0, 0, Surface()->Width(), Surface()->Height()}); }
+void TComponentHost::Invalidate() { InvalidateRect({0, 0, ClientWidth(), ClientHeight()}); }
 
 void TComponentHost::Repaint()
 {

@@ -34,6 +34,10 @@ public:
     TSurfaceSink* Sink() const { return FSink; }
     void SetSink(TSurfaceSink* Sink);
 
+    // For an item that keeps what it was shown (a widget's backing store):
+    // frees the surface's pixels until the next paint needs them again.
+    using TSurfaceOwner::ReleaseSurface;
+
     void SurfaceChanged(const TRect& R) override;
     void Invalidate() override;
     void Repaint() override;

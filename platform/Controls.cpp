@@ -252,6 +252,13 @@ TDrawTarget TControlCanvas::Target() const
     t.Height = surface->Height();
     t.Scale = surface->Scale();
     const TRect area = clampedRect(x, y, x + FControl->Width(), y + FControl->Height());
+    if (owner->SurfaceReleased()) {
+        // Nothing to draw on: the paint cycle draws it when the item asks.
+        owner->InvalidateRect(area);
+        t.Origin = {area.Left, area.Top};
+        t.Clip = {};
+        return t;
+    }
     t.Origin = {area.Left, area.Top};
     t.Clip = area.Intersected({0, 0, t.Width, t.Height});
     return t;
@@ -482,19 +489,39 @@ TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface
 
 TSurfaceOwner::~TSurfaceOwner() = default;
 
+TRect TSurfaceOwner::clientArea() const { return {0, 0, FControl->ClientWidth(), FControl->ClientHeight()}; }
+
 void TSurfaceOwner::SizeSurface()
 {
+    FReleased = true;
+    EnsureSurface();
+    InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
+}
+
+void TSurfaceOwner::EnsureSurface()
+{
+    if (!FReleased)
+        return;
+    FReleased = false;
     // Sized at the scale that the new size allows, so that a change of scale never has to fail.
     FSurface->SetScale(1);
     FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
     FDeviceScale = 1;
     followDeviceScale();
-    InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
+    FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
+}
+
+void TSurfaceOwner::ReleaseSurface()
+{
+    FSurface->SetSize(0, 0);
+    FReleased = true;
+    FDirty = {};
 }
 
 void TSurfaceOwner::InvalidateRect(const TRect& R)
 {
-    const TRect area = R.Intersected({0, 0, FSurface->Width(), FSurface->Height()});
+    // A released surface has no size of its own: the client area stands for it.
+    const TRect area = R.Intersected(FReleased ? clientArea() : TRect{0, 0, FSurface->Width(), FSurface->Height()});
     if (area.IsEmpty())
         return;
     FDirty = unite(FDirty, area);
@@ -503,6 +530,7 @@ void TSurfaceOwner::InvalidateRect(const TRect& R)
 
 void TSurfaceOwner::Update()
 {
+    EnsureSurface();
     followDeviceScale();
     const TRect area = FDirty;
     FDirty = {};

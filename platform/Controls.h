@@ -284,7 +284,13 @@ public:
     void InvalidateRect(const TRect& R);
     // Runs the paint cycle now for whatever is marked.
     void Update();
+    // Gives a released surface its pixels back, all of them marked for the
+    // paint cycle (not shown again: what was shown is still right).
+    void EnsureSurface();
     bool PaintPending() const { return !FDirty.IsEmpty(); }
+    // True while the pixels are given back; a draw outside the paint cycle
+    // then marks its area for that cycle instead of drawing.
+    bool SurfaceReleased() const { return FReleased; }
     // Told by a control canvas that surface pixels changed: they are to be shown.
     virtual void SurfaceChanged(const TRect& R) = 0;
 
@@ -294,6 +300,9 @@ protected:
 
     // Sizes the surface to the control's client area and marks all of it.
     void SizeSurface();
+    // Frees the surface's pixels until they are next needed, for an owner
+    // whose item keeps what it was last shown.
+    void ReleaseSurface();
     // Marked part R waits for the paint cycle.
     virtual void SurfaceMarked(const TRect& R) = 0;
     // Device pixels a side of each surface pixel where it is shown, 1 to TBitmap::MaxScale.
@@ -301,9 +310,11 @@ protected:
 
 private:
     void followDeviceScale();
+    TRect clientArea() const;
 
     TWinControl* FControl;
     std::unique_ptr<TBitmap> FSurface;
     int FDeviceScale = 1; // where it is shown, when last looked at
     TRect FDirty;
+    bool FReleased = false;
 };

@@ -82,7 +82,7 @@ mutants=(
   'platform/qt/Backend.cpp|s/Header.HeaderSize == 12 \? 3 : 4;/4;/|an OS\/2 bitmap'"'"'s 3-byte palette read as 4-byte entries'
   'components/KVT_ProgBar_paint.cpp|s/placeAlongAxis\(S, offset, blockLength\);/placeAlongAxis(S, S.vertical \&\& S.stepSign > 0 ? S.innerLength - blockLength - offset : offset, blockLength);/|a downward busy bar'"'"'s block starts at the bottom'
   'components/KVT_Colsel.cpp|s/slot <= FNumColors && found == 0/slot < FNumColors \&\& found == 0/|the selector cannot select its last offered colour and overwrites the selected slot'
-  'widgets/KvtProgBarWidget.cpp|s/if \(Value >= Upward && Value <= Rightward\)/if (Value >= Upward \&\& Value < Rightward)/|setDirection(Rightward) ignored by the widget'
+  'widgets/KvtProgBarWidget.cpp|s/direction > Rightward \x7c\x7c direction == this/direction >= Rightward \x7c\x7c direction == this/|setDirection(Rightward) ignored by the widget'
   'platform/Graphics_stretch.cpp|s/\(Graphic->Width\(\)\) \* Graphic->Scale\(\);\n(\s*)const long long sh = static_cast<long long>\(Graphic->Height\(\)\) \* Graphic->Scale\(\);/(Graphic->Width());\n$1const long long sh = static_cast<long long>(Graphic->Height());/|a scale-2 picture stretched as if it were scale 1'
   'widgets/KvtProgBarWidget.cpp|s/if \(QAccessible::isActive\(\)\) \{\n\s*QAccessibleValueChangeEvent event\(this, now\);\n\s*QAccessible::updateAccessibility\(&event\);\n\s*\}\n//|no accessibility event when the bar'"'"'s value changes'
   'platform/qt/OpenTypeLayout.cpp|s/if \(!R.FirstVisit\(At, visitSubtable \+ Type\)\)\n\s*return;\n//|a font naming one subtable many times is read as often'
@@ -101,6 +101,14 @@ mutants=(
   'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
   'platform/qt/OpenTypeRecords.h|s/using EndGlyph = Field<2, 2>;\n(\s*)using StartCoverageIndex/using EndGlyph = Field<4, 2>;\n$1using StartCoverageIndex/|a coverage range read to the wrong end: text a font changes drawn unshaped'
   'platform/qt/OpenTypeRecords.h|s/constexpr U16 markGlyphClass = 3;/constexpr U16 markGlyphClass = 2;/|ligature glyphs taken for marks and marks for plain glyphs'
+  'widgets/KvtProgBarWidget.cpp|s/const bool outside = !d->noValue && \(current < minimum \x7c\x7c current > maximum\);/const bool outside = false;/|a value left outside a new range stays shown'
+  'widgets/KvtProgBarWidget.cpp|s/if \(!d->busyRange\(\) && \(value < minimum\(\) \x7c\x7c value > maximum\(\)\)\)/if (false)/|setValue(150) on a 0..100 bar is stored'
+  'widgets/KvtProgBarWidget.cpp|s/setDirection\(inverted \? Downward : Upward\);\n    else if/setDirection(inverted ? Upward : Downward);\n    else if/|a vertical bar fills from the top'
+  'widgets/KvtProgBarWidget.cpp|s/x = SatAdd\(bar->MarginLeft\(\), inset\);/x = bar->MarginLeft();/|left-aligned value text on the inner frame'
+  'widgets/KvtProgBarWidget.cpp|s/setSizePolicy\(sizePolicy\(\).transposed\(\)\);//|a vertical bar stays short and wide in a layout'
+  'widgets/KvtProgBarWidget.cpp|s/bar->SetBusy\(busyAsked \x7c\x7c busyRange\(\)\);/bar->SetBusy(busyAsked);/|setRange(0, 0) shows no busy block'
+  'widgets/KvtProgBarWidget.cpp|s/warned.size\(\) < MaxWarnedMessages && warned.insert\(Message\).second/true/|the same error warned again at every write'
+  'platform/Controls.cpp|s/\n\s*owner->InvalidateRect\(area\);\n(\s*t.Origin)/\n$1/|a light host drops a draw made between paints'
 )
 
 selected=("$@")

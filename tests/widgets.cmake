@@ -1,7 +1,8 @@
 # The Qt widgets' suite: the Designer plugin must be built for QUiLoader to
 # find it, and two programs check the order of destruction at exit.
 add_dependencies(widget_tests kvt_designer)
-target_compile_definitions(widget_tests PRIVATE KVT_DESIGNER_PLUGIN_DIR="${KVT_PLUGIN_BUILD_DIR}/designer")
+target_compile_definitions(widget_tests PRIVATE KVT_DESIGNER_PLUGIN_DIR="${KVT_PLUGIN_BUILD_DIR}/designer"
+                           KVT_TEST_FORMS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/widgets")
 
 add_executable(widgets_exit_order ${CMAKE_CURRENT_SOURCE_DIR}/widgets/exit/exit_order.cpp)
 target_link_libraries(widgets_exit_order PRIVATE kvt_widgets Qt6::Widgets)
@@ -50,6 +51,9 @@ if(BUILD_SHARED_LIBS)
   target_compile_definitions(widget_tests PRIVATE KVT_SHARED_LIBRARIES)
 endif()
 
+# A form compiled by uic, as a program built against the widgets would.
+qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
+target_sources(widget_tests PRIVATE ${KVT_TEST_FORMS})
 # A form with a colour selector, compiled by uic.
 qt_wrap_ui(KVT_COLSEL_FORM ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui)
 target_sources(widget_tests PRIVATE ${KVT_COLSEL_FORM})

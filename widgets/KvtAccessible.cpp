@@ -42,8 +42,9 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    // The text the bar's last paint drew: reading it runs no handler.
-    QString valueText() const { return QString::fromStdString(bar()->ValueText()); }
+    // What the widget shows: its text(), the text the bar's last paint drew
+    // (reading it runs no handler), empty while busy or reset.
+    QString valueText() const { return view()->text(); }
 
     QString text(QAccessible::Text Type) const override
     {
@@ -62,14 +63,15 @@ public:
     // minimum = maximum = 0 and a value of 0, so that a screen reader says
     // "busy" rather than a percentage the bar no longer shows. Min, Max and
     // Value are kept, and read again once Busy is off.
-    QVariant currentValue() const override { return bar()->Busy() ? 0.0 : bar()->Value(); }
+    QVariant currentValue() const override { return bar()->Busy() ? 0.0 : view()->value(); }
     void setCurrentValue(const QVariant&) override {} // a progress bar is not set by its user
-    QVariant maximumValue() const override { return bar()->Busy() ? 0.0 : bar()->Max(); }
-    QVariant minimumValue() const override { return bar()->Busy() ? 0.0 : bar()->Min(); }
+    QVariant maximumValue() const override { return bar()->Busy() ? 0.0 : view()->maximum(); }
+    QVariant minimumValue() const override { return bar()->Busy() ? 0.0 : view()->minimum(); }
     QVariant minimumStepSize() const override { return 0.0; }
 
 private:
-    TProgBar* bar() const { return static_cast<KvtProgBarWidget*>(widget())->bar(); }
+    KvtProgBarWidget* view() const { return static_cast<KvtProgBarWidget*>(widget()); }
+    TProgBar* bar() const { return view()->bar(); }
 };
 
 QAccessibleInterface* widgetsFactory(const QString& Key, QObject* Object)

@@ -1,6 +1,7 @@
-// A Qt main window with the pack's bar showing its percentage, a busy bar
-// beside it, a slider that drives the first and a colour selector for its top
-// colour. --screenshot FILE saves the window once it is shown and quits.
+// A Qt main window with the pack's bar showing its percentage of a range, a
+// busy bar beside it, a vertical bar at the side, a slider that drives the
+// first and a colour selector for its top colour. --screenshot FILE saves the
+// window once it is shown and quits.
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <KVT_ProgBar.h>
 #include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
 
@@ -33,29 +33,41 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("KVT widgets in a Qt window"));
     auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+
+    auto* columns = new QHBoxLayout(central);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
+    // As a QProgressBar: a vertical bar is tall and narrow in its layout.
+    auto* level = new KvtProgBarWidget;
+    level->setOrientation(Qt::Vertical);
+    level->setRange(0, 10);
+    level->setValue(7);
+    level->setShowGradient(true);
+    level->setColorMin(QColor(40, 160, 80));
+    level->setColorMax(QColor(230, 200, 40));
+    columns->addWidget(level);
 
     auto* bars = new QHBoxLayout;
     auto* bar = new KvtProgBarWidget;
+    bar->setRange(200, 400);
+    bar->setValue(330);
     bar->setShowGradient(true);
-    bar->setValue(65);
     bar->setColorMin(QColor(64, 160, 255));
     bar->setTextFormat(QStringLiteral("%p %"));
-    // The text's anchor is a point of the bar: its left end sits 10 pixels in,
-    // clear of the frames, halfway down the bar's 28 pixels.
-    bar->bar()->SetTextAlignment(taLeftJustify);
-    bar->bar()->SetTextPosX(10);
+    // The text keeps to the left end, clear of the frames, at every width.
+    bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bars->addWidget(bar, 3);
-    // For work of unknown length: a block travels to and fro on the Qt loop.
+    // For work of unknown length: the range 0..0 shows a block that travels
+    // to and fro on the Qt loop.
     auto* busy = new KvtProgBarWidget;
-    busy->setBusy(true);
+    busy->setRange(0, 0);
     bars->addWidget(busy, 2);
     layout->addLayout(bars);
 
     auto* form = new QFormLayout;
     auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, 100);
-    slider->setValue(65);
+    slider->setRange(200, 400);
+    slider->setValue(330);
     form->addRow(QStringLiteral("Value"), slider);
     auto* colors = new KvtColSelWidget;
     colors->setColor(Qt::yellow);
@@ -63,12 +75,12 @@ int main(int argc, char** argv)
     layout->addLayout(form);
     layout->addStretch();
 
-    QObject::connect(slider, &QSlider::valueChanged, bar, [bar](int v) { bar->setValue(v); });
+    QObject::connect(slider, &QSlider::valueChanged, bar, &KvtProgBarWidget::setValue);
     QObject::connect(colors, &KvtColSelWidget::colorChanged, bar, &KvtProgBarWidget::setColorMax);
     bar->setColorMax(colors->color());
 
     window.setCentralWidget(central);
-    window.resize(520, 120);
+    window.resize(560, 160);
     window.show();
 
     if (!screenshot.isEmpty()) {

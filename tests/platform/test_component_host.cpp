@@ -2,6 +2,7 @@
 // shows, with the item told what to show again and asked for its device scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <ComponentHost.h>
@@ -57,6 +58,7 @@ TEST(ComponentHost, PaintsItsControlOnItsOwnSurfaceAndTellsTheItem)
     EXPECT_EQ(h.swatch->ParentSurface(), &h.host);
     EXPECT_EQ(h.swatch->ParentForm(), nullptr);
     EXPECT_TRUE(h.host.PaintPending());
+    EXPECT_TRUE(h.host.SurfaceReleased()); // no pixels before the first paint cycle
     ASSERT_FALSE(h.sink.Shown.empty());
     h.sink.Shown.clear();
     h.host.Update();
@@ -79,11 +81,33 @@ TEST(ComponentHost, PaintsItsControlOnItsOwnSurfaceAndTellsTheItem)
     EXPECT_EQ(h.sink.Shown.back(), (TRect{1, 1, 4, 3}));
     EXPECT_FALSE(h.host.PaintPending());
 
-    // A new size is a new surface, marked whole.
+    // A new size gives the pixels back until the next paint cycle makes them anew.
     h.host.SetBounds(0, 0, 8, 3);
+    EXPECT_TRUE(h.host.SurfaceReleased());
+    EXPECT_EQ(h.host.Surface()->Width(), 0);
+    EXPECT_TRUE(h.host.PaintPending());
+    h.host.Update();
     EXPECT_EQ(h.host.Surface()->Width(), 8);
     EXPECT_EQ(h.host.Surface()->Height(), 3);
+}
+
+// Between paints an item that keeps what it showed lets the pixels go; a draw
+// meanwhile is marked for the next cycle and shown, not drawn into nothing.
+TEST(ComponentHost, ReleasedSurfaceDefersDrawsToTheNextPaintCycle)
+{
+    HostedSwatch h;
+    h.host.Update();
+    const auto painted = pixelMap(h.host.Surface()->Canvas(), 0, 0, 6, 4, legend);
+    h.host.ReleaseSurface();
+    EXPECT_EQ(h.host.Surface()->Width(), 0);
+    EXPECT_FALSE(h.host.PaintPending());
+    h.sink.Shown.clear();
+    h.swatch->Paint(); // as a property writer paints
     EXPECT_TRUE(h.host.PaintPending());
+    EXPECT_NE(std::find(h.sink.Shown.begin(), h.sink.Shown.end(), TRect{1, 1, 4, 3}), h.sink.Shown.end());
+    h.host.Update();
+    EXPECT_FALSE(h.host.SurfaceReleased());
+    EXPECT_EQ(pixelMap(h.host.Surface()->Canvas(), 0, 0, 6, 4, legend), painted);
 }
 
 TEST(ComponentHost, SurfaceFollowsTheItemsDeviceScale)

@@ -36,12 +36,20 @@ public:
 TEST(ProgBarWidget, SizesFollowTheLayout)
 {
     KvtProgBarWidget lone;
-    EXPECT_EQ(lone.sizeHint(), QSize(300, 28));
+    const QSize hint = lone.sizeHint();
+    EXPECT_GT(hint.width(), 3 * hint.height());
     const QSize minimum = lone.minimumSizeHint();
     EXPECT_GT(minimum.width(), 8);
     EXPECT_GT(minimum.height(), 8);
-    EXPECT_LT(minimum.width(), 300);
-    EXPECT_LE(minimum.height(), 28);
+    EXPECT_LT(minimum.width(), hint.width());
+    EXPECT_LE(minimum.height(), hint.height());
+    // The hints come from the font: a larger one asks for more room.
+    QFont large = lone.font();
+    large.setPixelSize(40);
+    lone.setFont(large);
+    EXPECT_GT(lone.sizeHint().height(), 40);
+    EXPECT_GT(lone.sizeHint().width(), hint.width());
+    EXPECT_GT(lone.minimumSizeHint().height(), minimum.height());
 
     BarWindow w;
     // One widget per bar: no window of its own, no child inside.
@@ -58,7 +66,10 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
         EXPECT_EQ(w.bar->bar()->Height(), shown.height());
         // The widget shows the bar's whole surface, corners included.
         const QImage image = w.bar->grab().toImage();
-        TCanvas* canvas = w.bar->bar()->ParentSurface()->Surface()->Canvas();
+        // The surface waits in the pool between paints: a paint cycle brings it back.
+        TSurfaceOwner* owner = w.bar->bar()->ParentSurface();
+        owner->Update();
+        TCanvas* canvas = owner->Surface()->Canvas();
         for (const QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)}) {
             const TColor pixel = canvas->Pixels(corner.x(), corner.y());
             EXPECT_EQ(image.pixelColor(corner), QColor(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
@@ -137,6 +148,8 @@ TEST(ProgBarWidget, EveryDirectionGrowsTheBarThatWay)
         w.setDirection(c.Direction);
         EXPECT_EQ(w.direction(), c.Direction);
         EXPECT_EQ(bar->Direction(), c.Bar);
+        // The host makes its surface at a paint cycle (a widget gives it back after each paint).
+        bar->ParentSurface()->Update();
         TCanvas* surface = bar->ParentSurface()->Surface()->Canvas();
         EXPECT_EQ(surface->Pixels(c.Filled.x(), c.Filled.y()), clRed);
         EXPECT_EQ(surface->Pixels(c.Empty.x(), c.Empty.y()), clLime);

@@ -45,10 +45,8 @@ public:
     {
         FWidgets.append(new WidgetEntry<KvtProgBarWidget>(
             QStringLiteral("KvtProgBarWidget"), QStringLiteral("A progress bar with a colour gradient"),
-            QStringLiteral("<ui language=\"c++\"><widget class=\"KvtProgBarWidget\" name=\"progBar\">"
-                           "<property name=\"geometry\"><rect><x>0</x><y>0</y><width>300</width>"
-                           "<height>28</height></rect></property></widget></ui>"),
-            this));
+            // No geometry: a new bar takes its size hint, from the font.
+            QStringLiteral("<ui language=\"c++\"><widget class=\"KvtProgBarWidget\" name=\"progBar\"/></ui>"), this));
         FWidgets.append(new WidgetEntry<KvtColSelWidget>(
             QStringLiteral("KvtColSelWidget"), QStringLiteral("A drop-down list of colours"),
             // A combo box to Designer; its items are its own, so Designer's item editor changes none.
