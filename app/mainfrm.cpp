@@ -1,6 +1,7 @@
 #include "mainfrm.h"
 
 #include <cmath>
+#include <utility>
 
 #include <FormReader.h>
 
@@ -58,6 +59,18 @@ void TForm1::SBarMarginBottomChange(TObject*) { PBar1->SetMarginBottom(SBarMargi
 void TForm1::SBarMarginTopChange(TObject*) { PBar1->SetMarginTop(SBarMarginTop->Position()); }
 
 void TForm1::FormShow(TObject*) { PBar4->SetDirection(dirLeftward); }
+
+void TForm1::Loaded()
+{
+    TForm::Loaded();
+    const std::pair<TScrollBar*, const char*> margins[] = {{SBarMarginTop, "Top margin"},
+                                                           {SBarMarginBottom, "Bottom margin"},
+                                                           {SBarMarginLeft, "Left margin"},
+                                                           {SBarMarginRight, "Right margin"}};
+    for (const auto& [bar, name] : margins)
+        if (bar != nullptr)
+            bar->SetAccessibleName(name);
+}
 
 // ---------------------------------------------------------------- curtains
 

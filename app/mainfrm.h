@@ -69,6 +69,10 @@ public:
     void SBarMarginTopChange(TObject* Sender);
     void FormShow(TObject* Sender);
 
+    // Names the margin scroll bars for assistive technology: one label
+    // stands over all four.
+    void Loaded() override;
+
 private:
     // Loads a computed pattern into PBar1's colour map and brings the
     // controls into line with it.

@@ -125,57 +125,110 @@ void TColSel::Click()
 
 // ---------------------------------------------------------------- drawing
 
-void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
+void TColSel::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State)
 {
     const int slot = Index + 1;
     if (slot < 1 || slot > MaxSlots)
         return;
     const TCanvasStateSaver saved(Canvas());
+    const bool selected = FSystemLook && State.Contains(odSelected);
     if (FColorBarWidth > 0)
-        drawSwatch(slot, Rect);
-    drawName(slot, Rect);
+        drawSwatch(slot, Rect, selected);
+    drawName(slot, Rect, selected);
+}
+
+void TColSel::swatchColumns(const TRect& Rect, int& Left, int& Right) const
+{
+    if (FRightToLeft) {
+        Right = SatSub(Rect.Right, 3);
+        Left = SatSub(Right, FColorBarWidth);
+    } else {
+        Left = SatAdd(Rect.Left, 3);
+        Right = SatAdd(Left, FColorBarWidth);
+    }
 }
 
 // Enabled: the slot's colour outlined with the canvas pen (black). Disabled:
 // a grey-outlined silver swatch on a silver band one pixel beyond the item's
 // left, top and bottom edges.
-void TColSel::drawSwatch(int Slot, const TRect& Rect)
+void TColSel::drawSwatch(int Slot, const TRect& Rect, bool Selected)
 {
     TCanvas* canvas = Canvas();
     // Edges saturate: a bar as wide as int allows just runs off the item.
-    const int left = Rect.Left, top = Rect.Top, bottom = Rect.Bottom;
-    const int swatchLeft = SatAdd(left, 3), swatchRight = SatAdd(swatchLeft, FColorBarWidth);
+    const int top = Rect.Top, bottom = Rect.Bottom;
+    int swatchLeft = 0, swatchRight = 0;
+    swatchColumns(Rect, swatchLeft, swatchRight);
     if (FEnabled) {
+        if (FSystemLook)
+            canvas->Pen()->SetColor(Selected ? clHighlightText : Font()->Color());
         canvas->Brush()->SetColor(FSlotColors[Slot]);
         canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
         return;
     }
-    canvas->Pen()->SetColor(clSilver);
-    canvas->Brush()->SetColor(clSilver);
-    canvas->Rectangle(SatSub(left, 1), SatSub(top, 1), swatchRight, SatAdd(bottom, 1));
-    canvas->Pen()->SetColor(clGray);
+    const TColor band = FSystemLook ? clBtnFace : clSilver;
+    canvas->Pen()->SetColor(band);
+    canvas->Brush()->SetColor(band);
+    if (FRightToLeft)
+        canvas->Rectangle(swatchLeft, SatSub(top, 1), SatAdd(Rect.Right, 1), SatAdd(bottom, 1));
+    else
+        canvas->Rectangle(SatSub(Rect.Left, 1), SatSub(top, 1), swatchRight, SatAdd(bottom, 1));
+    canvas->Pen()->SetColor(FSystemLook ? clBtnShadow : clGray);
     canvas->Rectangle(swatchLeft, SatAdd(top, 2), swatchRight, SatSub(bottom, 2));
 }
 
 // The name in black on the selector's colour, or grey on silver when
-// disabled; the font's own colour is not used.
-void TColSel::drawName(int Slot, const TRect& Rect)
+// disabled; the font's own colour is not used (but with SystemLook).
+void TColSel::drawName(int Slot, const TRect& Rect, bool Selected)
 {
     TCanvas* canvas = Canvas();
-    if (FEnabled) {
+    if (FSystemLook) {
+        canvas->Font()->SetColor(!FEnabled ? clGrayText : Selected ? clHighlightText : Font()->Color());
+        canvas->Brush()->SetColor(!FEnabled ? clBtnFace : Selected ? clHighlight : Color());
+    } else if (FEnabled) {
         canvas->Font()->SetColor(clBlack);
         canvas->Brush()->SetColor(Color());
     } else {
         canvas->Font()->SetColor(clGray);
         canvas->Brush()->SetColor(clSilver);
     }
-    const int textLeft = SatAdd(SatAdd(Rect.Left, 3), FColorBarWidth);
-    const TRect nameRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
     const std::string& name = FSlotNames[Slot];
     const int height = canvas->TextHeight(name);
     const long long spare = static_cast<long long>(Rect.Bottom) - Rect.Top - height;
     const int y = kvt::SatInt(Rect.Top + spare / 2); // truncates toward zero
+    if (FRightToLeft) {
+        const int textRight = SatSub(SatSub(Rect.Right, 3), FColorBarWidth);
+        const TRect nameRect{Rect.Left, Rect.Top, textRight, Rect.Bottom};
+        canvas->TextRect(nameRect, SatSub(SatSub(textRight, 3), canvas->TextWidth(name)), y, name);
+        return;
+    }
+    const int textLeft = SatAdd(SatAdd(Rect.Left, 3), FColorBarWidth);
+    const TRect nameRect{textLeft, Rect.Top, Rect.Right, Rect.Bottom};
     canvas->TextRect(nameRect, SatAdd(textLeft, 3), y, name);
+}
+
+namespace {
+
+// Stores a look that changes nothing but the drawing; true when it changed.
+bool storeLook(bool& Field, bool Value)
+{
+    if (Field == Value)
+        return false;
+    Field = Value;
+    return true;
+}
+
+} // namespace
+
+void TColSel::SetSystemLook(bool Value)
+{
+    if (storeLook(FSystemLook, Value))
+        Refresh();
+}
+
+void TColSel::SetRightToLeft(bool Value)
+{
+    if (storeLook(FRightToLeft, Value))
+        Refresh();
 }
 
 // ---------------------------------------------------------------- registration

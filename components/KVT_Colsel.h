@@ -98,23 +98,38 @@ public:
     void SetSlotColor(int Slot, TColor Color);
     ///@}
 
+    // Extensions for hosts that follow a theme; off by default, when the
+    // selector draws as without them. SystemLook: names in Font's colour on
+    // Color, a selected item (odSelected) in clHighlightText on clHighlight,
+    // the swatch outlined in the name's colour, and disabled the names in
+    // clGrayText on clBtnFace with a clBtnShadow swatch outline.
+    bool SystemLook() const { return FSystemLook; }
+    void SetSystemLook(bool Value);
+    // The swatch at the item's right end and the name right-aligned before it.
+    bool RightToLeft() const { return FRightToLeft; }
+    void SetRightToLeft(bool Value);
+
 protected:
     /// Draws item Index (slot Index + 1) in Rect: the swatch, framed, in the
     /// first ColorBarWidth pixels and the slot's name beside it. State is not
-    /// consulted: a selected item looks like any other.
+    /// consulted (a selected item looks like any other) unless SystemLook is on.
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
 
 private:
     static int validSlot(int Slot) { return Slot >= 1 && Slot <= MaxSlots ? Slot : 1; }
     void fillItems();
     // DrawItem steps, in order.
-    void drawSwatch(int Slot, const TRect& Rect);
-    void drawName(int Slot, const TRect& Rect);
+    void drawSwatch(int Slot, const TRect& Rect, bool Selected);
+    void drawName(int Slot, const TRect& Rect, bool Selected);
+    // The swatch's columns, mirrored when RightToLeft.
+    void swatchColumns(const TRect& Rect, int& Left, int& Right) const;
 
     int FColorBarWidth = 30;
     int FSelSlot = 1;
     int FNumColors = 20;
     bool FEnabled = true;
+    bool FSystemLook = false;
+    bool FRightToLeft = false;
     // Indexed by slot number; element 0 is unused.
     std::array<TColor, MaxSlots + 1> FSlotColors{};
     std::array<std::string, MaxSlots + 1> FSlotNames;

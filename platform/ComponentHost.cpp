@@ -47,8 +47,18 @@ void TComponentHost::SurfaceMarked(const TRect& R)
 
 void TComponentHost::SurfaceChanged(const TRect& R)
 {
-    if (FSink != nullptr)
+    if (FSink == nullptr)
+        return;
+    TColor probe = 0;
+    if (TSysColorScope::Current() != this && FSink->SurfaceSysColor(clBtnFace & 0xFF, probe))
+        InvalidateRect(R); // shown by the paint cycle, in the item's colours
+    else
         FSink->ShowSurfaceRect(R);
+}
+
+bool TComponentHost::SysColor(int Index, TColor& Color) const
+{
+    return FSink != nullptr && FSink->SurfaceSysColor(Index, Color);
 }
 
 int TComponentHost::DeviceScale() const { return FSink != nullptr ? FSink->SurfaceDeviceScale() : 1; }

@@ -17,12 +17,20 @@ public:
     // Device pixels a side of each host pixel where the item is shown, 1 to
     // TBitmap::MaxScale; the host follows a change at its next paint cycle.
     virtual int SurfaceDeviceScale() const = 0;
+    // System colour Index as the item shows it (its own palette); false, the
+    // default, resolves it as anywhere else. Asked while the host paints.
+    virtual bool SurfaceSysColor(int Index, TColor& Color) const
+    {
+        (void)Index;
+        (void)Color;
+        return false;
+    }
 
 protected:
     ~TSurfaceSink() = default;
 };
 
-class KVT_PLATFORM_EXPORT TComponentHost : public TWinControl, public TSurfaceOwner {
+class KVT_PLATFORM_EXPORT TComponentHost : public TWinControl, public TSurfaceOwner, public TSysColorSource {
     KVT_CLASS(TComponentHost, TWinControl)
 public:
     // Filled with clBtnFace where no control paints, as a form is.
@@ -42,11 +50,17 @@ public:
     void Invalidate() override;
     void Repaint() override;
 
+    // The sink's colours. A paint that runs outside a scope holding them (a
+    // program's write to the component paints at once) is marked to be
+    // painted again in the paint cycle, where they hold.
+    bool SysColor(int Index, TColor& Color) const override;
+
 protected:
     void BoundsChanged() override;
     void ColorChanged() override;
     void SurfaceMarked(const TRect& R) override;
     int DeviceScale() const override;
+    const TSysColorSource* SysColors() const override { return this; }
 
 private:
     TSurfaceSink* FSink = nullptr;

@@ -536,6 +536,7 @@ void TSurfaceOwner::Update()
     FDirty = {};
     if (area.IsEmpty())
         return;
+    const TSysColorScope colors(SysColors());
     TCanvas* canvas = FSurface->Canvas();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(FControl->Color());

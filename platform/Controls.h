@@ -130,6 +130,10 @@ public:
 
     // Nothing by default; graphic controls that show something say what.
     virtual TAccessibleInfo AccessibleInfo() const { return {}; }
+    // What assistive technology calls the control, in place of the label
+    // beside it; empty (the default) leaves it to the label. Not published.
+    const std::string& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const std::string& Value) { FAccessibleName = Value; }
 
     virtual void Click();
     virtual void DblClick();
@@ -168,6 +172,7 @@ private:
     bool FParentColor = false;
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
+    std::string FAccessibleName;
     bool FFollowingParent = false; // a parent font is being copied in
     std::string FCaption;
     std::string FHint;
@@ -307,6 +312,8 @@ protected:
     virtual void SurfaceMarked(const TRect& R) = 0;
     // Device pixels a side of each surface pixel where it is shown, 1 to TBitmap::MaxScale.
     virtual int DeviceScale() const = 0;
+    // Where system colours resolve during the paint cycle; null: as anywhere else.
+    virtual const TSysColorSource* SysColors() const { return nullptr; }
 
 private:
     void followDeviceScale();

@@ -93,6 +93,33 @@ KVT_PLATFORM_EXPORT TColor GetSysColor(int Index);
 // The classic fixed defaults, used when no provider is installed.
 KVT_PLATFORM_EXPORT TColor ClassicSysColor(int Index);
 
+// Where one item of another toolkit (a widget with its own palette) resolves
+// system colours. While a TSysColorScope holds a source, GetSysColor asks it
+// first; what it does not answer resolves as without it.
+class KVT_PLATFORM_EXPORT TSysColorSource {
+public:
+    // False leaves Index to the provider or the running palette.
+    virtual bool SysColor(int Index, TColor& Color) const = 0;
+
+protected:
+    ~TSysColorSource() = default;
+};
+
+// Makes Source the one GetSysColor asks until the scope ends; a null Source
+// keeps the one in force. Scopes nest; one GUI thread draws.
+class KVT_PLATFORM_EXPORT TSysColorScope {
+public:
+    explicit TSysColorScope(const TSysColorSource* Source);
+    ~TSysColorScope();
+    TSysColorScope(const TSysColorScope&) = delete;
+    TSysColorScope& operator=(const TSysColorScope&) = delete;
+
+    static const TSysColorSource* Current();
+
+private:
+    const TSysColorSource* FPrevious;
+};
+
 // ---------------------------------------------------------------- geometry
 
 struct KVT_PLATFORM_EXPORT TPoint {

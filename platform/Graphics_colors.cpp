@@ -80,6 +80,12 @@ TSysColorProvider& sysColorProvider()
     return provider;
 }
 
+const TSysColorSource*& currentSysColorSource()
+{
+    static const TSysColorSource* source = nullptr;
+    return source;
+}
+
 } // namespace
 
 TColor ClassicSysColor(int Index)
@@ -91,8 +97,23 @@ TColor ClassicSysColor(int Index)
 
 void SetSysColorProvider(TSysColorProvider Provider) { sysColorProvider() = std::move(Provider); }
 
+TSysColorScope::TSysColorScope(const TSysColorSource* Source) : FPrevious(currentSysColorSource())
+{
+    if (Source != nullptr)
+        currentSysColorSource() = Source;
+}
+
+TSysColorScope::~TSysColorScope() { currentSysColorSource() = FPrevious; }
+
+const TSysColorSource* TSysColorScope::Current() { return currentSysColorSource(); }
+
 TColor GetSysColor(int Index)
 {
+    if (const TSysColorSource* source = currentSysColorSource()) {
+        TColor color = 0;
+        if (source->SysColor(Index, color))
+            return color & 0xFFFFFF;
+    }
     if (const auto& provider = sysColorProvider())
         return provider(Index) & 0xFFFFFF;
     if (auto palette = kvt::backend::PaletteSysColor(Index))

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libfontconfig-dev
+  qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-templates
+  qml6-module-qtquick-controls qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-apps libx11-dev

@@ -53,8 +53,7 @@ endif()
 
 # A form compiled by uic, as a program built against the widgets would.
 qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
+# Forms compiled by uic, as a program built against the widgets would.
+qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
 target_sources(widget_tests PRIVATE ${KVT_TEST_FORMS})
-# A form with a colour selector, compiled by uic.
-qt_wrap_ui(KVT_COLSEL_FORM ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui)
-target_sources(widget_tests PRIVATE ${KVT_COLSEL_FORM})
 target_include_directories(widget_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

@@ -1,4 +1,4 @@
-// Accessible interfaces of the widgets and the colour conversions they share.
+// Accessible interfaces of the widgets.
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -9,18 +9,6 @@
 #include "KvtProgBarWidget.h"
 
 namespace kvt::widgets {
-
-QColor toQColor(TColor Color)
-{
-    const TColor rgb = ColorToRGB(Color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-TColor toTColor(const QColor& Color)
-{
-    const QColor rgb = Color.toRgb();
-    return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
-}
 
 namespace {
 
@@ -46,14 +34,14 @@ public:
     // (reading it runs no handler), empty while busy or reset.
     QString valueText() const { return view()->text(); }
 
+    // Named as QProgressBar is, by accessibleName or the label that has it
+    // as its buddy, never by the changing text: that is its description.
     QString text(QAccessible::Text Type) const override
     {
-        if (Type == QAccessible::Name && !widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
         // What the bar shows; with its text hidden it shows none.
+        if (Type == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return view()->isTextVisible() ? valueText() : QString();
         // A busy bar shows no value text.
-        if (Type == QAccessible::Name)
-            return bar()->TextVisible() && !bar()->Busy() ? valueText() : QString();
         if (Type == QAccessible::Value)
             return bar()->Busy() ? QString() : valueText();
         return QAccessibleWidget::text(Type);

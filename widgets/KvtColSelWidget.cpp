@@ -11,17 +11,14 @@
 #include <algorithm>
 
 #include <KVT_Colsel.h>
-#include <KVT_kvtcolors.h>
 
+#include "KvtColSelRules.h"
 #include "KvtHost.h"
 
 using kvt::widgets::toQColor;
-using kvt::widgets::toTColor;
 
 namespace {
 
-// The selector's standard offer, as it is made.
-constexpr int StandardColorCount = 20;
 // The swatch starts this far right of the item's left edge and the name as far right of the swatch.
 constexpr int SwatchInset = 3;
 // Distinct messages warned of; later ones go to the signal only.
@@ -94,9 +91,12 @@ private:
     QStringList FNames;
 };
 
-class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxHost {
+class KvtColSelWidgetPrivate final : public kvt::backend::ComboBoxHost,
+                                     public kvt::widgets::ColSelRules<KvtColSelWidget> {
 public:
-    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : q(Widget), model(new ColorListModel(Widget)) {}
+    explicit KvtColSelWidgetPrivate(KvtColSelWidget* Widget) : ColSelRules(Widget), model(new ColorListModel(Widget)) {}
+
+    void geometryChanged() override { q->updateGeometry(); }
 
     void ItemsChanged() override { model->reset(); }
     void TextsMayHaveChanged() override { model->rename(); }
@@ -108,16 +108,6 @@ public:
             qWarning("KvtColSelWidget: %s", qUtf8Printable(Message));
         }
         emit q->paintError(Message);
-    }
-
-    // Emits colorChanged when the selected colour's RGB value moved.
-    void colorMayHaveChanged()
-    {
-        const QColor now = q->color();
-        if (now == lastColor)
-            return;
-        lastColor = now;
-        emit q->colorChanged(now);
     }
 
     // A program's or the list's change of the current index: the selector
@@ -134,14 +124,39 @@ public:
         colorMayHaveChanged();
     }
 
-    QColor slotColor(int Index) const { return toQColor(selector->SlotColor(Index + 1)); }
+    // A colour as this widget shows it: system colours in its palette.
+    QColor rgb(TColor Color) const override
+    {
+        const kvt::backend::PaletteColors colors(q->palette(), kvt::backend::ColorGroupOf(q));
+        const TSysColorScope scope(&colors);
+        return toQColor(Color);
+    }
 
-    KvtColSelWidget* q;
-    ColorListModel* model; // a child of the widget
-    std::unique_ptr<TColSel> selector;
+    // The names are drawn in the widget's font until a program sets one on
+    // the selector, which the widget then takes for its own.
+    void followFont()
+    {
+        if (!followsFont || !selector)
+            return;
+        pushingFont = true;
+        kvt::backend::guarded(selector.get(), [&] { kvt::widgets::followWidgetFont(selector->Font(), q->font()); });
+        pushingFont = false;
+    }
+    bool FontChanged(const QFont& Font) override
+    {
+        // None is set while the selector is made; the widget's own comes after.
+        if (!selector || pushingFont)
+            return true;
+        followsFont = false;
+        q->setFont(Font);
+        return true;
+    }
+
+    ColorListModel* model;                          // a child of the widget
     kvt::backend::ComboBoxEvents* events = nullptr; // the selector's native side, while it lives
-    QColor lastColor;
     QSet<QString> warned;
+    bool followsFont = true;
+    bool pushingFont = false;
 };
 
 KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::make_unique<KvtColSelWidgetPrivate>(this))
@@ -150,6 +165,10 @@ KvtColSelWidget::KvtColSelWidget(QWidget* parent) : QComboBox(parent), d(std::ma
     setModel(d->model);
     d->selector = std::make_unique<TColSel>(nullptr, kvt::widgets::adoptComboBox(this, d.get(), d->events));
     d->model->setSelector(d->selector.get());
+    // Drawn in the palette's colours, the widget's font and its layout direction.
+    d->selector->SetSystemLook(true);
+    d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
+    d->followFont();
     // Written once so the list holds the offered colours from the start.
     d->selector->SetNumColors(d->selector->NumColors());
     d->lastColor = color();
@@ -175,91 +194,16 @@ KvtColSelWidget::~KvtColSelWidget()
 
 TColSel* KvtColSelWidget::selector() const { return d->selector.get(); }
 
-QColor KvtColSelWidget::color() const { return toQColor(d->selector->SelColor()); }
-
-void KvtColSelWidget::setColor(const QColor& Color)
-{
-    if (!Color.isValid())
-        return;
-    // A colour none offers goes into the selected slot: the offer changes.
-    const QList<QColor> before = colors();
-    d->selector->SetSelColor(toTColor(Color));
-    if (colors() != before)
-        emit colorsChanged();
-    d->colorMayHaveChanged();
-}
-
-QList<QColor> KvtColSelWidget::colors() const
-{
-    QList<QColor> out;
-    for (int i = 0; i < d->selector->NumColors(); ++i)
-        out.append(d->slotColor(i));
-    return out;
-}
-
-void KvtColSelWidget::setColors(const QList<QColor>& Colors)
-{
-    TColSel* sel = d->selector.get();
-    const QColor selected = color();
-    const int countBefore = sel->NumColors();
-    QList<QColor> offered;
-    for (const QColor& c : Colors)
-        if (c.isValid() && offered.size() < TColSel::MaxSlots)
-            offered.append(c.toRgb());
-    if (offered.isEmpty()) {
-        for (int slot = 1; slot <= TColSel::MaxSlots; ++slot) {
-            const std::size_t table = static_cast<std::size_t>(slot - 1);
-            sel->SetSlotColor(slot, table < PredefinedColors.size() ? PredefinedColors[table] : clBlack);
-        }
-        sel->SetNumColors(StandardColorCount);
-    } else {
-        for (int i = 0; i < offered.size(); ++i)
-            sel->SetSlotColor(i + 1, toTColor(offered[i]));
-        sel->SetNumColors(static_cast<int>(offered.size()));
-    }
-    const QList<QColor> now = colors();
-    if (const auto kept = now.indexOf(selected); kept >= 0)
-        sel->SetSelSlot(static_cast<int>(kept) + 1);
-    emit colorsChanged();
-    if (sel->NumColors() != countBefore)
-        emit colorCountChanged(sel->NumColors());
-    d->colorMayHaveChanged();
-}
-
-int KvtColSelWidget::colorCount() const { return d->selector->NumColors(); }
-
-void KvtColSelWidget::setColorCount(int Count)
-{
-    if (Count == colorCount() || Count < 1 || Count > TColSel::MaxSlots)
-        return;
-    const int selected = d->selector->SelSlot();
-    d->selector->SetNumColors(Count);
-    d->selector->SetSelSlot(selected);
-    emit colorCountChanged(Count);
-    emit colorsChanged();
-    d->colorMayHaveChanged();
-}
-
-int KvtColSelWidget::colorBarWidth() const { return d->selector->ColorBarWidth(); }
-
-void KvtColSelWidget::setColorBarWidth(int Width)
-{
-    if (Width == colorBarWidth() || Width < 0)
-        return;
-    d->selector->SetColorBarWidth(Width);
-    updateGeometry();
-    emit colorBarWidthChanged(Width);
-}
-
-QColor KvtColSelWidget::backgroundColor() const { return toQColor(d->selector->Color()); }
-
-void KvtColSelWidget::setBackgroundColor(const QColor& Color)
-{
-    if (!Color.isValid() || Color.toRgb() == backgroundColor())
-        return;
-    d->selector->SetColor(toTColor(Color));
-    emit backgroundColorChanged(backgroundColor());
-}
+QColor KvtColSelWidget::color() const { return d->color(); }
+void KvtColSelWidget::setColor(const QColor& Color) { d->setColor(Color); }
+QList<QColor> KvtColSelWidget::colors() const { return d->colors(); }
+void KvtColSelWidget::setColors(const QList<QColor>& Colors) { d->setColors(Colors); }
+int KvtColSelWidget::colorCount() const { return d->colorCount(); }
+void KvtColSelWidget::setColorCount(int Count) { d->setColorCount(Count); }
+int KvtColSelWidget::colorBarWidth() const { return d->colorBarWidth(); }
+void KvtColSelWidget::setColorBarWidth(int Width) { d->setColorBarWidth(Width); }
+QColor KvtColSelWidget::backgroundColor() const { return d->backgroundColor(); }
+void KvtColSelWidget::setBackgroundColor(const QColor& Color) { d->setBackgroundColor(Color); }
 
 QSize KvtColSelWidget::sizeHint() const
 {
@@ -299,6 +243,10 @@ void KvtColSelWidget::changeEvent(QEvent* event)
     // The selector greys its swatches itself: it must know.
     if (event->type() == QEvent::EnabledChange && d->selector && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
+    if (event->type() == QEvent::FontChange)
+        d->followFont();
+    if (event->type() == QEvent::LayoutDirectionChange && d->selector)
+        d->selector->SetRightToLeft(layoutDirection() == Qt::RightToLeft);
 }
 
 void KvtColSelWidget::focusInEvent(QFocusEvent* event)

@@ -21,8 +21,22 @@ inline kvt::backend::ComboBoxMaker adoptComboBox(QComboBox* Combo, kvt::backend:
 }
 
 // Colours cross as plain RGB; a system colour is resolved first.
-QColor toQColor(TColor Color);
-TColor toTColor(const QColor& Color);
+inline QColor toQColor(TColor Color)
+{
+    const TColor rgb = ColorToRGB(Color);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+inline TColor toTColor(const QColor& Color)
+{
+    const QColor rgb = Color.toRgb();
+    return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+}
+
+// Gives Font the face, pixel size and style of From (its colour stays).
+// Each change is one write of the font and so one repaint of its users.
+inline constexpr int MaxFontPixelSize = 4096;
+void followWidgetFont(TFont* Font, const QFont& From);
 
 // Installs the widgets' accessible interfaces (once per process).
 void installAccessibility();

@@ -1,12 +1,13 @@
 // A Qt main window with the pack's bar showing its percentage of a range, a
 // busy bar beside it, a vertical bar at the side, a slider that drives the
 // first and a colour selector for its top colour. --screenshot FILE saves the
-// window once it is shown and quits.
+// window once it is shown and quits; --dark shows it in a dark palette.
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +29,15 @@ int main(int argc, char** argv)
             return 2;
         }
         screenshot = args[at + 1];
+    }
+    if (args.contains(QStringLiteral("--dark"))) {
+        // Fusion's own palette built from a dark window colour.
+        app.setStyle(QStringLiteral("Fusion"));
+        QPalette dark(QColor(53, 53, 53));
+        dark.setColor(QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        app.setPalette(dark);
     }
 
     QMainWindow window;

@@ -1,5 +1,7 @@
 #include "backend/Backend.h"
 
+#include "QtWidgets.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,47 +23,54 @@ void AtApplicationExit(void (*Routine)())
     qAddPostRoutine(Routine);
 }
 
+std::optional<std::int32_t> PaletteSysColor(const QPalette& Palette, QPalette::ColorGroup Group, int Index)
+{
+    struct Role {
+        bool Fixed; // the group is the entry's own, not the one asked for
+        QPalette::ColorGroup Group;
+        QPalette::ColorRole Role;
+    };
+    constexpr QPalette::ColorGroup any = QPalette::Active;
+    // System colour index to the palette role that plays its part.
+    static const Role roles[] = {
+        {false, any, QPalette::Button},                        // 0 scroll bar
+        {false, any, QPalette::Dark},                          // 1 desktop
+        {false, any, QPalette::Highlight},                     // 2 active caption
+        {true, QPalette::Inactive, QPalette::Mid},             // 3 inactive caption
+        {false, any, QPalette::Window},                        // 4 menu
+        {false, any, QPalette::Base},                          // 5 window
+        {false, any, QPalette::WindowText},                    // 6 window frame
+        {false, any, QPalette::WindowText},                    // 7 menu text
+        {false, any, QPalette::Text},                          // 8 window text
+        {false, any, QPalette::HighlightedText},               // 9 caption text
+        {false, any, QPalette::Window},                        // 10 active border
+        {false, any, QPalette::Window},                        // 11 inactive border
+        {false, any, QPalette::Mid},                           // 12 application workspace
+        {false, any, QPalette::Highlight},                     // 13 highlight
+        {false, any, QPalette::HighlightedText},               // 14 highlight text
+        {false, any, QPalette::Button},                        // 15 button face
+        {false, any, QPalette::Dark},                          // 16 button shadow
+        {true, QPalette::Disabled, QPalette::Text},            // 17 grey text
+        {false, any, QPalette::ButtonText},                    // 18 button text
+        {true, QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
+        {false, any, QPalette::Light},                         // 20 button highlight
+        {false, any, QPalette::Shadow},                        // 21 3D dark shadow
+        {false, any, QPalette::Midlight},                      // 22 3D light
+        {false, any, QPalette::ToolTipText},                   // 23 info text
+        {false, any, QPalette::ToolTipBase},                   // 24 info background
+    };
+    if (Index < 0 || Index >= static_cast<int>(std::size(roles)))
+        return std::nullopt;
+    const Role& role = roles[Index];
+    const QColor c = Palette.color(role.Fixed ? role.Group : Group, role.Role);
+    return static_cast<std::int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 std::optional<std::int32_t> PaletteSysColor(int Index)
 {
     if (!ApplicationExists())
         return std::nullopt;
-    struct Role {
-        QPalette::ColorGroup Group;
-        QPalette::ColorRole Role;
-    };
-    constexpr QPalette::ColorGroup active = QPalette::Active;
-    // System colour index to the palette role that plays its part.
-    static const Role roles[] = {
-        {active, QPalette::Button},                      // 0 scroll bar
-        {active, QPalette::Dark},                        // 1 desktop
-        {active, QPalette::Highlight},                   // 2 active caption
-        {QPalette::Inactive, QPalette::Mid},             // 3 inactive caption
-        {active, QPalette::Window},                      // 4 menu
-        {active, QPalette::Base},                        // 5 window
-        {active, QPalette::WindowText},                  // 6 window frame
-        {active, QPalette::WindowText},                  // 7 menu text
-        {active, QPalette::Text},                        // 8 window text
-        {active, QPalette::HighlightedText},             // 9 caption text
-        {active, QPalette::Window},                      // 10 active border
-        {active, QPalette::Window},                      // 11 inactive border
-        {active, QPalette::Mid},                         // 12 application workspace
-        {active, QPalette::Highlight},                   // 13 highlight
-        {active, QPalette::HighlightedText},             // 14 highlight text
-        {active, QPalette::Button},                      // 15 button face
-        {active, QPalette::Dark},                        // 16 button shadow
-        {QPalette::Disabled, QPalette::Text},            // 17 grey text
-        {active, QPalette::ButtonText},                  // 18 button text
-        {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-        {active, QPalette::Light},                       // 20 button highlight
-        {active, QPalette::Shadow},                      // 21 3D dark shadow
-        {active, QPalette::Midlight},                    // 22 3D light
-        {active, QPalette::ToolTipText},                 // 23 info text
-        {active, QPalette::ToolTipBase},                 // 24 info background
-    };
-    if (Index < 0 || Index >= static_cast<int>(std::size(roles)))
-        return std::nullopt;
-    const QColor c = QGuiApplication::palette().color(roles[Index].Group, roles[Index].Role);
-    return static_cast<std::int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return PaletteSysColor(QGuiApplication::palette(), QPalette::Active, Index);
 }
 
 namespace {

@@ -78,6 +78,12 @@ std::string labelFor(const TControl* Control)
     return best;
 }
 
+// The control's own accessible name, else the label's beside it.
+std::string nameOf(const TControl* Control)
+{
+    return Control->AccessibleName().empty() ? labelFor(Control) : Control->AccessibleName();
+}
+
 void nameTree(const TWinControl* Parent)
 {
     for (int i = 0; i < Parent->ControlCount(); ++i) {
@@ -87,7 +93,7 @@ void nameTree(const TWinControl* Parent)
         if (QWidget* widget = WidgetOf(control->Native()); widget && control->Caption().empty()) {
             const QString given = widget->property(labelNameProperty).toString();
             if (widget->accessibleName().isEmpty() || widget->accessibleName() == given) {
-                const QString name = QString::fromStdString(labelFor(control));
+                const QString name = QString::fromStdString(nameOf(control));
                 widget->setProperty(labelNameProperty, name);
                 widget->setAccessibleName(name);
             }
@@ -128,8 +134,12 @@ public:
     {
         if (!isValid())
             return {};
+        // Named as a Qt widget is, by its label, never by what it shows:
+        // that is its description (and a value's text).
         const TAccessibleInfo info = infoOf(FControl);
-        if (Type == QAccessible::Name || (Type == QAccessible::Value && info.HasValue))
+        if (Type == QAccessible::Name)
+            return QString::fromStdString(info.Role == arStaticText ? info.Name : nameOf(FControl));
+        if ((Type == QAccessible::Description || Type == QAccessible::Value) && info.HasValue)
             return QString::fromStdString(info.Name);
         return {};
     }

@@ -27,18 +27,18 @@
 
 namespace kvt::backend {
 
-namespace {
-
 // Has the control draw item Index, whose rectangle is Rect (widget or
 // viewport coordinates, which are the control's canvas coordinates), into an
 // image of the part of it that lies in Visible, and puts that there. The
-// image never outgrows what can be seen, whatever the item's size.
-void paintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
-                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State)
+// image never outgrows what can be seen, whatever the item's size. System
+// colours resolve through Colors when it is given.
+void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
+                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State, const TSysColorSource* Colors)
 {
     const QRect part = Rect & Visible;
     if (part.isEmpty())
         return;
+    const TSysColorScope colors(Colors);
     // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
     const int scale = QtDeviceScale(Painter->device()->devicePixelRatioF());
     const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
@@ -63,6 +63,8 @@ void paintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorRepo
     Painter->drawImage(part.topLeft(), image);
 }
 
+namespace {
+
 // What a painter on a widget or viewport can reach: the device, within the
 // painter's clip when it has one.
 QRect paintable(const QPainter* Painter)
@@ -76,8 +78,9 @@ QRect paintable(const QPainter* Painter)
 // The open list's items, drawn by the control at its fixed item height.
 class OwnerDrawDelegate final : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(TCustomComboBox* Control, ErrorReport Report, QObject* Parent)
-        : QStyledItemDelegate(Parent), FControl(Control), FReport(std::move(Report))
+    // Themed: the items' system colours are the list's palette's.
+    OwnerDrawDelegate(TCustomComboBox* Control, ErrorReport Report, bool Themed, QObject* Parent)
+        : QStyledItemDelegate(Parent), FControl(Control), FReport(std::move(Report)), FThemed(Themed)
     {
     }
 
@@ -97,7 +100,12 @@ public:
             state.Include(odDisabled);
             state.Include(odGrayed);
         }
-        paintItemImage(Painter, FControl, FReport, Index.row(), Option.rect, paintable(Painter), state);
+        const QPalette::ColorGroup group = !(Option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (Option.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+        const PaletteColors colors(Option.palette, group);
+        PaintItemImage(Painter, FControl, FReport, Index.row(), Option.rect, paintable(Painter), state,
+                       FThemed ? &colors : nullptr);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
@@ -111,6 +119,7 @@ public:
 private:
     TCustomComboBox* FControl;
     ErrorReport FReport;
+    bool FThemed;
 };
 
 // The application's style, except that a combo box's list drops below the
@@ -151,7 +160,7 @@ bool ownFocusChange(const QFocusEvent* e)
 // The face of an owner-drawn combo box: the style's frame and arrow from
 // Option, the chosen item drawn by the control in the edit field.
 void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, const ErrorReport& Report,
-                         QStyleOptionComboBox& Option, QPaintEvent* e)
+                         QStyleOptionComboBox& Option, QPaintEvent* e, bool Themed)
 {
     QStylePainter painter(Combo);
     Option.currentText.clear();
@@ -168,7 +177,8 @@ void paintOwnerDrawnFace(QComboBox* Combo, TCustomComboBox* Control, const Error
         state.Include(odDisabled);
         state.Include(odGrayed);
     }
-    paintItemImage(&painter, Control, Report, Control->ItemIndex(), face, e->rect(), state);
+    const PaletteColors colors(Combo->palette(), ColorGroupOf(Combo));
+    PaintItemImage(&painter, Control, Report, Control->ItemIndex(), face, e->rect(), state, Themed ? &colors : nullptr);
 }
 
 // The backend's own widget: it hands its events to the native control.
@@ -216,7 +226,8 @@ public:
     NativeComboBoxImpl(TCustomComboBox* Control, QComboBox* Combo, ComboWidget* Own, ComboBoxHost* List)
         : NativeWidget(Combo, Control, Own != nullptr ? Ownership::Owned : Ownership::Adopted, reportTo(List)),
           FControl(Control), FCombo(Combo), FOwn(Own), FList(List), FReport(reportTo(List)),
-          FPlainDelegate(Combo->itemDelegate()), FOwnerDelegate(new OwnerDrawDelegate(Control, FReport, Combo))
+          FPlainDelegate(Combo->itemDelegate()),
+          FOwnerDelegate(new OwnerDrawDelegate(Control, FReport, Own == nullptr, Combo))
     {
         if (FOwn != nullptr)
             FOwn->attach(this);
@@ -241,11 +252,17 @@ public:
 
     void SetFontFrom(const ::TFont& Font) override
     {
-        NativeWidget::SetFontFrom(Font);
+        if (FList == nullptr || !FList->FontChanged(QtFontFor(Font)))
+            NativeWidget::SetFontFrom(Font);
         itemHeightChanged();
     }
     void SetColor(std::int32_t Color) override
     {
+        // An adopted widget keeps its maker's palette: the items paint their own background.
+        if (FOwn == nullptr) {
+            FCombo->update();
+            return;
+        }
         QPalette palette = FCombo->palette();
         palette.setColor(QPalette::Base, QtColor(Color));
         FCombo->setPalette(palette);
@@ -332,7 +349,7 @@ public:
     {
         if (!FControl->OwnerDrawn() || FCombo->isEditable())
             return false;
-        paintOwnerDrawnFace(FCombo, FControl, FReport, Option, e);
+        paintOwnerDrawnFace(FCombo, FControl, FReport, Option, e, FOwn == nullptr);
         return true;
     }
     void ShowPopup() override

@@ -4,13 +4,17 @@
 // widgets/KvtHost.h, by the widgets.
 
 #include "KvtPlatformExport.h"
+#include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
 
 #include <QString>
 
 class QComboBox;
+class QFont;
 class QFocusEvent;
 class QPaintEvent;
+class QPainter;
+class QRect;
 class QStyleOptionComboBox;
 
 namespace kvt::backend {
@@ -43,6 +47,13 @@ public:
     // What the control raised while it painted or handled the widget's
     // events, which would otherwise go to the application's handler.
     virtual void Error(const QString& Message) = 0;
+    // The control's font changed: true when the maker takes care of the
+    // widget's font, false to have the widget take Font with setFont.
+    virtual bool FontChanged(const QFont& Font)
+    {
+        (void)Font;
+        return false;
+    }
 
 protected:
     ~ComboBoxHost() = default;
@@ -55,5 +66,14 @@ protected:
 // and takes the control's errors. Events is set to what Combo's class hands its
 // events to; it lives as long as the control.
 KVT_PLATFORM_INTERNAL ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
+
+// Has Control draw item Index (-1: the face with nothing chosen), whose
+// rectangle is Rect in Painter's coordinates (the control's canvas
+// coordinates), at the device's whole pixel ratio, and puts the part within
+// Visible there. What the control raises goes to Report (empty: the
+// application's handler); system colours resolve through Colors when given.
+KVT_PLATFORM_INTERNAL void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report,
+                                          int Index, const QRect& Rect, const QRect& Visible, TOwnerDrawState State,
+                                          const TSysColorSource* Colors);
 
 } // namespace kvt::backend

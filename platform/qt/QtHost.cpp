@@ -1,5 +1,6 @@
 #include "QtHost.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,20 +18,65 @@ QImage SurfaceImage(const TBitmap* Surface)
     return image;
 }
 
-WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host) : FWidget(Widget), FHost(Host)
+namespace {
+
+// Paints the host's surface again when what its colours come from changes.
+class ColorWatcher final : public QObject {
+public:
+    ColorWatcher(QWidget* Widget, TComponentHost* Host) : QObject(Widget), FHost(Host)
+    {
+        Widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange: FHost->Invalidate(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    TComponentHost* FHost;
+};
+
+} // namespace
+
+WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host)
+    : FWidget(Widget), FHost(Host), FWatcher(new ColorWatcher(Widget, Host))
 {
     // The surface covers the widget: Qt need not clear behind it.
     FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetSink(this);
 }
 
-WidgetSurface::~WidgetSurface() { FHost->SetSink(nullptr); }
+WidgetSurface::~WidgetSurface()
+{
+    delete FWatcher;
+    FHost->SetSink(nullptr);
+}
+
+bool WidgetSurface::SurfaceSysColor(int Index, TColor& Color) const
+{
+    const auto c = PaletteSysColor(FWidget->palette(), ColorGroupOf(FWidget), Index);
+    if (c)
+        Color = *c;
+    return c.has_value();
+}
 
 void WidgetSurface::ShowSurfaceRect(const TRect& R)
 {
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
+// Fractional ratios round down; Qt scales what is left over.
+// FIXME: at 1.25 to 1.75 the text and stretched pictures come out softer than
+// Qt's own: a surface of a fractional scale (edges rounded to device pixels)
+// is missing.
 int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const

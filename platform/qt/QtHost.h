@@ -19,8 +19,11 @@ namespace kvt::backend {
 KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 
 // The sink of Host for Widget: what the host marks or paints becomes an
-// update of Widget, and the surface takes Widget's device scale. The widget's
-// paintEvent runs the host's Update, then Draw. Host and widget outlive it.
+// update of Widget, the surface takes Widget's device scale, and system
+// colours resolve through Widget's palette in the group it draws in (all of
+// the surface is painted again when the palette, the style, the enabled
+// state or the window's activation changes). The widget's paintEvent runs
+// the host's Update, then Draw. Host and widget outlive it.
 class KVT_PLATFORM_INTERNAL WidgetSurface final : public TSurfaceSink {
 public:
     WidgetSurface(QWidget* Widget, TComponentHost* Host);
@@ -30,6 +33,7 @@ public:
 
     void ShowSurfaceRect(const TRect& R) override;
     int SurfaceDeviceScale() const override;
+    bool SurfaceSysColor(int Index, TColor& Color) const override;
 
     // Draws the part Area (widget coordinates) of the surface as it stands.
     void Draw(QPainter& Painter, const QRect& Area) const;
@@ -37,6 +41,7 @@ public:
 private:
     QWidget* FWidget;
     TComponentHost* FHost;
+    QObject* FWatcher; // a child of FWidget
 };
 
 } // namespace kvt::backend

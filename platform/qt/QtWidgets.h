@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -63,6 +65,38 @@ void InstallFormAccessibility();
 // Names each windowed control without a caption of its own by the label
 // beside it, unless someone else has named it.
 void NameByLabels(const TCustomForm* Form);
+
+// System colour Index (0..30) as Palette's Group shows it; none for an index
+// the palette has no role for.
+KVT_PLATFORM_INTERNAL std::optional<std::int32_t> PaletteSysColor(const QPalette& Palette, QPalette::ColorGroup Group,
+                                                                  int Index);
+
+// The colour group Widget draws in: disabled, inactive (its window is not the
+// active one) or active, as Qt's styles choose it.
+inline QPalette::ColorGroup ColorGroupOf(const QWidget* Widget)
+{
+    if (!Widget->isEnabled())
+        return QPalette::Disabled;
+    return Widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+}
+
+// System colours from one palette and group, for drawing that shows inside a
+// widget with a palette of its own.
+class PaletteColors final : public TSysColorSource {
+public:
+    PaletteColors(const QPalette& Palette, QPalette::ColorGroup Group) : FPalette(Palette), FGroup(Group) {}
+    bool SysColor(int Index, TColor& Color) const override
+    {
+        const auto c = PaletteSysColor(FPalette, FGroup, Index);
+        if (c)
+            Color = *c;
+        return c.has_value();
+    }
+
+private:
+    QPalette FPalette;
+    QPalette::ColorGroup FGroup;
+};
 
 // A Qt font for a framework font (face substitution, pixel height, style).
 KVT_PLATFORM_INTERNAL QFont QtFontFor(const ::TFont& Font);

@@ -1,5 +1,5 @@
 // What assistive technology finds in the demo window: its five bars, and its
-// scroll bars named by the labels beside them.
+// scroll bars named by the labels beside them or by the margin each sets.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -73,7 +73,17 @@ TEST_F(MainFormAccessibility, FiveBarsInTheTree)
     EXPECT_EQ(first->valueInterface()->currentValue().toDouble(), pbar1->Value());
     EXPECT_EQ(first->valueInterface()->minimumValue().toDouble(), pbar1->Min());
     EXPECT_EQ(first->valueInterface()->maximumValue().toDouble(), pbar1->Max());
-    EXPECT_EQ(first->text(QAccessible::Name).toStdString(), pbar1->ValueText());
+    // Named as a Qt widget is (no label stands beside it), described by its text.
+    EXPECT_EQ(first->text(QAccessible::Description).toStdString(), pbar1->ValueText());
+    EXPECT_TRUE(first->text(QAccessible::Name).isEmpty());
+    // A label is named by its caption and describes nothing more.
+    const TLabel* label = Form1->Label2;
+    QAccessibleInterface* caption =
+        root->childAt(root->rect().left() + label->Left() + 2, root->rect().top() + label->Top() + 2);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->role(), QAccessible::StaticText);
+    EXPECT_EQ(caption->text(QAccessible::Name), QStringLiteral("Progress Bar Value"));
+    EXPECT_TRUE(caption->text(QAccessible::Description).isEmpty());
 
     // The same interface answers until the bar goes, then it is no longer valid.
     EXPECT_EQ(root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10), first);
@@ -109,6 +119,7 @@ TEST_F(MainFormAccessibility, WalkingTheTreeRunsNoHandler)
             return;
         (void)A->text(QAccessible::Name);
         (void)A->text(QAccessible::Value);
+        (void)A->text(QAccessible::Description);
         if (QAccessibleValueInterface* value = A->valueInterface())
             (void)value->currentValue();
         for (int i = 0; i < A->childCount(); ++i)
@@ -120,16 +131,16 @@ TEST_F(MainFormAccessibility, WalkingTheTreeRunsNoHandler)
     QAccessibleInterface* first =
         root->childAt(root->rect().left() + pbar1->Left() + 10, root->rect().top() + pbar1->Top() + 10);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(QAccessible::Name).toStdString(), pbar1->ValueText());
+    EXPECT_EQ(first->text(QAccessible::Description).toStdString(), pbar1->ValueText());
     EXPECT_NE(pbar1->ValueText().find("57"), std::string::npos);
 }
 
 TEST_F(MainFormAccessibility, ScrollBarsNamedByTheirLabels)
 {
     std::map<TScrollBar*, std::string> expected = {
-        {Form1->ScrollBar1, "Progress Bar Value"},
-        {Form1->SBarTextAngle, "Rotation Angle"},
-        {Form1->SBarMarginTop, "Margins"},
+        {Form1->ScrollBar1, "Progress Bar Value"}, {Form1->SBarTextAngle, "Rotation Angle"},
+        {Form1->SBarMarginTop, "Top margin"},      {Form1->SBarMarginBottom, "Bottom margin"},
+        {Form1->SBarMarginLeft, "Left margin"},    {Form1->SBarMarginRight, "Right margin"},
     };
     (void)root->childCount();
     for (const auto& [bar, name] : expected) {
@@ -141,10 +152,10 @@ TEST_F(MainFormAccessibility, ScrollBarsNamedByTheirLabels)
     // A name given by the program is kept; a label's new caption follows.
     QWidget* angle = kvt::backend::WidgetOf(Form1->SBarTextAngle->Native());
     angle->setAccessibleName("Angle of the text");
-    Form1->Label4->SetCaption("Margin");
+    Form1->Label2->SetCaption("Value");
     (void)root->childCount();
     EXPECT_EQ(angle->accessibleName(), QString("Angle of the text"));
-    EXPECT_EQ(kvt::backend::WidgetOf(Form1->SBarMarginTop->Native())->accessibleName(), QString("Margin"));
+    EXPECT_EQ(kvt::backend::WidgetOf(Form1->ScrollBar1->Native())->accessibleName(), QString("Value"));
 }
 
 } // namespace

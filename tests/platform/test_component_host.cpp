@@ -14,16 +14,17 @@ using namespace kvt::test;
 
 namespace {
 
-// Fills its bounds with red and one blue pixel at its top-left corner.
+// Fills its bounds with Fill (red) and one Corner (blue) pixel at its top-left corner.
 class Swatch : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     void Paint() override
     {
-        Canvas()->Brush()->SetColor(clRed);
+        Canvas()->Brush()->SetColor(Fill);
         Canvas()->FillRect({0, 0, Width(), Height()});
-        Canvas()->SetPixels(0, 0, clBlue);
+        Canvas()->SetPixels(0, 0, Corner);
     }
+    TColor Fill = clRed, Corner = clBlue;
 };
 
 struct RecordingSink : TSurfaceSink {
@@ -158,4 +159,88 @@ TEST(ComponentHost, WithoutAnItemNothingIsToldAndPaintingStillWorks)
     sink.Shown.clear();
     host.reset();
     EXPECT_TRUE(sink.Shown.empty());
+}
+
+namespace {
+
+// An item with a palette of its own: window red, highlight blue, button face
+// lime, the rest as anywhere.
+struct PaletteSink : RecordingSink {
+    bool SurfaceSysColor(int Index, TColor& Color) const override
+    {
+        const TColor system = SystemColor(Index);
+        if (system != clWindow && system != clHighlight && system != clBtnFace)
+            return false;
+        Color = system == clWindow ? clRed : system == clHighlight ? clBlue : clLime;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ComponentHost, SystemColoursAreTheItemsWhereverTheControlPaints)
+{
+    PaletteSink sink;
+    TComponentHost host(nullptr);
+    host.SetBounds(0, 0, 6, 4);
+    auto* swatch = new Swatch(&host);
+    swatch->Fill = clWindow;
+    swatch->Corner = clHighlight;
+    swatch->SetParent(&host);
+    swatch->SetBounds(1, 1, 3, 2);
+    host.SetSink(&sink);
+    host.Update();
+    // The host's own clBtnFace too.
+    EXPECT_PIXELS(pixelMap(host.Surface()->Canvas(), 0, 0, 6, 4, legend), //
+                  "......",                                               //
+                  ".BRR..",                                               //
+                  ".RRR..",                                               //
+                  "......");
+    // A paint outside the cycle (a property write paints at once) resolves
+    // as anywhere else: the host has it painted again in the cycle.
+    swatch->Paint();
+    EXPECT_TRUE(host.PaintPending());
+    host.Update();
+    EXPECT_PIXELS(pixelMap(host.Surface()->Canvas(), 0, 0, 6, 4, legend), //
+                  "......",                                               //
+                  ".BRR..",                                               //
+                  ".RRR..",                                               //
+                  "......");
+    // Outside the host's paints the colours are everyone's again.
+    TColor probe = 0;
+    EXPECT_TRUE(sink.SurfaceSysColor(clWindow & 0xFF, probe));
+    EXPECT_EQ(ColorToRGB(clWindow), GetSysColor(clWindow & 0xFF));
+    EXPECT_NE(ColorToRGB(clWindow), clRed);
+    host.SetSink(nullptr);
+}
+
+TEST(ComponentHost, SysColorScopesNestAndANullSourceKeepsTheOuter)
+{
+    struct Fixed : TSysColorSource {
+        explicit Fixed(TColor C) : Value(C) {}
+        bool SysColor(int Index, TColor& Color) const override
+        {
+            if (Index != (clWindow & 0xFF))
+                return false;
+            Color = Value;
+            return true;
+        }
+        TColor Value;
+    };
+    const TColor everyone = ColorToRGB(clWindow);
+    const Fixed outer(clRed), inner(clBlue);
+    {
+        const TSysColorScope a(&outer);
+        EXPECT_EQ(ColorToRGB(clWindow), clRed);
+        EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(clBtnFace & 0xFF)); // not the source's to answer
+        {
+            const TSysColorScope b(&inner);
+            EXPECT_EQ(ColorToRGB(clWindow), clBlue);
+            const TSysColorScope c(nullptr);
+            EXPECT_EQ(ColorToRGB(clWindow), clBlue);
+        }
+        EXPECT_EQ(ColorToRGB(clWindow), clRed);
+    }
+    EXPECT_EQ(ColorToRGB(clWindow), everyone);
+    EXPECT_EQ(TSysColorScope::Current(), nullptr);
 }

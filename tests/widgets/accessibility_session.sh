@@ -13,6 +13,6 @@ dbus-run-session -- bash -c '
   "$1" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   status=0
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" --gtest_filter="WidgetAccessibility.*" || status=$?
+  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" --gtest_filter="WidgetAccessibility.*:ScreenReader.*" || status=$?
   kill "$bus" 2>/dev/null || true
   exit "$status"' session "$launcher" "$tests" 2> >(grep -v "Failed to set fd limit" >&2)

@@ -88,7 +88,9 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::ProgressBar);
     EXPECT_EQ(a->childCount(), 0);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("42 %"));
+    // No label, no name: the changing text is the description.
+    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(a->text(QAccessible::Description), QString("42 %"));
     QAccessibleValueInterface* value = a->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue().toDouble(), 42.0);
@@ -96,11 +98,11 @@ TEST(WidgetAccessibility, BarIsAProgressBarWithAValue)
     EXPECT_EQ(value->maximumValue().toDouble(), 250.0);
     w.bar()->SetValue(43.5);
     EXPECT_EQ(value->currentValue().toDouble(), 43.5);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("44 %"));
+    EXPECT_EQ(a->text(QAccessible::Description), QString("44 %"));
 
     // A bar that hides its text shows none; its value still reads.
     w.setTextVisible(false);
-    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(a->text(QAccessible::Description).isEmpty());
     EXPECT_EQ(a->text(QAccessible::Value), QString("44 %"));
 }
 
@@ -121,14 +123,14 @@ TEST(WidgetAccessibility, BusyBarReadsAsAnEmptyRange)
     EXPECT_EQ(value->minimumValue().toDouble(), 0.0);
     EXPECT_EQ(value->maximumValue().toDouble(), 0.0);
     EXPECT_EQ(value->currentValue().toDouble(), 0.0);
-    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(a->text(QAccessible::Description).isEmpty());
     EXPECT_TRUE(a->text(QAccessible::Value).isEmpty());
 
     w.setBusy(false);
     EXPECT_EQ(value->minimumValue().toDouble(), 10.0);
     EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
     EXPECT_EQ(value->currentValue().toDouble(), 30.0);
-    EXPECT_EQ(a->text(QAccessible::Name), QString("30"));
+    EXPECT_EQ(a->text(QAccessible::Description), QString("30"));
 }
 
 // Everything a screen reader asks of the tree below Root, as often as it
@@ -151,7 +153,7 @@ void readTree(QAccessibleInterface* Root, int Depth = 0)
 }
 
 // OnShowValue runs when the bar draws its text, once a paint, and never for
-// a reader: the name is the text the last paint drew.
+// a reader: the description is the text the last paint drew.
 TEST(WidgetAccessibility, ReadingTheBarRunsNoHandler)
 {
     KvtProgBarWidget w;
@@ -168,13 +170,13 @@ TEST(WidgetAccessibility, ReadingTheBarRunsNoHandler)
     for (int round = 0; round < 5; ++round)
         readTree(a);
     EXPECT_EQ(calls, painted);
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "shown " + std::to_string(calls));
 
     w.bar()->SetValue(43); // one paint, one call
     EXPECT_EQ(calls, painted + 1);
     readTree(a);
     EXPECT_EQ(calls, painted + 1);
-    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "shown " + std::to_string(calls));
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "shown " + std::to_string(calls));
 
     // Busy hides the text: neither the paints nor the reader run the handler.
     w.setBusy(true);

@@ -215,8 +215,9 @@ TEST(ColSelWidget, FaceDrawsTheSelectedSwatch)
     EXPECT_EQ(swatchCentre(w), QColor(0x12, 0x34, 0x56));
     w.setCurrentIndex(9);
     EXPECT_EQ(swatchCentre(w), QColor(Qt::red));
+    // Disabled, the swatch is a blank in the disabled group's button colour.
     w.setEnabled(false);
-    EXPECT_EQ(swatchCentre(w), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(swatchCentre(w), w.palette().color(QPalette::Disabled, QPalette::Button));
 }
 
 // QComboBox's own signals announce every new current item, as they do for a

@@ -20,14 +20,15 @@ struct BarWindow : kvt::test::WidgetWindow<KvtProgBarWidget> {
     BarWindow() : WidgetWindow(QSize(300, 28)) {}
 };
 
-// First and last column of the bar's colour on the middle row; {-1, -1} when
-// the row shows none of it.
+// First and last column of the bar's colour (the palette's highlight) on the
+// middle row; {-1, -1} when the row shows none of it.
 std::pair<int, int> blueSpan(const QImage& Image)
 {
     std::pair<int, int> span{-1, -1};
     const int y = Image.height() / 2;
+    const QColor bar = KvtProgBarWidget().colorMin();
     for (int x = 0; x < Image.width(); ++x)
-        if (Image.pixelColor(x, y) == QColor(Qt::blue)) {
+        if (Image.pixelColor(x, y) == bar) {
             if (span.first < 0)
                 span.first = x;
             span.second = x;

@@ -28,13 +28,14 @@ struct HandlerWatch {
     std::vector<std::string> Handled;
 };
 
-// Columns of the middle row showing the bar's blue.
+// Columns of the middle row showing the bar's colour.
 int blueColumns(QWidget* W)
 {
     const QImage image = W->grab().toImage();
+    const QColor bar = W->property("colorMin").value<QColor>();
     int n = 0;
     for (int x = 0; x < image.width(); ++x)
-        n += image.pixelColor(x, image.height() / 2) == QColor(Qt::blue);
+        n += image.pixelColor(x, image.height() / 2) == bar;
     return n;
 }
 

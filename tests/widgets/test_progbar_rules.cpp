@@ -153,11 +153,11 @@ TEST(ProgBarRules, EmptyRangeDrawsAnEmptyBarAndZeroRangeTheBlock)
     EXPECT_TRUE(busy->text().isEmpty());
     // Empty is a bar at its minimum: the same pixels as 0 of 0..100.
     EXPECT_EQ(empty->grab().toImage(), reference->grab().toImage());
-    // The block is blue, where a bar at 0 shows none.
+    // The block is in the bar's colour, where a bar at 0 shows none.
     const QImage block = busy->grab().toImage();
     int blue = 0;
     for (int x = 0; x < block.width(); ++x)
-        blue += block.pixelColor(x, block.height() / 2) == QColor(Qt::blue);
+        blue += block.pixelColor(x, block.height() / 2) == busy->colorMin();
     EXPECT_GT(blue, 4);
     // Back to a range, the block goes.
     busy->setRange(0, 100);
@@ -214,7 +214,7 @@ TEST(ProgBarRules, ErrorsGoToASignalAndOneWarningEach)
     large->setValue(50);
     large->repaint();
     EXPECT_EQ(largeErrors.count(), 0);
-    EXPECT_EQ(large->grab().toImage().pixelColor(60, 15), QColor(Qt::blue));
+    EXPECT_EQ(large->grab().toImage().pixelColor(60, 15), large->colorMin());
 }
 
 TEST(ProgBarRules, OrientationAndInvertedAppearanceAreTheFourDirections)
@@ -269,11 +269,11 @@ TEST(ProgBarRules, VerticalBarInALayoutIsTallAndNarrow)
     EXPECT_GT(vertical->height(), 200);
     EXPECT_LT(vertical->width(), 60);
     EXPECT_EQ(vertical->bar()->Height(), vertical->height());
-    // It fills upwards: the bottom row inside the margins shows the bar's blue.
+    // It fills upwards: the bottom row inside the margins shows the bar's colour.
     vertical->setValue(50);
     const QImage image = vertical->grab().toImage();
-    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 8), QColor(Qt::blue));
-    EXPECT_NE(image.pixelColor(image.width() / 2, 8), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 8), vertical->colorMin());
+    EXPECT_NE(image.pixelColor(image.width() / 2, 8), vertical->colorMin());
 }
 
 namespace {

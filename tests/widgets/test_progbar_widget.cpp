@@ -75,7 +75,7 @@ TEST(ProgBarWidget, SizesFollowTheLayout)
             EXPECT_EQ(image.pixelColor(corner), QColor(pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF));
         }
         // Up to the right margin the bar's own background, not the window's.
-        EXPECT_EQ(image.pixelColor(shown.width() - 8, shown.height() / 2), QColor(192, 192, 192));
+        EXPECT_EQ(image.pixelColor(shown.width() - 8, shown.height() / 2), w.bar->backgroundColor());
     }
 }
 
@@ -192,7 +192,7 @@ TEST(ProgBarWidget, WriteThroughTheBarRepaints)
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 5000));
     // Where the bar grew, the widget's image shows the bar's colour.
     const QImage image = w.bar->grab().toImage();
-    EXPECT_EQ(image.pixelColor(w.bar->width() * 85 / 100, w.bar->height() / 2), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(w.bar->width() * 85 / 100, w.bar->height() / 2), w.bar->colorMin());
 }
 
 TEST(ProgBarWidget, AutoIncrementRunsOnTheEventLoop)

@@ -115,7 +115,7 @@ TEST(UiLoader, AppliesBusyAndTextFormat)
     // The plugin's copy of the bar reads what it shows: 80 of 200.
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(percent);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("40 %"));
+    EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("40 %"));
 
     // The loaded busy bar's block moves on the loop.
     form->show();

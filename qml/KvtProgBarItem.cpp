@@ -1,0 +1,177 @@
+#include "KvtProgBarItem.h"
+
+#include <QFontMetrics>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+
+#include <KVT_ProgBar.h>
+
+#include "KvtProgBarRules.h"
+#include "KvtQuick.h"
+#include "QtHost.h"
+
+static_assert(KvtProgBarItem::Upward == int(dirUpward) && KvtProgBarItem::Downward == int(dirDownward) &&
+              KvtProgBarItem::Leftward == int(dirLeftward) && KvtProgBarItem::Rightward == int(dirRightward));
+static_assert(KvtProgBarItem::NoFrame == int(fsNone) && KvtProgBarItem::Simple == int(fsSimple) &&
+              KvtProgBarItem::Lowered == int(fsLowered) && KvtProgBarItem::Raised == int(fsRaised) &&
+              KvtProgBarItem::Embossed == int(fsEmbossed) && KvtProgBarItem::Engraved == int(fsEngraved));
+static_assert(KvtProgBarItem::Cover == int(cgmCover) && KvtProgBarItem::Stretch == int(cgmStretch) &&
+              KvtProgBarItem::Move == int(cgmMove));
+static_assert(KvtProgBarItem::BlackWhiteGray == int(csBWG) && KvtProgBarItem::SystemColors == int(csSystem));
+
+class KvtProgBarItemPrivate final : public kvt::widgets::ProgBarRules<KvtProgBarItem> {
+public:
+    using ProgBarRules::ProgBarRules;
+
+    // The implicit size is the widget's size hint.
+    void geometryChanged(bool) override
+    {
+        const QSize hint = sizeHint();
+        q->setImplicitSize(hint.width(), hint.height());
+    }
+
+    // The window's font and palette, read again; the bar follows them.
+    void followWindow()
+    {
+        palette = kvt::quick::itemPalette(q);
+        fontChanged(kvt::quick::itemFont(q));
+        host->Invalidate();
+    }
+
+    QImage frame; // the surface as last painted, for the scene graph
+    bool frameChanged = false;
+    QPalette palette; // the window's, for the system colours
+    QMetaObject::Connection fontWatch, paletteWatch, activeWatch;
+};
+
+KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
+    : QQuickItem(parent), d(std::make_unique<KvtProgBarItemPrivate>(this))
+{
+    setFlag(ItemHasContents);
+    d->host = std::make_unique<TComponentHost>(nullptr);
+    d->bar = new TProgBar(d->host.get());
+    d->host->SetBounds(0, 0, d->bar->Width(), d->bar->Height());
+    d->bar->SetParent(d->host.get());
+    d->host->SetSink(this);
+    d->bar->SetOnValueChange([this](TObject*) { d->barValueChanged(); });
+    d->palette = kvt::quick::itemPalette(this);
+    d->applyTheme(false, kvt::quick::itemFont(this));
+    d->geometryChanged(false);
+    d->placeText();
+    kvt::quick::registerAccessible(this);
+}
+
+void KvtProgBarItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // The accessibility cache knows an object by its class, which a QML
+    // type has only now.
+    if (metaObject() != &staticMetaObject)
+        kvt::quick::registerAccessible(this);
+}
+
+KvtProgBarItem::~KvtProgBarItem()
+{
+    *d->alive = false;
+    d->bar->SetOnValueChange(nullptr);
+    d->host->SetSink(nullptr);
+    d->host.reset();
+}
+
+TProgBar* KvtProgBarItem::bar() const { return d->bar; }
+
+KVT_PROGBAR_LOOKS(KvtProgBarItem)
+
+void KvtProgBarItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()));
+}
+
+void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    // A new screen or window may change the device scale: the host follows it at its next paint.
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        polish();
+    if (change == ItemSceneChange) {
+        disconnect(d->fontWatch);
+        disconnect(d->paletteWatch);
+        disconnect(d->activeWatch);
+        // An ApplicationWindow's font and a Window's palette, when they change.
+        if (QQuickWindow* w = data.window) {
+            const auto watch = [&](const char* Signal) {
+                const int index = w->metaObject()->indexOfSignal(Signal);
+                return index < 0 ? QMetaObject::Connection()
+                                 : connect(w, w->metaObject()->method(index), this,
+                                           metaObject()->method(metaObject()->indexOfMethod("followWindow()")));
+            };
+            d->fontWatch = watch("fontChanged()");
+            d->paletteWatch = watch("paletteChanged()");
+            d->activeWatch = connect(w, &QQuickWindow::activeChanged, this, [this] { d->host->Invalidate(); });
+        }
+        d->followWindow();
+    }
+    if (change == ItemEnabledHasChanged)
+        d->host->Invalidate();
+}
+
+void KvtProgBarItem::ShowSurfaceRect(const TRect&) { polish(); }
+
+int KvtProgBarItem::SurfaceDeviceScale() const { return kvt::quick::deviceScale(window()); }
+
+// System colours as the window's palette shows them, in the group the item draws in.
+bool KvtProgBarItem::SurfaceSysColor(int Index, TColor& Color) const
+{
+    const auto c = kvt::backend::PaletteSysColor(d->palette, kvt::quick::colorGroup(this), Index);
+    if (c)
+        Color = *c;
+    return c.has_value();
+}
+
+bool KvtProgBarItem::mirrored() const { return d->rightToLeft; }
+
+void KvtProgBarItem::setMirrored(bool Mirrored)
+{
+    if (Mirrored == d->rightToLeft)
+        return;
+    d->setRightToLeft(Mirrored);
+    emit mirroredChanged(Mirrored);
+}
+
+void KvtProgBarItem::followWindow() { d->followWindow(); }
+
+// On the GUI thread, before the scene graph syncs: the bar's paint may run
+// handlers and raise errors, which belong there.
+void KvtProgBarItem::updatePolish()
+{
+    if (!d->run([&] { d->host->Update(); }))
+        return;
+    d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
+    d->frameChanged = true;
+    update();
+    d->describe();
+}
+
+QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGSimpleTextureNode*>(oldNode);
+    if (d->frame.isNull() || width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    if (node == nullptr) {
+        node = new QSGSimpleTextureNode;
+        node->setOwnsTexture(true);
+        // One device pixel of the surface to one of the screen.
+        node->setFiltering(QSGTexture::Nearest);
+        d->frameChanged = true;
+    }
+    if (d->frameChanged) {
+        node->setTexture(window()->createTextureFromImage(d->frame));
+        d->frameChanged = false;
+    }
+    node->setRect(0, 0, d->frame.deviceIndependentSize().width(), d->frame.deviceIndependentSize().height());
+    return node;
+}
