@@ -98,16 +98,23 @@ public:
     void SetSlotColor(int Slot, TColor Color);
     ///@}
 
-    // Extensions for hosts that follow a theme; off by default, when the
-    // selector draws as without them. SystemLook: names in Font's colour on
-    // Color, a selected item (odSelected) in clHighlightText on clHighlight,
-    // the swatch outlined in the name's colour, and disabled the names in
-    // clGrayText on clBtnFace with a clBtnShadow swatch outline.
+    /// @name Extensions for hosts that follow a theme
+    /// Off by default, when the selector draws as without them.
+    ///@{
+
+    /// `SystemLook`: names in Font's colour on Color, a selected item
+    /// (odSelected) in clHighlightText on clHighlight, the swatch outlined in
+    /// the name's colour, and disabled the names in clGrayText on clBtnFace
+    /// with a clBtnShadow swatch outline.
     bool SystemLook() const { return FSystemLook; }
+    /// Writes SystemLook().
     void SetSystemLook(bool Value);
-    // The swatch at the item's right end and the name right-aligned before it.
+    /// `RightToLeft`: the swatch at the item's right end and the name
+    /// right-aligned before it.
     bool RightToLeft() const { return FRightToLeft; }
+    /// Writes RightToLeft().
     void SetRightToLeft(bool Value);
+    ///@}
 
 protected:
     /// Draws item Index (slot Index + 1) in Rect: the swatch, framed, in the
