@@ -3,17 +3,19 @@
 // painted in, and a way to choose them, so that whole and banded paints can
 // be held against each other on bars of any size.
 
+#include "KvtComponentsExport.h"
+
 namespace kvt {
 
 // The rows of each band of a bar of Width x Height painted at Scale device
 // pixels a pixel, one band after another, each copied to the surface before
 // the next; 0 paints the bitmap whole. A bitmap larger than the caches is
 // painted in bands that fit them.
-int ProgBarBandRows(int Width, int Height, int Scale);
+KVT_COMPONENTS_INTERNAL int ProgBarBandRows(int Width, int Height, int Scale);
 
 // While one lives, every bar paints in bands of Rows rows (0 or the height or
 // more: whole; -1: each bar's own choice). Nests.
-class ForcedBandRows {
+class KVT_COMPONENTS_INTERNAL ForcedBandRows {
 public:
     explicit ForcedBandRows(int Rows);
     ~ForcedBandRows();

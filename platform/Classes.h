@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KvtPlatformExport.h"
 #include "SysUtils.h"
 
 // ---------------------------------------------------------------- sets
@@ -48,13 +49,13 @@ private:
 
 // ---------------------------------------------------------------- classes
 
-struct TClassInfo {
+struct KVT_PLATFORM_EXPORT TClassInfo {
     const char* Name;
     const TClassInfo* Parent;
 };
 using TClass = const TClassInfo*;
 
-bool ClassInheritsFrom(TClass Cls, TClass Ancestor);
+KVT_PLATFORM_EXPORT bool ClassInheritsFrom(TClass Cls, TClass Ancestor);
 
 // Gives a class its run-time class information. Put it first in the class body.
 #define KVT_CLASS(Name, Base)                                                                                          \
@@ -68,7 +69,7 @@ public:                                                                         
                                                                                                                        \
 private:
 
-class TObject {
+class KVT_PLATFORM_EXPORT TObject {
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -94,7 +95,7 @@ bool Is(const TObject* Obj)
 
 // ---------------------------------------------------------------- persistent
 
-class TPersistent : public TObject {
+class KVT_PLATFORM_EXPORT TPersistent : public TObject {
     KVT_CLASS(TPersistent, TObject)
 public:
     // Copies Source into this object; by default asks Source to assign itself
@@ -123,7 +124,7 @@ enum TComponentStateItem : std::uint8_t {
 };
 using TComponentState = TSet<TComponentStateItem>;
 
-class TComponent : public TPersistent {
+class KVT_PLATFORM_EXPORT TComponent : public TPersistent {
     KVT_CLASS(TComponent, TPersistent)
 public:
     explicit TComponent(TComponent* AOwner);
@@ -174,7 +175,7 @@ private:
 // Tells whether a component still exists, as QPointer does for a QObject. A
 // handler may free the component whose code called it (or the form that owns
 // it): that code takes a guard before the call and stops if it is gone after.
-class TComponentGuard {
+class KVT_PLATFORM_EXPORT TComponentGuard {
 public:
     explicit TComponentGuard(const TComponent* Component);
     bool Alive() const { return FAlive && *FAlive; }
@@ -186,7 +187,7 @@ private:
 
 // ---------------------------------------------------------------- strings
 
-class TStrings : public TPersistent {
+class KVT_PLATFORM_EXPORT TStrings : public TPersistent {
     KVT_CLASS(TStrings, TPersistent)
 public:
     int Count() const { return static_cast<int>(FItems.size()); }

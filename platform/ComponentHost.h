@@ -6,9 +6,10 @@
 // its own paint, running the host's paint cycle first.
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 // What a host asks of the item that shows it. Rectangles are in host pixels.
-class TSurfaceSink {
+class KVT_PLATFORM_EXPORT TSurfaceSink {
 public:
     // Surface pixels in R need showing: at the item's next paint, which runs
     // the host's Update first (it paints what is marked) and then draws R.
@@ -29,7 +30,7 @@ protected:
     ~TSurfaceSink() = default;
 };
 
-class TComponentHost : public TWinControl, public TSurfaceOwner, public TSysColorSource {
+class KVT_PLATFORM_EXPORT TComponentHost : public TWinControl, public TSurfaceOwner, public TSysColorSource {
     KVT_CLASS(TComponentHost, TWinControl)
 public:
     // Filled with clBtnFace where no control paints, as a form is.

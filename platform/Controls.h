@@ -3,6 +3,7 @@
 // controls that draw onto their form's surface; windowed controls that carry
 // a native widget.
 
+#include "KvtPlatformExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeControl;
@@ -24,9 +26,9 @@ enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
 
-const TEnumInfo& EnumInfo(TAlign);
-const TEnumInfo& EnumInfo(TAnchorKind);
-const TEnumInfo& EnumInfo(TAlignment);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TAlign);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TAnchorKind);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TAlignment);
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -36,7 +38,7 @@ class TCustomForm;
 class TSurfaceOwner;
 
 // Size limits a definition may store; kept, not enforced.
-class TSizeConstraints : public TPersistent {
+class KVT_PLATFORM_EXPORT TSizeConstraints : public TPersistent {
     KVT_CLASS(TSizeConstraints, TPersistent)
 public:
     int MaxHeight() const { return FMaxHeight; }
@@ -56,14 +58,14 @@ private:
 // What assistive technology is told about a control drawn on its form's
 // surface. A control with the role arNone is left out.
 enum TAccessibleRole : std::uint8_t { arNone, arStaticText, arProgressBar };
-struct TAccessibleInfo {
+struct KVT_PLATFORM_EXPORT TAccessibleInfo {
     TAccessibleRole Role = arNone;
     std::string Name;
     bool HasValue = false;
     double Value = 0, Min = 0, Max = 0;
 };
 
-class TControl : public TComponent {
+class KVT_PLATFORM_EXPORT TControl : public TComponent {
     KVT_CLASS(TControl, TComponent)
 public:
     explicit TControl(TComponent* AOwner);
@@ -189,7 +191,7 @@ class TGraphicControl;
 
 // The canvas of a graphic control: its form's surface, moved to the control's
 // top-left corner and clipped to the control's bounds.
-class TControlCanvas : public TCanvas {
+class KVT_PLATFORM_EXPORT TControlCanvas : public TCanvas {
     KVT_CLASS(TControlCanvas, TCanvas)
 public:
     explicit TControlCanvas(TControl* Control) : FControl(Control) {}
@@ -203,7 +205,7 @@ private:
     TControl* FControl;
 };
 
-class TGraphicControl : public TControl {
+class KVT_PLATFORM_EXPORT TGraphicControl : public TControl {
     KVT_CLASS(TGraphicControl, TControl)
 public:
     explicit TGraphicControl(TComponent* AOwner);
@@ -223,7 +225,7 @@ private:
     std::unique_ptr<TControlCanvas> FCanvas;
 };
 
-class TWinControl : public TControl {
+class KVT_PLATFORM_EXPORT TWinControl : public TControl {
     KVT_CLASS(TWinControl, TControl)
 public:
     explicit TWinControl(TComponent* AOwner);
@@ -277,7 +279,7 @@ private:
 // scale of where it is shown, taken when it is sized and at each paint cycle
 // when that scale changed; a surface too large for it takes the largest
 // scale that fits the bitmap limits.
-class TSurfaceOwner {
+class KVT_PLATFORM_EXPORT TSurfaceOwner {
 public:
     TSurfaceOwner(const TSurfaceOwner&) = delete;
     TSurfaceOwner& operator=(const TSurfaceOwner&) = delete;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
-class TCommonDialog : public TComponent {
+class KVT_PLATFORM_EXPORT TCommonDialog : public TComponent {
     KVT_CLASS(TCommonDialog, TComponent)
 public:
     explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -25,7 +26,7 @@ private:
     int FTop = 0;
 };
 
-class TOpenDialog : public TCommonDialog {
+class KVT_PLATFORM_EXPORT TOpenDialog : public TCommonDialog {
     KVT_CLASS(TOpenDialog, TCommonDialog)
 public:
     explicit TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
@@ -60,4 +61,4 @@ private:
 using TOpenDialogRunner = std::function<bool(TOpenDialog& Dialog, std::string& FileName)>;
 // Replaces how every TOpenDialog shows itself, for tests; null restores the
 // system's modal file dialog.
-void SetOpenDialogRunner(TOpenDialogRunner Runner);
+KVT_PLATFORM_EXPORT void SetOpenDialogRunner(TOpenDialogRunner Runner);

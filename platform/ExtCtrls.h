@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeRadioGroup;
@@ -11,7 +12,7 @@ class NativeRadioGroup;
 
 // A captioned frame with one radio button per item, laid out in Columns that
 // fill top to bottom, the first column first.
-class TRadioGroup : public TWinControl {
+class KVT_PLATFORM_EXPORT TRadioGroup : public TWinControl {
     KVT_CLASS(TRadioGroup, TWinControl)
 public:
     static constexpr int MaxColumns = 16;

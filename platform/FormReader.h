@@ -25,26 +25,27 @@
 #include <string_view>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
 // The largest definition text the reader takes.
 inline constexpr std::size_t MaxDefinitionSize = 16u << 20;
 
 // Makes a definition findable as a resource (names compare without case).
-void RegisterFormResource(std::string_view Name, std::string Text);
+KVT_PLATFORM_EXPORT void RegisterFormResource(std::string_view Name, std::string Text);
 // The text of a resource, or null.
-const std::string* FindFormResource(std::string_view Name);
+KVT_PLATFORM_EXPORT const std::string* FindFormResource(std::string_view Name);
 
 // Reads a definition into Root, whose class must be the root object's class
 // or a descendant of it. The components it lists are created owned by Root
 // and parented to the object they stand in; Root's fields of the same names
 // are set; Loaded runs on Root and then on each of them once all exist.
-void ReadComponentText(std::string_view Text, TComponent* Root);
+KVT_PLATFORM_EXPORT void ReadComponentText(std::string_view Text, TComponent* Root);
 
 // Creates the root object by its class name (owned by Owner) and reads the
 // definition into it. On error nothing created survives.
-TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner);
+KVT_PLATFORM_EXPORT TComponent* CreateComponentFromText(std::string_view Text, TComponent* Owner);
 
 // Writes one property given in definition syntax, e.g. ("PBar1.Font.Style",
 // "[fsBold]") or ("Caption", "'Hello'"), through the property's writer.
 // Event properties bind to Root's methods. Errors are EReadError.
-void WritePropertyText(TComponent* Root, std::string_view Path, std::string_view Value);
+KVT_PLATFORM_EXPORT void WritePropertyText(TComponent* Root, std::string_view Path, std::string_view Value);

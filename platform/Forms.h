@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition : std::uint8_t {
@@ -21,10 +22,10 @@ enum TPosition : std::uint8_t {
     poMainFormCenter,
     poOwnerFormCenter
 };
-const TEnumInfo& EnumInfo(TFormBorderStyle);
-const TEnumInfo& EnumInfo(TPosition);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TFormBorderStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TPosition);
 
-class TCustomForm : public TWinControl, public TSurfaceOwner {
+class KVT_PLATFORM_EXPORT TCustomForm : public TWinControl, public TSurfaceOwner {
     KVT_CLASS(TCustomForm, TWinControl)
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -88,7 +89,7 @@ private:
     TNotifyEvent FOnShow, FOnCreate, FOnDestroy;
 };
 
-class TForm : public TCustomForm {
+class KVT_PLATFORM_EXPORT TForm : public TCustomForm {
     KVT_CLASS(TForm, TCustomForm)
 public:
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
@@ -99,7 +100,7 @@ public:
 template <typename T>
 concept FormClass = std::derived_from<T, TCustomForm>;
 
-class TApplication : public TComponent {
+class KVT_PLATFORM_EXPORT TApplication : public TComponent {
     KVT_CLASS(TApplication, TComponent)
 public:
     using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -146,7 +147,7 @@ private:
     TExceptionEvent FOnException;
 };
 
-extern TApplication* Application;
+extern KVT_PLATFORM_EXPORT TApplication* Application;
 
 // Reads the stored definition resource of Form's class into it.
-void InitInheritedComponent(TCustomForm* Form);
+KVT_PLATFORM_EXPORT void InitInheritedComponent(TCustomForm* Form);

@@ -3,6 +3,7 @@
 // framework's own: every primitive is written on a 32-bit pixel buffer with
 // exact rules; only text goes through the backend's rasteriser.
 
+#include "KvtPlatformExport.h"
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 #include "SafeInt.h"
 #include "TypInfo.h"
 #include "Win32.h"
@@ -77,24 +79,24 @@ inline constexpr TColor clDefault = 0x20000000;
 
 // The current RGB value of a colour: system colours are resolved, every
 // other value is returned unchanged.
-TColor ColorToRGB(TColor Color);
+KVT_PLATFORM_EXPORT TColor ColorToRGB(TColor Color);
 // The colour's constant name ("clLime"), or "$" and eight upper-case hex digits.
-std::string ColorToString(TColor Color);
+KVT_PLATFORM_EXPORT std::string ColorToString(TColor Color);
 // The cl... names a stored definition may use for a colour.
-const TIdentMap& ColorIdents();
+KVT_PLATFORM_EXPORT const TIdentMap& ColorIdents();
 
 // System colours resolve through one replaceable provider (index 0..30 to an
 // explicit colour). The backend installs one reading the running palette.
 using TSysColorProvider = std::function<TColor(int Index)>;
-void SetSysColorProvider(TSysColorProvider Provider);
-TColor GetSysColor(int Index);
+KVT_PLATFORM_EXPORT void SetSysColorProvider(TSysColorProvider Provider);
+KVT_PLATFORM_EXPORT TColor GetSysColor(int Index);
 // The classic fixed defaults, used when no provider is installed.
-TColor ClassicSysColor(int Index);
+KVT_PLATFORM_EXPORT TColor ClassicSysColor(int Index);
 
 // Where one item of another toolkit (a widget with its own palette) resolves
 // system colours. While a TSysColorScope holds a source, GetSysColor asks it
 // first; what it does not answer resolves as without it.
-class TSysColorSource {
+class KVT_PLATFORM_EXPORT TSysColorSource {
 public:
     // False leaves Index to the provider or the running palette.
     virtual bool SysColor(int Index, TColor& Color) const = 0;
@@ -105,7 +107,7 @@ protected:
 
 // Makes Source the one GetSysColor asks until the scope ends; a null Source
 // keeps the one in force. Scopes nest; one GUI thread draws.
-class TSysColorScope {
+class KVT_PLATFORM_EXPORT TSysColorScope {
 public:
     explicit TSysColorScope(const TSysColorSource* Source);
     ~TSysColorScope();
@@ -120,20 +122,20 @@ private:
 
 // ---------------------------------------------------------------- geometry
 
-struct TPoint {
+struct KVT_PLATFORM_EXPORT TPoint {
     int X = 0;
     int Y = 0;
     bool operator==(const TPoint&) const = default;
 };
 
-struct TSize {
+struct KVT_PLATFORM_EXPORT TSize {
     int cx = 0;
     int cy = 0;
     bool operator==(const TSize&) const = default;
 };
 
 // Covers columns Left..Right-1 and rows Top..Bottom-1.
-struct TRect {
+struct KVT_PLATFORM_EXPORT TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -187,14 +189,14 @@ using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
 using TFontCharset = std::uint8_t;
 
-const TEnumInfo& EnumInfo(TPenStyle);
-const TEnumInfo& EnumInfo(TBrushStyle);
-const TEnumInfo& EnumInfo(TFontStyle);
-const TEnumInfo& EnumInfo(TFontPitch);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TPenStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TBrushStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TFontStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TFontPitch);
 // DEFAULT_CHARSET and the other charset names of a stored definition.
-const TIdentMap& CharsetIdents();
+KVT_PLATFORM_EXPORT const TIdentMap& CharsetIdents();
 
-class TGraphicsObject : public TPersistent {
+class KVT_PLATFORM_EXPORT TGraphicsObject : public TPersistent {
     KVT_CLASS(TGraphicsObject, TPersistent)
 public:
     // Called after every change, so an owner can follow (a control repaints).
@@ -207,7 +209,7 @@ private:
     std::function<void(TGraphicsObject*)> FOnChange;
 };
 
-class TPen : public TGraphicsObject {
+class KVT_PLATFORM_EXPORT TPen : public TGraphicsObject {
     KVT_CLASS(TPen, TGraphicsObject)
 public:
     TColor Color() const { return FColor; }
@@ -224,7 +226,7 @@ private:
     TPenStyle FStyle = psSolid;
 };
 
-class TBrush : public TGraphicsObject {
+class KVT_PLATFORM_EXPORT TBrush : public TGraphicsObject {
     KVT_CLASS(TBrush, TGraphicsObject)
 public:
     TColor Color() const { return FColor; }
@@ -239,7 +241,7 @@ private:
 };
 
 // A font description plus, on demand, an OS font handle made from it.
-class TFont : public TGraphicsObject {
+class KVT_PLATFORM_EXPORT TFont : public TGraphicsObject {
     KVT_CLASS(TFont, TGraphicsObject)
 public:
     TFont();
@@ -294,7 +296,7 @@ private:
 // canvas's (0, 0) in it and the rectangle (in buffer coordinates) it may touch.
 // Width, Height, Origin and Clip count logical pixels; the buffer holds Scale
 // x Scale device pixels for each, in rows of Width * Scale.
-struct TDrawTarget {
+struct KVT_PLATFORM_EXPORT TDrawTarget {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
     int Height = 0;
@@ -304,12 +306,12 @@ struct TDrawTarget {
 };
 
 // The pixel a colour draws as.
-std::uint32_t ColorToPixel(TColor Color);
-TColor PixelToColor(std::uint32_t Pixel);
+KVT_PLATFORM_EXPORT std::uint32_t ColorToPixel(TColor Color);
+KVT_PLATFORM_EXPORT TColor PixelToColor(std::uint32_t Pixel);
 
 class TGraphic;
 
-class TCanvas : public TPersistent {
+class KVT_PLATFORM_EXPORT TCanvas : public TPersistent {
     KVT_CLASS(TCanvas, TPersistent)
 public:
     TCanvas();
@@ -393,7 +395,7 @@ private:
 
 // ---------------------------------------------------------------- graphics
 
-class TGraphic : public TPersistent {
+class KVT_PLATFORM_EXPORT TGraphic : public TPersistent {
     KVT_CLASS(TGraphic, TPersistent)
 public:
     virtual int Width() const = 0;
@@ -414,7 +416,7 @@ public:
 // Keeps a canvas's pen (colour, width, style), brush (colour, style) and font
 // colour for one scope and puts them back when it ends, whichever way it
 // ends, so that a routine that changes them leaves nothing to compensate.
-class TCanvasStateSaver {
+class KVT_PLATFORM_EXPORT TCanvasStateSaver {
 public:
     explicit TCanvasStateSaver(TCanvas* Canvas)
         : FCanvas(Canvas), FPenColor(Canvas->Pen()->Color()), FPenWidth(Canvas->Pen()->Width()),
@@ -446,7 +448,7 @@ private:
 
 class TBitmapCanvas;
 
-class TBitmap : public TGraphic {
+class KVT_PLATFORM_EXPORT TBitmap : public TGraphic {
     KVT_CLASS(TBitmap, TGraphic)
 public:
     // Largest bitmap that may be had: bigger sizes fail with EOutOfResources.
@@ -531,4 +533,4 @@ inline bool FitsPaintLimit(int Width, int Height)
 
 // Fails with EOutOfResources naming What (a control, a window) when a picture
 // of its size is beyond the limit.
-void CheckPaintSize(std::string_view What, int Width, int Height);
+KVT_PLATFORM_EXPORT void CheckPaintSize(std::string_view What, int Width, int Height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "KvtPlatformExport.h"
 
 namespace kvt::backend {
 class NativeScrollBar;
@@ -15,12 +16,12 @@ class NativeButton;
 
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 enum TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
-const TEnumInfo& EnumInfo(TScrollBarKind);
-const TEnumInfo& EnumInfo(TCheckBoxState);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TScrollBarKind);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TCheckBoxState);
 
 // ---------------------------------------------------------------- TLabel
 
-class TLabel : public TGraphicControl {
+class KVT_PLATFORM_EXPORT TLabel : public TGraphicControl {
     KVT_CLASS(TLabel, TGraphicControl)
 public:
     explicit TLabel(TComponent* AOwner);
@@ -59,7 +60,7 @@ private:
 
 // ---------------------------------------------------------------- TScrollBar
 
-class TScrollBar : public TWinControl {
+class KVT_PLATFORM_EXPORT TScrollBar : public TWinControl {
     KVT_CLASS(TScrollBar, TWinControl)
 public:
     explicit TScrollBar(TComponent* AOwner);
@@ -116,7 +117,7 @@ private:
 
 // ---------------------------------------------------------------- TCheckBox
 
-class TCheckBox : public TWinControl {
+class KVT_PLATFORM_EXPORT TCheckBox : public TWinControl {
     KVT_CLASS(TCheckBox, TWinControl)
 public:
     explicit TCheckBox(TComponent* AOwner);
@@ -143,7 +144,7 @@ private:
 // ---------------------------------------------------------------- TButton
 
 // A push button; a user's click runs Click, which raises OnClick.
-class TButton : public TWinControl {
+class KVT_PLATFORM_EXPORT TButton : public TWinControl {
     KVT_CLASS(TButton, TWinControl)
 public:
     explicit TButton(TComponent* AOwner);

@@ -10,10 +10,11 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 #include "TypInfo.h"
 
 enum TComboBoxStyle : std::uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-const TEnumInfo& EnumInfo(TComboBoxStyle);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TComboBoxStyle);
 
 enum TOwnerDrawStateItem : std::uint8_t {
     odSelected,
@@ -31,7 +32,7 @@ enum TOwnerDrawStateItem : std::uint8_t {
     odComboBoxEdit
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
-const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
+KVT_PLATFORM_EXPORT const TEnumInfo& EnumInfo(TOwnerDrawStateItem);
 
 class TCustomComboBox;
 
@@ -46,7 +47,7 @@ using ComboBoxMaker = std::function<std::unique_ptr<NativeControl>(TCustomComboB
 
 class TComboBoxCanvas;
 
-class TCustomComboBox : public TWinControl {
+class KVT_PLATFORM_EXPORT TCustomComboBox : public TWinControl {
     KVT_CLASS(TCustomComboBox, TWinControl)
 public:
     static constexpr int DefaultDropDownCount = 8;

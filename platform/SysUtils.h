@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-class Exception : public std::exception {
+#include "KvtPlatformExport.h"
+
+class KVT_PLATFORM_EXPORT Exception : public std::exception {
 public:
     explicit Exception(std::string Msg) : FMessage(std::move(Msg)) {}
     ~Exception() override = default;
@@ -22,7 +24,7 @@ private:
 
 // Every framework exception class is a named subclass that adds nothing.
 #define KVT_DECLARE_EXCEPTION(Name, Base)                                                                              \
-    class Name : public Base {                                                                                         \
+    class KVT_PLATFORM_EXPORT Name : public Base {                                                                     \
     public:                                                                                                            \
         using Base::Base;                                                                                              \
         const char* ClassName() const noexcept override { return #Name; }                                              \
@@ -63,4 +65,4 @@ inline constexpr std::string_view InvalidFontHandle = "Invalid font handle";
 } // namespace msg
 
 // Replaces each %s (or %d) in Fmt by the next argument, in order; "%%" is a percent sign.
-std::string Format(std::string_view Fmt, std::initializer_list<std::string_view> Args);
+KVT_PLATFORM_EXPORT std::string Format(std::string_view Fmt, std::initializer_list<std::string_view> Args);

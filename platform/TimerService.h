@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "KvtPlatformExport.h"
 #include "Win32.h"
 
 namespace win32 {
@@ -16,7 +17,7 @@ namespace win32 {
 // timer id) through SendMessageA, on the GUI thread, never nested inside
 // running code. The win32 functions have already checked the handle, the id
 // and the period (10 ms at least) before they call a service.
-class TimerService {
+class KVT_PLATFORM_EXPORT TimerService {
 public:
     virtual ~TimerService() = default;
     // Starts timer Id of Wnd, or restarts it counting from now. False when
@@ -30,13 +31,13 @@ public:
 
 // The timers of the application's event loop. Starting one fails while no
 // application object exists, and from any thread but the application's.
-TimerService& DefaultTimerService();
+KVT_PLATFORM_EXPORT TimerService& DefaultTimerService();
 // The service the win32 functions use now.
-TimerService& CurrentTimerService();
+KVT_PLATFORM_EXPORT TimerService& CurrentTimerService();
 // Makes Service the one in use; it is not owned and must stay alive while
 // installed. Every timer of the service in use before is stopped.
-void InstallTimerService(TimerService& Service);
-void RestoreDefaultTimerService();
+KVT_PLATFORM_EXPORT void InstallTimerService(TimerService& Service);
+KVT_PLATFORM_EXPORT void RestoreDefaultTimerService();
 
 // A clock for tests: nothing is due until Advance or AdvanceTo moves time on.
 // Due timers are delivered in order of due time, ties in the order their timers
@@ -44,7 +45,7 @@ void RestoreDefaultTimerService();
 // message goes out, so a restart, a kill or a destroyed window from inside the
 // handler wins. An exception from a handler leaves the clock at that
 // message's time and propagates to the test.
-class ManualClock final : public TimerService {
+class KVT_PLATFORM_EXPORT ManualClock final : public TimerService {
 public:
     // Deliveries in one Advance are capped so that a short period over a long
     // advance stays cheap. The periods beyond the cap are dropped, as a busy

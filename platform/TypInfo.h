@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "Classes.h"
+#include "KvtPlatformExport.h"
 
 // ---------------------------------------------------------------- enumerations
 
-struct TEnumInfo {
+struct KVT_PLATFORM_EXPORT TEnumInfo {
     std::string TypeName;
     std::string UnitName;
     std::vector<std::string> Names; // in the order of the values, from 0
@@ -47,7 +48,7 @@ std::string GetEnumName(E Value)
 }
 
 // Named constants of an integer type, such as the colour names or charsets.
-struct TIdentMap {
+struct KVT_PLATFORM_EXPORT TIdentMap {
     std::string TypeName;
     std::vector<std::pair<std::string, std::int64_t>> Entries;
 
@@ -60,14 +61,14 @@ struct TIdentMap {
 enum class TTypeKind { Integer, Float, String, Boolean, Enumeration, Set, Class, Method, StringList, Ident };
 
 // A stored value after it has been checked against its property's type.
-struct TPropValue {
+struct KVT_PLATFORM_EXPORT TPropValue {
     std::int64_t Int = 0;          // Integer, Boolean (0 or 1), Enumeration (ordinal), Set (bit mask)
     long double Float = 0;         // Float
     std::string Str;               // String, Ident
     std::vector<std::string> List; // StringList
 };
 
-struct TPropInfo {
+struct KVT_PLATFORM_EXPORT TPropInfo {
     std::string Name;
     TTypeKind Kind = TTypeKind::Integer;
     const TEnumInfo* EnumType = nullptr;      // Enumeration, Set: the (element) type
@@ -81,7 +82,7 @@ struct TPropInfo {
 };
 
 // A published method of a form class that stored definitions bind to events.
-struct TMethodInfo {
+struct KVT_PLATFORM_EXPORT TMethodInfo {
     std::string Name;
     std::type_index Type = typeid(void);         // the std::function type it makes
     std::function<std::any(TObject* Root)> Make; // a handler bound to the form
@@ -89,13 +90,13 @@ struct TMethodInfo {
 
 // A published component reference of a form class, set when the reader
 // creates the component of the same name.
-struct TFieldInfo {
+struct KVT_PLATFORM_EXPORT TFieldInfo {
     std::string Name;
     TClass Class = nullptr;
     std::function<void(TObject* Root, TComponent* Component)> Set;
 };
 
-struct TClassReg {
+struct KVT_PLATFORM_EXPORT TClassReg {
     TClass Class = nullptr;
     std::function<TComponent*(TComponent* Owner)> Create; // empty: cannot be created by name
     std::vector<TPropInfo> Properties;
@@ -106,20 +107,20 @@ struct TClassReg {
 
 // Registers (or re-registers) a class. The framework's own classes are
 // registered before the first lookup.
-void RegisterClassInfo(TClassReg Reg);
+KVT_PLATFORM_EXPORT void RegisterClassInfo(TClassReg Reg);
 // Registers every class of the framework; the registry calls it once, before
 // its first lookup. The list is in Registration.cpp.
-void RegisterPlatformClasses();
-const TClassReg* FindClassReg(std::string_view ClassName);
-const TClassReg* FindClassReg(TClass Cls);
+KVT_PLATFORM_EXPORT void RegisterPlatformClasses();
+KVT_PLATFORM_EXPORT const TClassReg* FindClassReg(std::string_view ClassName);
+KVT_PLATFORM_EXPORT const TClassReg* FindClassReg(TClass Cls);
 // Every registered class, in the order of first registration.
-std::vector<const TClassReg*> RegisteredClasses();
+KVT_PLATFORM_EXPORT std::vector<const TClassReg*> RegisteredClasses();
 // Lookups walk from Cls up through its ancestors; names compare without case.
-const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name);
-const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name);
-const TFieldInfo* FindFieldInfo(TClass Cls, std::string_view Name);
+KVT_PLATFORM_EXPORT const TPropInfo* FindPropInfo(TClass Cls, std::string_view Name);
+KVT_PLATFORM_EXPORT const TMethodInfo* FindMethodInfo(TClass Cls, std::string_view Name);
+KVT_PLATFORM_EXPORT const TFieldInfo* FindFieldInfo(TClass Cls, std::string_view Name);
 
-bool SameText(std::string_view A, std::string_view B);
+KVT_PLATFORM_EXPORT bool SameText(std::string_view A, std::string_view B);
 
 // ---------------------------------------------------------------- class tables
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "KvtPlatformExport.h"
+
 namespace win32 {
 
 using BYTE = std::uint8_t;
@@ -27,7 +29,7 @@ inline constexpr BOOL FALSE = 0;
 // instead of followed.
 enum class HWND : std::uintptr_t { Null = 0 };
 
-struct TMessage {
+struct KVT_PLATFORM_EXPORT TMessage {
     UINT Msg = 0;
     WPARAM WParam = 0;
     LPARAM LParam = 0;
@@ -39,24 +41,24 @@ inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_TIMER = 0x0113;
 
 // A hidden window whose messages reach Method on the GUI thread.
-HWND AllocateHWnd(TWndMethod Method);
+KVT_PLATFORM_EXPORT HWND AllocateHWnd(TWndMethod Method);
 // Destroys the window; its timers end with it. A null or unknown handle is ignored.
-void DeallocateHWnd(HWND Wnd);
+KVT_PLATFORM_EXPORT void DeallocateHWnd(HWND Wnd);
 // Starts or restarts timer IDEvent of Wnd (period in milliseconds). Returns
 // IDEvent, or 0 on failure. TimerFunc must be null: the timer arrives as WM_TIMER.
-UINT_PTR SetTimer(HWND Wnd, UINT_PTR IDEvent, UINT Elapse, void* TimerFunc);
-BOOL KillTimer(HWND Wnd, UINT_PTR IDEvent);
-LRESULT DefWindowProcA(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+KVT_PLATFORM_EXPORT UINT_PTR SetTimer(HWND Wnd, UINT_PTR IDEvent, UINT Elapse, void* TimerFunc);
+KVT_PLATFORM_EXPORT BOOL KillTimer(HWND Wnd, UINT_PTR IDEvent);
+KVT_PLATFORM_EXPORT LRESULT DefWindowProcA(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 // Delivers a message to the window's method at once; 0 for an unknown window.
-LRESULT SendMessageA(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+KVT_PLATFORM_EXPORT LRESULT SendMessageA(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 // Number of hidden windows that exist.
-int LiveWindowCount();
+KVT_PLATFORM_EXPORT int LiveWindowCount();
 
 // ---------------------------------------------------------------- fonts
 
 inline constexpr int LF_FACESIZE = 32;
 
-struct LOGFONTA {
+struct KVT_PLATFORM_EXPORT LOGFONTA {
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -99,12 +101,12 @@ inline constexpr LONG FW_BOLD = 700;
 
 // Fills Buffer with the LOGFONTA of a font handle; returns the bytes written,
 // 0 for an unknown handle or a buffer too small.
-int GetObjectA(HGDIOBJ Obj, int BufferSize, void* Buffer);
+KVT_PLATFORM_EXPORT int GetObjectA(HGDIOBJ Obj, int BufferSize, void* Buffer);
 // A new font handle for the description; the caller owns it.
-HFONT CreateFontIndirectA(const LOGFONTA* LogFont);
+KVT_PLATFORM_EXPORT HFONT CreateFontIndirectA(const LOGFONTA* LogFont);
 // Destroys a font handle; FALSE for an unknown or already deleted handle.
-BOOL DeleteObject(HGDIOBJ Obj);
+KVT_PLATFORM_EXPORT BOOL DeleteObject(HGDIOBJ Obj);
 // Number of font handles created and not yet deleted.
-int LiveFontHandleCount();
+KVT_PLATFORM_EXPORT int LiveFontHandleCount();
 
 } // namespace win32

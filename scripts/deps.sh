@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-apps libx11-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fonts-noto-core fontconfig
   dbus-daemon at-spi2-core
+  doxygen dpkg-dev
 )
 
 missing=()

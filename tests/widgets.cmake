@@ -45,6 +45,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/examples/qt-app/CMakeLists.txt)
   set_tests_properties(examples.qt-app PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
 
+# A shared build has one copy of the widget classes, the Designer plugin's
+# included.
+if(BUILD_SHARED_LIBS)
+  target_compile_definitions(widget_tests PRIVATE KVT_SHARED_LIBRARIES)
+endif()
+
+# A form compiled by uic, as a program built against the widgets would.
+qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
 # Forms compiled by uic, as a program built against the widgets would.
 qt_wrap_ui(KVT_TEST_FORMS ${CMAKE_CURRENT_SOURCE_DIR}/widgets/colsel_form.ui ${CMAKE_CURRENT_SOURCE_DIR}/widgets/ranges.ui)
 target_sources(widget_tests PRIVATE ${KVT_TEST_FORMS})

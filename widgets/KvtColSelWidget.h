@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "KvtWidgetsExport.h"
+
 class TColSel;
 class KvtColSelWidgetPrivate;
 
@@ -18,7 +20,7 @@ class KvtColSelWidgetPrivate;
 /// setMaxVisibleItems() ...). The items are the offered colours: change them
 /// with setColors() or colorCount, not with QComboBox's item editing calls.
 /// Each item's text is the name drawn beside its swatch.
-class KvtColSelWidget : public QComboBox {
+class KVT_WIDGETS_EXPORT KvtColSelWidget : public QComboBox {
     Q_OBJECT
     // Declared in the order a form applies them: the colours offered first.
     /// How many of the selector's 255 colour slots are offered, 1 to 255.

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "KvtWidgetsExport.h"
+
 class TProgBar;
 class KvtProgBarWidgetPrivate;
 
@@ -19,7 +21,7 @@ class KvtProgBarWidgetPrivate;
 /// and the range 0..0 a busy block. Errors the bar raises while the widget
 /// writes, resizes or paints it go to paintError(), never to a message box.
 /// The bar itself stays reachable through bar().
-class KvtProgBarWidget : public QWidget {
+class KVT_WIDGETS_EXPORT KvtProgBarWidget : public QWidget {
     Q_OBJECT
     /// The lower end of the range; raising it above maximum raises maximum too.
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY minimumChanged)

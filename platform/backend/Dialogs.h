@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "KvtPlatformExport.h"
+
 namespace kvt::backend {
 
 // Shows a message to the user (a message box where there is a screen).
@@ -25,6 +27,6 @@ struct OpenFileRequest {
 // full path in FileName.
 bool RunOpenFileDialog(const OpenFileRequest& Request, std::string& FileName);
 // The framework's filter as the toolkit's name filters, joined by ";;".
-std::string FileDialogNameFilters(const std::string& Filter);
+KVT_PLATFORM_INTERNAL std::string FileDialogNameFilters(const std::string& Filter);
 
 } // namespace kvt::backend

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "KvtPlatformExport.h"
+
 namespace win32 {
 struct LOGFONTA;
 }
@@ -24,7 +26,7 @@ struct TextCell {
     int Width = 0;
     int Height = 0;
 };
-TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text);
+KVT_PLATFORM_INTERNAL TextCell MeasureText(const win32::LOGFONTA& Font, const std::string& Text);
 
 // A 32-bit buffer (0xAARRGGBB rows of Width pixels) and the part of it that
 // may be touched, both in device pixels. Text is laid out in surface
@@ -51,11 +53,12 @@ struct TextBox {
 
 // The box (surface coordinates) that DrawText of Text with its first cell at
 // (X, Y) may change; empty when it would draw nothing.
-TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y);
+KVT_PLATFORM_INTERNAL TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y);
 
 // Draws Text laid along the font's escapement, the cell turned about the
 // centre of the (X, Y) pixel. Returns the box (surface coordinates) that may
 // have changed, before clipping: every pixel it changes lies in it.
-TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run);
+KVT_PLATFORM_INTERNAL TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text,
+                                       const TextRun& Run);
 
 } // namespace kvt::backend

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "KvtPlatformExport.h"
+
 namespace kvt::backend {
 
 // A font's layout tables as the font file holds them; empty where it has none.
@@ -34,8 +36,8 @@ struct LayoutWork {
     std::size_t Reads = 0;  // 16-bit reads made
     std::size_t Budget = 0; // the reads allowed
 };
-std::vector<bool> LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs,
-                                  LayoutWork* Work = nullptr);
-std::size_t LayoutReadBudget(const LayoutTables& Tables);
+KVT_PLATFORM_INTERNAL std::vector<bool>
+LayoutMayChange(const LayoutTables& Tables, std::span<const std::uint16_t> Glyphs, LayoutWork* Work = nullptr);
+KVT_PLATFORM_INTERNAL std::size_t LayoutReadBudget(const LayoutTables& Tables);
 
 } // namespace kvt::backend

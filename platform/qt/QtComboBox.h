@@ -3,6 +3,7 @@
 // widgets' own QComboBox subclass. Included inside this folder and, through
 // widgets/KvtHost.h, by the widgets.
 
+#include "KvtPlatformExport.h"
 #include "QtWidgets.h"
 #include "StdCtrlsCombo.h"
 
@@ -64,14 +65,15 @@ protected:
 // its maker. Combo's model shows the items, List is told when to read them
 // and takes the control's errors. Events is set to what Combo's class hands its
 // events to; it lives as long as the control.
-ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
+KVT_PLATFORM_INTERNAL ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost* List, ComboBoxEvents*& Events);
 
 // Has Control draw item Index (-1: the face with nothing chosen), whose
 // rectangle is Rect in Painter's coordinates (the control's canvas
 // coordinates), at the device's whole pixel ratio, and puts the part within
 // Visible there. What the control raises goes to Report (empty: the
 // application's handler); system colours resolve through Colors when given.
-void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report, int Index,
-                    const QRect& Rect, const QRect& Visible, TOwnerDrawState State, const TSysColorSource* Colors);
+KVT_PLATFORM_INTERNAL void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report,
+                                          int Index, const QRect& Rect, const QRect& Visible, TOwnerDrawState State,
+                                          const TSysColorSource* Colors);
 
 } // namespace kvt::backend

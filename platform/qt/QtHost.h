@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ComponentHost.h"
+#include "KvtPlatformExport.h"
 
 class QPainter;
 
@@ -15,7 +16,7 @@ namespace kvt::backend {
 // A view on a surface's device pixels, no copy, with Qt told their ratio so
 // that it draws them one for one instead of scaling them again. Valid while
 // the surface keeps its size.
-QImage SurfaceImage(const TBitmap* Surface);
+KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 
 // The sink of Host for Widget: what the host marks or paints becomes an
 // update of Widget, the surface takes Widget's device scale, and system
@@ -23,7 +24,7 @@ QImage SurfaceImage(const TBitmap* Surface);
 // the surface is painted again when the palette, the style, the enabled
 // state or the window's activation changes). The widget's paintEvent runs
 // the host's Update, then Draw. Host and widget outlive it.
-class WidgetSurface final : public TSurfaceSink {
+class KVT_PLATFORM_INTERNAL WidgetSurface final : public TSurfaceSink {
 public:
     WidgetSurface(QWidget* Widget, TComponentHost* Host);
     ~WidgetSurface();

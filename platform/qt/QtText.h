@@ -21,7 +21,7 @@ struct SimpleGlyphs;
 
 // A font description matched to a Qt font, with the integer metrics that
 // measuring and drawing share. Rotation is no part of it.
-struct ResolvedFont {
+struct KVT_PLATFORM_INTERNAL ResolvedFont {
     QFont Font;
     QFontMetricsF Metrics;
     int Ascent = 0;     // whole pixels from the cell's top to the baseline
@@ -41,9 +41,9 @@ struct ResolvedFont {
 };
 
 // Resolves through a small cache; needs (and makes) the application object.
-ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
+KVT_PLATFORM_INTERNAL ResolvedFont ResolveFont(const win32::LOGFONTA& Font);
 // The same, the cache's own entry: it outlives the cache's dropping it.
-std::shared_ptr<const ResolvedFont> SharedFont(const win32::LOGFONTA& Font);
+KVT_PLATFORM_INTERNAL std::shared_ptr<const ResolvedFont> SharedFont(const win32::LOGFONTA& Font);
 
 // A string's extents in a font, unturned: its advance and cell height and,
 // when asked for, its ink (as ResolvedFont::Ink gives it, from the baseline).
@@ -62,11 +62,11 @@ TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, boo
 // glyphs without shaping; the build's KVT_GLYPH_RUNS sets the default. The
 // other path shapes every string through Qt, to the same pixels. Switching
 // empties the font and text caches.
-bool PlainGlyphRuns();
-void SetPlainGlyphRuns(bool On);
+KVT_PLATFORM_INTERNAL bool PlainGlyphRuns();
+KVT_PLATFORM_INTERNAL void SetPlainGlyphRuns(bool On);
 
 // Cell space (the cell's top-left at the origin, y down) to device pixels,
 // as DrawText draws the run: turned by the escapement, placed, scaled.
-QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
+KVT_PLATFORM_INTERNAL QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
 
 } // namespace kvt::backend

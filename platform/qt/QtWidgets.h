@@ -18,6 +18,7 @@
 
 #include "Forms.h"
 #include "Graphics.h"
+#include "KvtPlatformExport.h"
 #include "backend/Backend.h"
 
 namespace kvt::backend {
@@ -55,7 +56,7 @@ void guarded(TObject* Sender, const ErrorReport& Report, F&& f)
 }
 
 // The QWidget behind a native control (forms included), or null.
-QWidget* WidgetOf(NativeControl* Native);
+KVT_PLATFORM_INTERNAL QWidget* WidgetOf(NativeControl* Native);
 
 // The form whose surface Widget shows, or null when it is no form's widget.
 TCustomForm* FormOfWidget(const QWidget* Widget);
@@ -67,7 +68,8 @@ void NameByLabels(const TCustomForm* Form);
 
 // System colour Index (0..30) as Palette's Group shows it; none for an index
 // the palette has no role for.
-std::optional<std::int32_t> PaletteSysColor(const QPalette& Palette, QPalette::ColorGroup Group, int Index);
+KVT_PLATFORM_INTERNAL std::optional<std::int32_t> PaletteSysColor(const QPalette& Palette, QPalette::ColorGroup Group,
+                                                                  int Index);
 
 // The colour group Widget draws in: disabled, inactive (its window is not the
 // active one) or active, as Qt's styles choose it.
@@ -97,7 +99,7 @@ private:
 };
 
 // A Qt font for a framework font (face substitution, pixel height, style).
-QFont QtFontFor(const ::TFont& Font);
+KVT_PLATFORM_INTERNAL QFont QtFontFor(const ::TFont& Font);
 QColor QtColor(TColor Color);
 
 // A control's bounds as Qt can hold them: sizes within 0..QWIDGETSIZE_MAX and

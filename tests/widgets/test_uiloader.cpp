@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include <KvtColSelWidget.h>
+#include <KvtProgBarWidget.h>
+
 namespace {
 
 const char* const FormFile = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -77,11 +80,16 @@ TEST(UiLoader, LoadsBothWidgetsAndTheirProperties)
 {
     std::unique_ptr<QWidget> form = loadForm(FormFile);
     ASSERT_NE(form, nullptr);
-    // The plugin holds its own copy of the classes: look them up by name.
     QWidget* bar = form->findChild<QWidget*>("progBar");
     QWidget* colors = form->findChild<QWidget*>("colSel");
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(colors, nullptr);
+#ifdef KVT_SHARED_LIBRARIES
+    // The plugin links the shared widgets library this program links: the
+    // loaded widgets are of this program's classes.
+    EXPECT_EQ(qobject_cast<KvtProgBarWidget*>(bar), bar);
+    EXPECT_EQ(form->findChild<KvtColSelWidget*>("colSel"), colors);
+#endif
     EXPECT_STREQ(bar->metaObject()->className(), "KvtProgBarWidget");
     EXPECT_STREQ(colors->metaObject()->className(), "KvtColSelWidget");
     EXPECT_EQ(bar->property("value").toDouble(), 42.5);

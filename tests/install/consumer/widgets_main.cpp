@@ -1,6 +1,8 @@
 // A Qt program on the installed widgets: a window with both in a layout,
 // driven through properties and signals, read through accessibility, and
-// loaded again from a form file through the installed Designer plugin.
+// loaded again from a form file through the installed Designer plugin. With
+// "one-copy" after the plugin folder, the loaded widgets must be of this
+// program's classes (shared libraries: the plugin links the same ones).
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
@@ -9,11 +11,13 @@
 #include <QUiLoader>
 #include <QVBoxLayout>
 
+#include <KVT_ProgBar.h>
 #include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,7 +55,7 @@ const char* const FormFile = R"(<ui version="4.0"><widget class="QWidget" name="
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: widgets_consumer DESIGNER_PLUGIN_DIR\n");
+        std::fprintf(stderr, "usage: widgets_consumer DESIGNER_PLUGIN_DIR [one-copy]\n");
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
         check(changes == 1 && bar->value() == 30, "valueChanged once for one change");
         colors->setProperty("color", QColor(Qt::red));
         check(bar->colorMax() == QColor(Qt::red), "colorChanged drives ColorMax");
+        bar->bar()->SetAutoIncStep(2.5);
+        check(bar->bar()->AutoIncStep() == 2.5, "the component's own properties through bar()");
         check(bar->width() == window.width() - layout->contentsMargins().left() - layout->contentsMargins().right(),
               "the bar fills the layout's width");
 
@@ -110,10 +116,18 @@ int main(int argc, char** argv)
         buffer.open(QIODevice::ReadOnly);
         std::unique_ptr<QWidget> form(loader.load(&buffer));
         check(form != nullptr, "the form file loads");
+        // A class of Qt's own that this program names only here: its
+        // meta-object is Qt's, not a copy of the program's.
+        check(form && form->findChild<QVBoxLayout*>("layout") != nullptr, "the form's layout is a QVBoxLayout");
         QWidget* bar = form ? form->findChild<QWidget*>("progBar") : nullptr;
         QWidget* colors = form ? form->findChild<QWidget*>("colSel") : nullptr;
         check(bar && bar->property("value").toDouble() == 64, "the form file's value is applied");
         check(colors && colors->property("color").value<QColor>().isValid(), "the selector loads");
+        if (argc > 2 && std::strcmp(argv[2], "one-copy") == 0) {
+            check(bar && qobject_cast<KvtProgBarWidget*>(bar) == bar, "the loaded bar is this program's class");
+            check(colors && form->findChild<KvtColSelWidget*>("colSel") == colors,
+                  "the loaded selector is this program's class");
+        }
     }
     std::printf("%d failures\n", failures);
     return failures == 0 ? 0 : 1;
