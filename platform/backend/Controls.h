@@ -6,9 +6,9 @@
 // application.
 
 // Private to the framework and its backend: the framework's own targets and
-// its tests define KVT_FRAMEWORK_PRIVATE; the Qt widgets, which stand on the
-// backend's Qt side, define KVT_QT_LAYER.
-#if !defined(KVT_FRAMEWORK_PRIVATE) && !defined(KVT_QT_LAYER)
+// its tests define KVT_FRAMEWORK_PRIVATE. The Qt layers reach it only
+// through the backend's Qt side (qt/QtWidgets.h), never directly.
+#if !defined(KVT_FRAMEWORK_PRIVATE) && !defined(KVT_BACKEND_THROUGH_QT_SIDE)
 #error "backend/Controls.h is private to the framework"
 #endif
 

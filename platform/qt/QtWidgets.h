@@ -19,7 +19,11 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "KvtPlatformExport.h"
+// The Qt layers (widgets, Qt Quick) speak the contract through this header
+// alone; a direct include of it from them still fails.
+#define KVT_BACKEND_THROUGH_QT_SIDE
 #include "backend/Backend.h"
+#undef KVT_BACKEND_THROUGH_QT_SIDE
 
 namespace kvt::backend {
 
