@@ -195,7 +195,7 @@ public:
     bool isMirrored = false;
     bool followsFont = true;
     bool pushingFont = false;
-    QMetaObject::Connection fontWatch, paletteWatch, activeWatch;
+    kvt::quick::WindowWatch windowWatch;
     QSet<QString> warned;
     // What the selector raises goes here, never to the application's handler.
     kvt::backend::ErrorReport report = [this](const std::string& What) { error(What); };
@@ -417,21 +417,7 @@ void KvtColSelItem::itemChange(ItemChange change, const ItemChangeData& data)
     if (change == ItemEnabledHasChanged && d->selector->Enabled() != isEnabled())
         d->selector->SetEnabled(isEnabled());
     if (change == ItemSceneChange) {
-        disconnect(d->fontWatch);
-        disconnect(d->paletteWatch);
-        disconnect(d->activeWatch);
-        // An ApplicationWindow's font and a Window's palette, when they change.
-        if (QQuickWindow* w = data.window) {
-            const auto watch = [&](const char* Signal) {
-                const int index = w->metaObject()->indexOfSignal(Signal);
-                return index < 0 ? QMetaObject::Connection()
-                                 : connect(w, w->metaObject()->method(index), this,
-                                           metaObject()->method(metaObject()->indexOfMethod("followWindow()")));
-            };
-            d->fontWatch = watch("fontChanged()");
-            d->paletteWatch = watch("paletteChanged()");
-            d->activeWatch = connect(w, &QQuickWindow::activeChanged, this, [this] { d->repainted(); });
-        }
+        d->windowWatch.follow(this, data.window, [this] { d->repainted(); });
         followWindow();
     }
 }

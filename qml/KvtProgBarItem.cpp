@@ -41,7 +41,7 @@ public:
     QImage frame; // the surface as last painted, for the scene graph
     bool frameChanged = false;
     QPalette palette; // the window's, for the system colours
-    QMetaObject::Connection fontWatch, paletteWatch, activeWatch;
+    kvt::quick::WindowWatch windowWatch;
 };
 
 KvtProgBarItem::KvtProgBarItem(QQuickItem* parent)
@@ -96,21 +96,7 @@ void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
         polish();
     if (change == ItemSceneChange) {
-        disconnect(d->fontWatch);
-        disconnect(d->paletteWatch);
-        disconnect(d->activeWatch);
-        // An ApplicationWindow's font and a Window's palette, when they change.
-        if (QQuickWindow* w = data.window) {
-            const auto watch = [&](const char* Signal) {
-                const int index = w->metaObject()->indexOfSignal(Signal);
-                return index < 0 ? QMetaObject::Connection()
-                                 : connect(w, w->metaObject()->method(index), this,
-                                           metaObject()->method(metaObject()->indexOfMethod("followWindow()")));
-            };
-            d->fontWatch = watch("fontChanged()");
-            d->paletteWatch = watch("paletteChanged()");
-            d->activeWatch = connect(w, &QQuickWindow::activeChanged, this, [this] { d->host->Invalidate(); });
-        }
+        d->windowWatch.follow(this, data.window, [this] { d->host->Invalidate(); });
         d->followWindow();
     }
     if (change == ItemEnabledHasChanged)

@@ -100,4 +100,24 @@ QPalette itemPalette(const QQuickItem* Item)
     return out;
 }
 
+void WindowWatch::follow(QQuickItem* Item, QQuickWindow* Window, const std::function<void()>& OnActive)
+{
+    QObject::disconnect(FFont);
+    QObject::disconnect(FPalette);
+    QObject::disconnect(FActive);
+    if (!Window)
+        return;
+    // By name: a plain Window has no font, an ApplicationWindow has both.
+    const auto watch = [&](const char* Signal) {
+        const int index = Window->metaObject()->indexOfSignal(Signal);
+        return index < 0
+            ? QMetaObject::Connection()
+            : QObject::connect(Window, Window->metaObject()->method(index), Item,
+                               Item->metaObject()->method(Item->metaObject()->indexOfMethod("followWindow()")));
+    };
+    FFont = watch("fontChanged()");
+    FPalette = watch("paletteChanged()");
+    FActive = QObject::connect(Window, &QQuickWindow::activeChanged, Item, OnActive);
+}
+
 } // namespace kvt::quick

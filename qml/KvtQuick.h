@@ -3,8 +3,11 @@
 // whole pixels and the device scale of their surfaces.
 
 #include <QFont>
+#include <QMetaObject>
 #include <QPalette>
 #include <QQuickItem>
+
+#include <functional>
 
 class KvtProgBarItem;
 class QQuickWindow;
@@ -28,6 +31,18 @@ QPalette itemPalette(const QQuickItem* Item);
 // The colour group Item draws in: disabled, inactive (its window is not the
 // active one) or active.
 QPalette::ColorGroup colorGroup(const QQuickItem* Item);
+
+// What an item watches of its window: an ApplicationWindow's font and a
+// Window's palette, when they change, call Item's slot followWindow(); the
+// window's activation calls OnActive.
+class WindowWatch {
+public:
+    // Drops the old window's connections and makes Window's (none for null).
+    void follow(QQuickItem* Item, QQuickWindow* Window, const std::function<void()>& OnActive);
+
+private:
+    QMetaObject::Connection FFont, FPalette, FActive;
+};
 
 // Registers the bar's accessible interface, which the cache answers with.
 void registerAccessible(KvtProgBarItem* Item);
