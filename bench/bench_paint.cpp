@@ -412,6 +412,31 @@ QSize manyArea(int Count)
     return {std::min(Count, manyColumns) * manyWidth, (Count + manyColumns - 1) / manyColumns * manyHeight};
 }
 
+// Count widgets of type W on one shown window, each set up by Setup; each
+// repetition gives every one a new value, then the window's pending paints.
+template <typename W, typename Setup>
+void sweepManyWidgets(benchmark::State& State, int Count, Setup&& SetUp)
+{
+    QWidget window;
+    window.resize(manyArea(Count));
+    std::vector<W*> bars;
+    for (int i = 0; i < Count; ++i) {
+        auto* b = new W(&window);
+        SetUp(b);
+        b->setGeometry(manyPlace(i));
+        bars.push_back(b);
+    }
+    window.show();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : State) {
+        ++step;
+        for (int i = 0; i < Count; ++i)
+            bars[static_cast<std::size_t>(i)]->setValue((step + i) % pbar1Sweep);
+        QApplication::processEvents();
+    }
+}
+
 void registerManyBars()
 {
     for (const int count : manyCounts) {
@@ -440,45 +465,14 @@ void registerManyBars()
             form.Hide();
         });
         addBenchmark(name + " widgets/ours", [count](benchmark::State& State) {
-            QWidget window;
-            window.resize(manyArea(count));
-            std::vector<KvtProgBarWidget*> bars;
-            for (int i = 0; i < count; ++i) {
-                auto* b = new KvtProgBarWidget(&window);
-                b->setGeometry(manyPlace(i));
-                bars.push_back(b);
-            }
-            window.show();
-            QApplication::processEvents();
-            int step = 0;
-            for (auto _ : State) {
-                ++step;
-                for (int i = 0; i < count; ++i)
-                    bars[static_cast<std::size_t>(i)]->setValue((step + i) % pbar1Sweep);
-                QApplication::processEvents();
-            }
+            sweepManyWidgets<KvtProgBarWidget>(State, count, [](KvtProgBarWidget*) {});
         });
         addBenchmark(name + "/peer", [count](benchmark::State& State) {
-            QWidget window;
-            window.resize(manyArea(count));
-            std::vector<QProgressBar*> bars;
-            for (int i = 0; i < count; ++i) {
-                auto* b = new QProgressBar(&window);
-                b->setStyle(fusionStyle());
-                b->setRange(0, 100);
-                b->setTextVisible(true);
-                b->setGeometry(manyPlace(i));
-                bars.push_back(b);
-            }
-            window.show();
-            QApplication::processEvents();
-            int step = 0;
-            for (auto _ : State) {
-                ++step;
-                for (int i = 0; i < count; ++i)
-                    bars[static_cast<std::size_t>(i)]->setValue((step + i) % pbar1Sweep);
-                QApplication::processEvents();
-            }
+            sweepManyWidgets<QProgressBar>(State, count, [](QProgressBar* Bar) {
+                Bar->setStyle(fusionStyle());
+                Bar->setRange(0, 100);
+                Bar->setTextVisible(true);
+            });
         });
         const std::string size = std::to_string(count) + " x 200x20";
         cases.push_back({name + " one form", size, "", name + "/peer", "", count});
