@@ -10,15 +10,6 @@
 #include "KvtQuick.h"
 #include "QtHost.h"
 
-static_assert(KvtProgBarItem::Upward == int(dirUpward) && KvtProgBarItem::Downward == int(dirDownward) &&
-              KvtProgBarItem::Leftward == int(dirLeftward) && KvtProgBarItem::Rightward == int(dirRightward));
-static_assert(KvtProgBarItem::NoFrame == int(fsNone) && KvtProgBarItem::Simple == int(fsSimple) &&
-              KvtProgBarItem::Lowered == int(fsLowered) && KvtProgBarItem::Raised == int(fsRaised) &&
-              KvtProgBarItem::Embossed == int(fsEmbossed) && KvtProgBarItem::Engraved == int(fsEngraved));
-static_assert(KvtProgBarItem::Cover == int(cgmCover) && KvtProgBarItem::Stretch == int(cgmStretch) &&
-              KvtProgBarItem::Move == int(cgmMove));
-static_assert(KvtProgBarItem::BlackWhiteGray == int(csBWG) && KvtProgBarItem::SystemColors == int(csSystem));
-
 class KvtProgBarItemPrivate final : public kvt::widgets::ProgBarRules<KvtProgBarItem> {
 public:
     using ProgBarRules::ProgBarRules;

@@ -62,6 +62,14 @@ public:
     using ColorMapping = typename Q::ColorMapping;
     using ColorScheme = typename Q::ColorScheme;
 
+    // The public enums are the bar's own, value for value.
+    static_assert(Q::Upward == int(dirUpward) && Q::Downward == int(dirDownward) && Q::Leftward == int(dirLeftward) &&
+                  Q::Rightward == int(dirRightward));
+    static_assert(Q::NoFrame == int(fsNone) && Q::Simple == int(fsSimple) && Q::Lowered == int(fsLowered) &&
+                  Q::Raised == int(fsRaised) && Q::Embossed == int(fsEmbossed) && Q::Engraved == int(fsEngraved));
+    static_assert(Q::Cover == int(cgmCover) && Q::Stretch == int(cgmStretch) && Q::Move == int(cgmMove));
+    static_assert(Q::BlackWhiteGray == int(csBWG) && Q::SystemColors == int(csSystem));
+
     explicit ProgBarRules(Q* Public) : q(Public) {}
     virtual ~ProgBarRules() = default;
     ProgBarRules(const ProgBarRules&) = delete;

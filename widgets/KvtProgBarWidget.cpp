@@ -13,15 +13,6 @@
 #include "QtHost.h"
 #include "QtWidgets.h"
 
-static_assert(KvtProgBarWidget::Upward == int(dirUpward) && KvtProgBarWidget::Downward == int(dirDownward) &&
-              KvtProgBarWidget::Leftward == int(dirLeftward) && KvtProgBarWidget::Rightward == int(dirRightward));
-static_assert(KvtProgBarWidget::NoFrame == int(fsNone) && KvtProgBarWidget::Simple == int(fsSimple) &&
-              KvtProgBarWidget::Lowered == int(fsLowered) && KvtProgBarWidget::Raised == int(fsRaised) &&
-              KvtProgBarWidget::Embossed == int(fsEmbossed) && KvtProgBarWidget::Engraved == int(fsEngraved));
-static_assert(KvtProgBarWidget::Cover == int(cgmCover) && KvtProgBarWidget::Stretch == int(cgmStretch) &&
-              KvtProgBarWidget::Move == int(cgmMove));
-static_assert(KvtProgBarWidget::BlackWhiteGray == int(csBWG) && KvtProgBarWidget::SystemColors == int(csSystem));
-
 class KvtProgBarWidgetPrivate final : public kvt::widgets::ProgBarRules<KvtProgBarWidget> {
 public:
     using ProgBarRules::ProgBarRules;
