@@ -98,6 +98,8 @@ void KvtProgBarItem::ShowSurfaceRect(const TRect&) { polish(); }
 
 int KvtProgBarItem::SurfaceDeviceScale() const { return kvt::quick::deviceScale(window()); }
 
+int KvtProgBarItem::SurfaceDeviceEighths() const { return kvt::quick::deviceEighths(window()); }
+
 // System colours as the window's palette shows them, in the group the item draws in.
 bool KvtProgBarItem::SurfaceSysColor(int Index, TColor& Color) const
 {

@@ -39,23 +39,28 @@ void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorRepo
     if (part.isEmpty())
         return;
     const TSysColorScope colors(Colors);
-    // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
-    const int scale = QtDeviceScale(Painter->device()->devicePixelRatioF());
-    const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
+    // At the device's pixel ratio, so that the item's text is as sharp as the
+    // widget's: a form's combo box takes its whole part, as its form does; a
+    // themed one (the widgets layer's) its fraction too, to the nearest eighth.
+    const qreal ratio = Painter->device()->devicePixelRatioF();
+    const int eighths = Colors != nullptr ? QtDeviceEighths(ratio) : QtDeviceScale(ratio) * ScaleEighthsOne;
+    const long long wideW = DeviceEdge(part.width(), eighths), wideH = DeviceEdge(part.height(), eighths);
+    const int deviceW = kvt::SatInt(wideW), deviceH = kvt::SatInt(wideH);
     if (!FitsPaintLimit(deviceW, deviceH)) {
         guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
-    QImage image(part.size() * scale, QImage::Format_RGB32);
+    QImage image(deviceW, deviceH, QImage::Format_RGB32);
     if (image.isNull())
         return; // Qt could not allocate it
-    image.setDevicePixelRatio(scale);
+    image.setDevicePixelRatio(static_cast<qreal>(eighths) / ScaleEighthsOne);
     image.fill(QtColor(Control->Color()));
     TDrawTarget target;
-    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width * Scale pixels
+    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly the device width
     target.Width = part.width();
     target.Height = part.height();
-    target.Scale = scale;
+    target.Scale = eighths / ScaleEighthsOne;
+    target.Eighths = eighths;
     target.Origin = {-part.left(), -part.top()};
     target.Clip = {0, 0, target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
