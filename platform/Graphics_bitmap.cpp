@@ -110,16 +110,28 @@ void TBitmap::SetScaleEighths(int Value)
         return;
     }
     checkDeviceSize(FWidth, FHeight, Value);
-    // Each new device pixel takes the old one at its place.
     const std::size_t width = deviceSide(FWidth, Value), height = deviceSide(FHeight, Value);
     const std::size_t oldWidth = deviceSide(FWidth, FEighths), oldHeight = deviceSide(FHeight, FEighths);
-    const std::size_t from = static_cast<std::size_t>(FEighths), to = static_cast<std::size_t>(Value);
+    // Each new device pixel takes the old one at its place within the same
+    // pixel's device pixels (at whole scales, x * from / to).
+    const int from = FEighths, to = Value;
+    auto place = [&](std::size_t Device, std::size_t OldSide) {
+        const long long d = static_cast<long long>(Device);
+        const long long pixel = (d * ScaleEighthsOne + ScaleEighthsOne / 2 - 1) / to;
+        const long long oldSpan = DeviceEdge(pixel + 1, from) - DeviceEdge(pixel, from);
+        const long long newSpan = DeviceEdge(pixel + 1, to) - DeviceEdge(pixel, to);
+        const long long at = DeviceEdge(pixel, from) + (d - DeviceEdge(pixel, to)) * oldSpan / newSpan;
+        return std::min(static_cast<std::size_t>(at), OldSide - 1);
+    };
+    std::vector<std::size_t> columns(width);
+    for (std::size_t x = 0; x < width; ++x)
+        columns[x] = place(x, oldWidth);
     std::vector<std::uint32_t> pixels = takePixels(width * height);
     pixels.resize(width * height);
     for (std::size_t y = 0; y < height; ++y) {
-        const std::uint32_t* src = FPixels.data() + std::min(y * from / to, oldHeight - 1) * oldWidth;
+        const std::uint32_t* src = FPixels.data() + place(y, oldHeight) * oldWidth;
         for (std::size_t x = 0; x < width; ++x)
-            pixels[y * width + x] = src[std::min(x * from / to, oldWidth - 1)];
+            pixels[y * width + x] = src[columns[x]];
     }
     givePixels(std::exchange(FPixels, std::move(pixels)));
     FEighths = Value;
