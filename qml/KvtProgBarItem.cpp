@@ -125,7 +125,7 @@ void KvtProgBarItem::followWindow() { d->followWindow(); }
 // handlers and raise errors, which belong there.
 void KvtProgBarItem::updatePolish()
 {
-    if (!d->run([&] { d->host->Update(); }))
+    if (!d->resolveDefaultEnds() || !d->run([&] { d->host->Update(); }))
         return;
     d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
     d->frameChanged = true;

@@ -365,6 +365,28 @@ public:
         });
     }
 
+    // Before each paint cycle. The bar blends its gradient's two ends as
+    // values, as a form's bar must, and a system colour's value is no colour:
+    // so the default end (clHighlight) is given to the bar as the colour the
+    // palette shows now, again whenever that changes, until a program sets
+    // an end of its own, which is drawn as set.
+    // False when the public object went (see run).
+    bool resolveDefaultEnds()
+    {
+        const TColor now = bar->ColorMin();
+        if (now != clHighlight && now != resolvedMin)
+            return true;
+        TColor shown = 0;
+        {
+            const TSysColorScope colors(host.get());
+            shown = ColorToRGB(clHighlight);
+        }
+        if (now == shown)
+            return true;
+        resolvedMin = shown;
+        return run([&] { bar->SetColorMin(shown); });
+    }
+
     void fontChanged(const QFont& Font)
     {
         if (run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); }) && placeText())
@@ -537,6 +559,7 @@ public:
     // The text assistive technology was last told of, once painted.
     QString described;
     bool describedOnce = false;
+    TColor resolvedMin = clHighlight; // the palette's colour last given for the default end
 };
 
 } // namespace kvt::widgets
