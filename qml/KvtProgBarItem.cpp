@@ -1,5 +1,7 @@
 #include "KvtProgBarItem.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
@@ -78,6 +80,8 @@ void KvtProgBarItem::geometryChange(const QRectF& newGeometry, const QRectF& old
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()));
+    else if (newGeometry.topLeft() != oldGeometry.topLeft())
+        update(); // onto whole device pixels again
 }
 
 void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
@@ -151,6 +155,16 @@ QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node->setTexture(window()->createTextureFromImage(d->frame));
         d->frameChanged = false;
     }
-    node->setRect(0, 0, d->frame.deviceIndependentSize().width(), d->frame.deviceIndependentSize().height());
+    // Each texel on one device pixel: at a fractional ratio the item may lie
+    // between device pixels, and the quad is moved onto the nearest ones,
+    // or sampling at texel edges would take a column one way in one of its
+    // triangles and the other way in the other.
+    QPointF corner(0, 0);
+    if (d->frame.devicePixelRatio() != std::floor(d->frame.devicePixelRatio())) {
+        const qreal ratio = d->frame.devicePixelRatio();
+        const QPointF device = mapToScene(QPointF(0, 0)) * ratio;
+        corner = QPointF((std::round(device.x()) - device.x()) / ratio, (std::round(device.y()) - device.y()) / ratio);
+    }
+    node->setRect(QRectF(corner, d->frame.deviceIndependentSize()));
     return node;
 }
