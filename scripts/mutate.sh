@@ -52,7 +52,7 @@ mutants=(
   "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
   'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
   'components/KVT_ProgBar_paint.cpp|s/drawGridLines\(Canvas, S, low, high - 1\);/drawGridLines(Canvas, S, low, high - 2);/|the busy block loses a grid line on its last row'
-  'components/KVT_ProgBar_paint.cpp|s/while \(s.scale > 1 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
+  'components/KVT_ProgBar_paint.cpp|s/while \(s.eighths > 8 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
   'platform/Graphics_canvas.cpp|s/\(Row \+ Width - 4\)/(Row + Width - 3)/|a narrow fill spills one pixel to the right'
   'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)/(From + Width - 3)/|the last pixels of a narrow bar copied one place off'
   'components/KVT_ProgBar_paint.cpp|s/toCanvas\(S.barLeft\), toCanvas\(S.barRight\)\);\n/toCanvas(S.barLeft) + 1, toCanvas(S.barRight));\n/|grid rows across a vertical bar start a pixel in'
@@ -131,6 +131,15 @@ mutants=(
   'platform/qt/QtFonts.cpp|s/return std::memcmp\(&e.Key, &key, sizeof key\) == 0; \}\)\)\n(\s*)return hit->Value;/return std::memcmp(&e.Key, &key, sizeof key - win32::LF_FACESIZE) == 0; }))\n$1return hit->Value;/|text drawn in the face of a font used before, not in its own'
   'platform/qt/QtFonts.cpp|s/TextExtents\{font->Advance\(text\), font->CellHeight,/TextExtents{font->Advance(text), font->Ascent,/|a text measured as high as its ascent: value texts placed too low'
   'qml/KvtQuick.cpp|s/FPalette = watch\("paletteChanged\(\)"\);/FPalette = {};/|a Qt Quick item keeps the old colours after its window'"'"'s palette changes'
+  'platform/Graphics.h|s/\(X \* Eighths \+ ScaleEighthsOne \/ 2\) >> 3/(X * Eighths) >> 3/|at 1.5 every edge a device pixel left: rules and fills of the wrong widths'
+  'platform/GraphicsInternal.h|s/ScaleEighthsOne \/ 2 - 1\) \/ TargetEighths/ScaleEighthsOne \/ 2) \/ TargetEighths/|at 1.5 some gradient lines a device pixel off their place'
+  'platform/qt/QtHost.cpp|s/\{ return QtDeviceEighths\(FWidget->devicePixelRatioF\(\)\); \}/{ return SurfaceDeviceScale() * ScaleEighthsOne; }/|a widget at 1.5 drawn at 1 and enlarged: blurred text'
+  'platform/qt/QtHost.cpp|s/QPointF\(static_cast<qreal>\(left\) \/ ratio/QPointF(static_cast<qreal>(left + 1) \/ ratio/|a widget at 1.5 shown a device pixel to the right'
+  'platform/qt/QtComboBox.cpp|s/return fractional \? V - \(\(V % ScaleEighthsOne\) \+ ScaleEighthsOne\) % ScaleEighthsOne : V;/return V;/|selector names at 1.25 rasterised off the window'"'"'s device grid'
+  'components/KVT_ProgBar_paint.cpp|s/bandRows = std::max\(bandRows \/ 8 \* 8, 8\);/(void)0;/|a large bar at 1.5 shows seams between its bands'
+  'widgets/KvtProgBarRules.h|s/shown = ColorToRGB\(clHighlight\);/shown = clHighlight;/|a widget'"'"'s default gradient blends a system colour'"'"'s value: a dark red smear'
+  'platform/qt/QtText.cpp|s/RunTransform\(Font, Run, static_cast<qreal>\(eighths\) \/ 8\)/RunTransform(Font, Run, Surface.Scale)/|the value text at 1.5 drawn at its 1x size'
+  'platform/Graphics_bitmap.cpp|s/\* oldSpan \/ newSpan/* newSpan \/ oldSpan/|a picture rescaled to 1.5 takes its neighbour'"'"'s pixels'
 )
 
 selected=("$@")
