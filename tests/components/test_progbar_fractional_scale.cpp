@@ -3,7 +3,7 @@
 // scale-1 pixel of its place, each logical pixel spread over the device
 // pixels between its rounded edges, so frames and grid lines stay whole
 // device pixels and nothing is left unpainted, in every direction, busy or
-// not, whole or in bands.
+// not, straight on the surface, whole off it or in bands.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -74,7 +74,7 @@ std::string firstDifference(const std::vector<std::uint32_t>& A, const std::vect
     return "none";
 }
 
-const std::map<TColor, char> legend{{clBlack, 'K'}, {clWhite, 'W'}, {clGray, 'g'},  {clSilver, 's'},
+const std::map<TColor, char> legend{{clBlack, 'K'}, {clWhite, 'W'}, {clGray, 'g'}, {clSilver, 's'},
                                     {clBlue, 'B'},  {clRed, 'R'},   {clLime, 'G'}, {clYellow, 'Y'}};
 
 std::string asciiMap(const std::vector<std::uint32_t>& Pixels, long long W)
@@ -112,18 +112,20 @@ TEST(ProgBarFractionalScale, SmallBarAtOneAndAHalfKeepsWholeDevicePixelRules)
     h.bar->SetValue(50);
     h.bar->SetTextVisible(false);
     // The gray frame, the blue bar, a red grid line, the yellow background.
-    EXPECT_EQ(asciiMap(h.Paint(8), 6), "\n"
-                                       "gggggg\n"
-                                       "gBRYYg\n"
-                                       "gBRYYg\n"
-                                       "gggggg\n");
-    EXPECT_EQ(asciiMap(h.Paint(12), 9), "\n"
-                                        "ggggggggg\n"
-                                        "ggggggggg\n"
-                                        "ggBRRYYYg\n"
-                                        "ggBRRYYYg\n"
-                                        "ggBRRYYYg\n"
-                                        "ggggggggg\n");
+    EXPECT_EQ(asciiMap(h.Paint(8), 6),
+              "\n"
+              "gggggg\n"
+              "gBRYYg\n"
+              "gBRYYg\n"
+              "gggggg\n");
+    EXPECT_EQ(asciiMap(h.Paint(12), 9),
+              "\n"
+              "ggggggggg\n"
+              "ggggggggg\n"
+              "ggBRRYYYg\n"
+              "ggBRRYYYg\n"
+              "ggBRRYYYg\n"
+              "ggggggggg\n");
 }
 
 TEST(ProgBarFractionalScale, EveryDirectionBusyOrNotIsTheScaleOnePictureSpread)
@@ -145,6 +147,11 @@ TEST(ProgBarFractionalScale, EveryDirectionBusyOrNotIsTheScaleOnePictureSpread)
                     const std::vector<std::uint32_t> one = h.Paint(8);
                     const std::vector<std::uint32_t> device = h.Paint(eighths);
                     const std::vector<std::uint32_t> expected = spread(one, 37, 13, eighths);
+                    {
+                        // Off the screen first, as a bar that cannot paint straight does.
+                        const kvt::ForcedOffScreen offScreen;
+                        EXPECT_TRUE(h.Paint(eighths) == device) << "at " << eighths << " off the screen";
+                    }
                     EXPECT_TRUE(device == expected)
                         << "at " << eighths << " direction " << int(direction) << (busy ? " busy" : "")
                         << (gradient ? " gradient" : "") << ": first differs at "
