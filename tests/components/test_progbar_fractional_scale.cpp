@@ -165,11 +165,12 @@ TEST(ProgBarFractionalScale, BandsMeetWhereTheWholePictureHasItsRows)
     // banded picture is the whole one, text included.
     for (int eighths : {10, 12, 14})
         for (int rows : {1, 5, 8, 13}) {
-            HostedBar h(40, 31);
+            HostedBar h(40, 80);
             h.bar->SetTextVisible(true);
             h.bar->SetGridDist(4);
             h.bar->SetValue(63);
             h.bar->SetDirection(dirUpward);
+            h.bar->SetShowColorGradient(true); // every row its own colour, so no row may slip
             h.bar->Font()->SetHeight(-13);
             const std::vector<std::uint32_t> whole = h.Paint(eighths);
             const kvt::ForcedBandRows banded(rows);
