@@ -131,6 +131,12 @@ mutants=(
   'platform/qt/QtFonts.cpp|s/return std::memcmp\(&e.Key, &key, sizeof key\) == 0; \}\)\)\n(\s*)return hit->Value;/return std::memcmp(&e.Key, &key, sizeof key - win32::LF_FACESIZE) == 0; }))\n$1return hit->Value;/|text drawn in the face of a font used before, not in its own'
   'platform/qt/QtFonts.cpp|s/TextExtents\{font->Advance\(text\), font->CellHeight,/TextExtents{font->Advance(text), font->Ascent,/|a text measured as high as its ascent: value texts placed too low'
   'qml/KvtQuick.cpp|s/FPalette = watch\("paletteChanged\(\)"\);/FPalette = {};/|a Qt Quick item keeps the old colours after its window'"'"'s palette changes'
+  'components/KVT_ProgBar_paint.cpp|s/forcedBandRows > 0 \|\| Canvas.Scale\(\) != S.scale/forcedBandRows > 0/|a bar too wide for the screen'"'"'s scale painted straight: its text at the wrong size'
+  'platform/Controls.cpp|s/\n    FTarget.Clip = FTarget.Clip.Intersected\(area\);//|a bar widened by its handler paints past the size it planned'
+  'components/KVT_ProgBar_paint.cpp|s/return bounds.IsEmpty\(\) \|\| Canvas.Reaches\(bounds\);/return true;/|value text cut by the bar'"'"'s edge a shade off'
+  'platform/Controls.cpp|s/TControlCanvas::Changed\(FChanged\);/(void)0;/|a new value never reaches the screen'
+  'platform/Graphics_canvas.cpp|s/(_mm_stream_si128\(reinterpret_cast<__m128i\*>\(To \+ i\), pixels\);\n\s*for \(; i < Count; \+\+i\)\n\s*To\[i\] = )Pixel;/$1Pixel + 1;/|the last pixels of a large fill a shade off'
+  'platform/qt/QtForm.cpp|s/for \(const QRect& asked : e->region\(\)\) \{/for (const QRect\& asked : {*e->region().begin()}) {/|of two bars changed at once only the upper one shows'
 )
 
 selected=("$@")
