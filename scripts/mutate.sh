@@ -146,6 +146,7 @@ mutants=(
   'widgets/KvtProgBarRules.h|s/shown = ColorToRGB\(clHighlight\);/shown = clHighlight;/|a widget'"'"'s default gradient blends a system colour'"'"'s value: a dark red smear'
   'platform/qt/QtText.cpp|s/RunTransform\(Font, Run, static_cast<qreal>\(eighths\) \/ 8\)/RunTransform(Font, Run, Surface.Scale)/|the value text at 1.5 drawn at its 1x size'
   'platform/Graphics_bitmap.cpp|s/\* oldSpan \/ newSpan/* newSpan \/ oldSpan/|a picture rescaled to 1.5 takes its neighbour'"'"'s pixels'
+  'qml/KvtProgBarItem.cpp|s/corner = QPointF\(\(std::round[^;]*;/corner = QPointF(0, 0);/|a Qt Quick bar at 1.5 between device pixels shows a notched block'
 )
 
 selected=("$@")
