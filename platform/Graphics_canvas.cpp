@@ -463,13 +463,25 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
     const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
     const auto [kLo, kHi] = spacedLinesWithin(left, step, Count, t.Clip.Left, t.Clip.Right);
     if (kLo < kHi && ys.Lo < ys.Hi) {
-        // Each line covers the device pixels between its edges.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
         const long long stride = deviceStride(t);
-        for (long long y = deviceEdge(t, ys.Lo); y < deviceEdge(t, ys.Hi); ++y) {
-            std::uint32_t* row = t.Bits + y * stride;
-            for (long long k = kLo; k < kHi; ++k)
-                std::fill(row + deviceEdge(t, left + k * step), row + deviceEdge(t, left + k * step + 1), pixel);
+        if (TargetEighths(t) % ScaleEighthsOne == 0) {
+            // Each canvas pixel is a Scale x Scale block of device pixels.
+            const long long scale = t.Scale;
+            for (long long y = ys.Lo * scale; y < ys.Hi * scale; ++y) {
+                std::uint32_t* row = t.Bits + y * stride;
+                for (long long k = kLo; k < kHi; ++k) {
+                    std::uint32_t* block = row + (left + k * step) * scale;
+                    std::fill(block, block + scale, pixel);
+                }
+            }
+        } else {
+            // Each line covers the device pixels between its rounded edges.
+            for (long long y = deviceEdge(t, ys.Lo); y < deviceEdge(t, ys.Hi); ++y) {
+                std::uint32_t* row = t.Bits + y * stride;
+                for (long long k = kLo; k < kHi; ++k)
+                    std::fill(row + deviceEdge(t, left + k * step), row + deviceEdge(t, left + k * step + 1), pixel);
+            }
         }
     }
     Changed(changedRect(first, top, first + step * (Count - 1LL) + 1, bottom));
