@@ -143,7 +143,7 @@ mutants=(
   'platform/qt/QtHost.cpp|s/QPointF\(static_cast<qreal>\(left\) \/ ratio/QPointF(static_cast<qreal>(left + 1) \/ ratio/|a widget at 1.5 shown a device pixel to the right'
   'platform/qt/QtComboBox.cpp|s/return fractional \? V - \(\(V % ScaleEighthsOne\) \+ ScaleEighthsOne\) % ScaleEighthsOne : V;/return V;/|selector names at 1.25 rasterised off the window'"'"'s device grid'
   'components/KVT_ProgBar_paint.cpp|s/bandRows = std::max\(bandRows \/ 8 \* 8, 8\);/(void)0;/|a large bar at 1.5 shows seams between its bands'
-  'widgets/KvtProgBarRules.h|s/shown = ColorToRGB\(clHighlight\);/shown = clHighlight;/|a widget'"'"'s default gradient blends a system colour'"'"'s value: a dark red smear'
+  'widgets/KvtProgBarRules.h|s/wanted = ColorToRGB\(clHighlight\);/wanted = clHighlight;/|a widget'"'"'s default gradient blends a system colour'"'"'s value: a dark red smear'
   'platform/qt/QtText.cpp|s/RunTransform\(Font, Run, static_cast<qreal>\(eighths\) \/ 8\)/RunTransform(Font, Run, Surface.Scale)/|the value text at 1.5 drawn at its 1x size'
   'platform/Graphics_bitmap.cpp|s/\* oldSpan \/ newSpan/* newSpan \/ oldSpan/|a picture rescaled to 1.5 takes its neighbour'"'"'s pixels'
   'qml/KvtProgBarItem.cpp|s/corner = QPointF\(\(std::round[^;]*;/corner = QPointF(0, 0);/|a Qt Quick bar at 1.5 between device pixels shows a notched block'

@@ -367,24 +367,25 @@ public:
 
     // Before each paint cycle. The bar blends its gradient's two ends as
     // values, as a form's bar must, and a system colour's value is no colour:
-    // so the default end (clHighlight) is given to the bar as the colour the
-    // palette shows now, again whenever that changes, until a program sets
-    // an end of its own, which is drawn as set.
-    // False when the public object went (see run).
+    // so while the gradient shows, the default end (clHighlight) is given to
+    // the bar as the colour the palette shows now, again whenever that
+    // changes, and taken back when the gradient goes (a solid bar follows the
+    // palette by itself). An end a program sets is drawn as set. False when
+    // the public object went (see run).
     bool resolveDefaultEnds()
     {
         const TColor now = bar->ColorMin();
         if (now != clHighlight && now != resolvedMin)
             return true;
-        TColor shown = 0;
-        {
+        TColor wanted = clHighlight;
+        if (bar->ShowColorGradient()) {
             const TSysColorScope colors(host.get());
-            shown = ColorToRGB(clHighlight);
+            wanted = ColorToRGB(clHighlight);
         }
-        if (now == shown)
+        if (now == wanted)
             return true;
-        resolvedMin = shown;
-        return run([&] { bar->SetColorMin(shown); });
+        resolvedMin = wanted;
+        return run([&] { bar->SetColorMin(wanted); });
     }
 
     void fontChanged(const QFont& Font)

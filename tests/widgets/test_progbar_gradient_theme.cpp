@@ -73,7 +73,15 @@ TEST(WidgetGradient, DefaultEndBlendsThePalettesColour)
     EXPECT_TRUE(near(QColor(again.pixel(left, y)), other));
     EXPECT_TRUE(blendsBetween(QColor(again.pixel(again.width() / 2, y)), other, max));
 
+    // Without the gradient the end is the system colour again, and a solid
+    // bar follows the palette by itself.
+    widget.setShowGradient(false);
+    const QImage solid = shown(widget);
+    EXPECT_EQ(widget.bar()->ColorMin(), clHighlight);
+    EXPECT_EQ(QColor(solid.pixel(image.width() / 2, y)), other);
+
     // A program's own end is drawn as set, whatever the palette.
+    widget.setShowGradient(true);
     widget.setColorMin(QColor(0, 0, 0xFF));
     widget.setPalette(QPalette(Qt::darkCyan));
     const QImage set = shown(widget);
