@@ -498,14 +498,19 @@ void TSurfaceOwner::SizeSurface()
     InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
 }
 
-void TSurfaceOwner::EnsureSurface()
+void TSurfaceOwner::EnsureSurface() { regainSurface(true); }
+
+void TSurfaceOwner::regainSurface(bool Fill)
 {
     if (!FReleased)
         return;
     FReleased = false;
     // Sized at the scale that the new size allows, so that a change of scale never has to fail.
     FSurface->SetScale(1);
-    FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
+    if (Fill)
+        FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
+    else
+        FSurface->SetSizeUnfilled(FControl->ClientWidth(), FControl->ClientHeight());
     FDeviceScale = 1;
     followDeviceScale();
     FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
@@ -530,7 +535,9 @@ void TSurfaceOwner::InvalidateRect(const TRect& R)
 
 void TSurfaceOwner::Update()
 {
-    EnsureSurface();
+    // Every pixel of a regained surface is marked, and the cycle fills what
+    // is marked before anything draws: no need to make it white first.
+    regainSurface(false);
     followDeviceScale();
     const TRect area = FDirty;
     FDirty = {};

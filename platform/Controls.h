@@ -316,6 +316,7 @@ protected:
     virtual const TSysColorSource* SysColors() const { return nullptr; }
 
 private:
+    void regainSurface(bool Fill);
     void followDeviceScale();
     TRect clientArea() const;
 

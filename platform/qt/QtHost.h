@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+
 #include "ComponentHost.h"
 #include "KvtPlatformExport.h"
 
@@ -42,6 +45,16 @@ private:
     QWidget* FWidget;
     TComponentHost* FHost;
     QObject* FWatcher; // a child of FWidget
+    // The system colours read so far from the palette and group of the
+    // last look-up: a paint asks for the same few again and again.
+    struct ResolvedColors {
+        qint64 PaletteKey = 0;
+        int Group = -1;
+        std::uint32_t Known = 0; // bit i: Colors[i] is read (or has no role)
+        std::uint32_t HasRole = 0;
+        std::array<TColor, 32> Colors{};
+    };
+    mutable ResolvedColors FColors;
 };
 
 } // namespace kvt::backend
