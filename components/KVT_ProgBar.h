@@ -319,6 +319,9 @@ private:
     // Gives the canvas the text's font, lets OnShowValue change the text, places
     // it; false when the handler freed the bar.
     bool showValueText(TCanvas* Canvas, PaintState& S);
+    // Lets OnShowValue change Text and keeps it as the text shown; false when
+    // the handler freed the bar.
+    bool settleValueText(std::string& Text);
     void paintWhole(TBitmap& Bitmap, const PaintState& S);
     void paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
     bool startBusyTimer();

@@ -396,6 +396,15 @@ void TProgBar::Paint()
     if (!Visible() && !Designing())
         return;
     PaintState state = takePaintState();
+    // A surface whose pixels are given back takes no drawing: its paint cycle
+    // paints the bar again, whole, when its item next shows it. The value
+    // text is settled all the same, OnShowValue included, as at every paint.
+    if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
+        if (state.showsText && !settleValueText(state.text))
+            return; // the handler freed the bar
+        Invalidate();
+        return;
+    }
     // Live for this call only; with them go their canvases and the font made
     // for the text.
     TBitmap bitmap, textBand;
@@ -403,12 +412,6 @@ void TProgBar::Paint()
     textBand.SetScale(state.scale);
     if (state.showsText && !showValueText(state.bandRows > 0 ? textBand.Canvas() : bitmap.Canvas(), state))
         return; // the handler freed the bar
-    // A surface whose pixels are given back takes no drawing: its paint cycle
-    // paints the bar again, whole, when its item next shows it.
-    if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
-        Invalidate();
-        return;
-    }
     if (state.bandRows > 0)
         paintInBands(bitmap, textBand, state);
     else
@@ -651,6 +654,19 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
 
 bool TProgBar::showsValueText() const { return FTextVisible && !FBusy; } // a busy bar shows no value
 
+bool TProgBar::settleValueText(std::string& Text)
+{
+    if (FOnShowValue) {
+        const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
+        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
+        handler(this, Text);
+        if (!alive)
+            return false;
+    }
+    FShownValueText = Text;
+    return true;
+}
+
 // The value text's step: gives the canvas the text's font, lets OnShowValue
 // change the text, and places it. The handler may change the bar (and paint
 // it again, nested), never S; false when it freed the bar.
@@ -670,14 +686,8 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
 
-    if (FOnShowValue) {
-        const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
-        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
-        handler(this, S.text);
-        if (!alive)
-            return false;
-    }
-    FShownValueText = S.text;
+    if (!settleValueText(S.text))
+        return false;
 
     // The anchor (TextPosX, TextPosY) lies half the text's height below its
     // top and, by the alignment, at its start, middle or end; the text's

@@ -15,7 +15,7 @@ bool offsetOnSurface(const TControl* Control, TSurfaceOwner*& Owner, long long& 
     X = 0;
     Y = 0;
     for (const TControl* c = Control; c != nullptr; c = c->Parent()) {
-        if (auto* owner = dynamic_cast<TSurfaceOwner*>(const_cast<TControl*>(c))) {
+        if (TSurfaceOwner* owner = c->OwnSurface()) {
             Owner = owner;
             return true;
         }
@@ -485,9 +485,13 @@ TRect unite(const TRect& A, const TRect& B)
 
 } // namespace
 
-TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>()) {}
+TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>())
+{
+    FControl->FOwnSurface = this;
+}
 
-TSurfaceOwner::~TSurfaceOwner() = default;
+// Gone before the control's own part: from here on its controls find no surface.
+TSurfaceOwner::~TSurfaceOwner() { FControl->FOwnSurface = nullptr; }
 
 TRect TSurfaceOwner::clientArea() const { return {0, 0, FControl->ClientWidth(), FControl->ClientHeight()}; }
 

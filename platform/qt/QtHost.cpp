@@ -18,46 +18,24 @@ QImage SurfaceImage(const TBitmap* Surface)
     return image;
 }
 
-namespace {
-
-// Paints the host's surface again when what its colours come from changes.
-class ColorWatcher final : public QObject {
-public:
-    ColorWatcher(QWidget* Widget, TComponentHost* Host) : QObject(Widget), FHost(Host)
-    {
-        Widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::PaletteChange:
-        case QEvent::StyleChange:
-        case QEvent::EnabledChange:
-        case QEvent::ActivationChange: FHost->Invalidate(); break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    TComponentHost* FHost;
-};
-
-} // namespace
-
-WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host)
-    : FWidget(Widget), FHost(Host), FWatcher(new ColorWatcher(Widget, Host))
+WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host) : FWidget(Widget), FHost(Host)
 {
     // The surface covers the widget: Qt need not clear behind it.
     FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetSink(this);
 }
 
-WidgetSurface::~WidgetSurface()
+WidgetSurface::~WidgetSurface() { FHost->SetSink(nullptr); }
+
+void WidgetSurface::WidgetChanged(const QEvent* Change)
 {
-    delete FWatcher;
-    FHost->SetSink(nullptr);
+    switch (Change->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange: FHost->Invalidate(); break;
+    default: break;
+    }
 }
 
 bool WidgetSurface::SurfaceSysColor(int Index, TColor& Color) const
