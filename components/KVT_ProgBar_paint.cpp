@@ -674,9 +674,8 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
     Canvas->SetFont(S.font.get());
-    win32::LOGFONTA logFont;
-    std::memset(&logFont, 0, sizeof logFont);
-    win32::GetObjectA(Canvas->Font()->Handle(), sizeof logFont, &logFont);
+    // What the font's handle would say, without making one only to read it.
+    win32::LOGFONTA logFont = Canvas->Font()->LogFont();
     logFont.lfEscapement = S.textAngle * 10;
     logFont.lfOrientation = S.textAngle * 10;
     logFont.lfCharSet = win32::DEFAULT_CHARSET;
