@@ -132,10 +132,10 @@ mutants=(
   'platform/qt/QtFonts.cpp|s/TextExtents\{font->Advance\(text\), font->CellHeight,/TextExtents{font->Advance(text), font->Ascent,/|a text measured as high as its ascent: value texts placed too low'
   'qml/KvtQuick.cpp|s/FPalette = watch\("paletteChanged\(\)"\);/FPalette = {};/|a Qt Quick item keeps the old colours after its window'"'"'s palette changes'
   'components/KVT_ProgBar_paint.cpp|s/kept->mapVersion == FColorMapVersion && //|a gradient bar keeps its old colours after ColorMin or ColorMax changes'
-  'components/KVT_ProgBar_paint.cpp|s/kept->innerLength == S.innerLength && //|a cover gradient keeps its old spread after a margin changes'
-  'components/KVT_ProgBar_paint.cpp|s/(SurfaceReleased\(\)\) \{\n.*?\n.*?\n)\s*Invalidate\(\);\n/$1/s|a bar widget shows its old value after setValue'
+  'components/KVT_ProgBar_paint.cpp|s/kept->innerLength == S.innerLength &&\s*//|a cover gradient keeps its old spread after a margin changes'
+  'components/KVT_ProgBar_paint.cpp|s/(SurfaceReleased\(\)\) \{\n)\s*if \(state.showsText && !settleValueText\(state.text\)\)\n\s*return;[^\n]*\n/$1/|a bar widget'"'"'s value text, as a screen reader reads it, lags a write behind'
   'platform/qt/QtHost.cpp|s/ \x7c\x7c group != FColors.Group//|a disabled bar widget keeps its enabled colours'
-  'platform/qt/QtHost.cpp|s/\n\s*case QEvent::EnabledChange://|a bar widget disabled after its first paint keeps its enabled colours'
+  'platform/qt/QtHost.cpp|s/palette.cacheKey\(\) != FColors.PaletteKey \x7c\x7c //|a bar widget keeps its old colours after its palette changes'
 )
 
 selected=("$@")
