@@ -322,8 +322,9 @@ private:
     // Lets OnShowValue change Text and keeps it as the text shown; false when
     // the handler freed the bar.
     bool settleValueText(std::string& Text);
-    void paintWhole(TBitmap& Bitmap, const PaintState& S);
-    void paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
+    static bool paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S);
+    void paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S);
+    void paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
     bool startBusyTimer();
     void busyTick();
 
