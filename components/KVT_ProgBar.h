@@ -305,7 +305,8 @@ protected:
 
 private:
     // Paint steps, in order: every value the paint reads, the value text
-    // (where OnShowValue runs), then the picture whole or in bands.
+    // (where OnShowValue runs), then the picture: straight on the surface,
+    // or off screen whole or in bands.
     using PaintState = kvt::ProgBarPaintState;
     PaintState takePaintState();
     // The bar rectangle; fails when Max equals Min.
@@ -322,6 +323,8 @@ private:
     // Lets OnShowValue change Text and keeps it as the text shown; false when
     // the handler freed the bar.
     bool settleValueText(std::string& Text);
+    // Whether the picture can go straight on the surface with the pixels an
+    // off-screen bitmap would give.
     static bool paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S);
     void paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S);
     void paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);

@@ -188,6 +188,38 @@ TEST(StraightPaint, GivesTheSurfaceWhatTheOffScreenBitmapGives)
              S.Bar->SetTextPosX(500);
              S.Bar->SetTextPosY(300);
          }},
+        // Fills, gradient rows and picture rows too large for the caches go
+        // round them on a surface as large.
+        {"a bar filling a large surface, mostly picture",
+         [](Scene& S) {
+             S.Form->SetClientWidth(2100);
+             S.Form->SetClientHeight(1300);
+             S.Bar->SetBounds(3, 2, 2090, 1290);
+             S.Bar->SetTextPosX(900);
+             S.Bar->SetTextPosY(600);
+         },
+         [](Scene& S) { S.Bar->SetValue(9); }},
+        {"a bar filling a large surface, mostly gradient, downward",
+         [](Scene& S) {
+             S.Form->SetClientWidth(2100);
+             S.Form->SetClientHeight(1300);
+             S.Bar->SetBounds(3, 2, 2090, 1290);
+             S.Bar->SetDirection(dirDownward);
+             S.Bar->SetTextPosX(900);
+             S.Bar->SetTextPosY(600);
+         },
+         [](Scene& S) { S.Bar->SetValue(93); }},
+        {"a solid bar filling a large surface, no picture",
+         [](Scene& S) {
+             S.Form->SetClientWidth(2100);
+             S.Form->SetClientHeight(1300);
+             S.Bar->SetBounds(3, 2, 2090, 1290);
+             S.Bar->SetBackGroundImg("");
+             S.Bar->SetShowColorGradient(false);
+             S.Bar->SetTextPosX(900);
+             S.Bar->SetTextPosY(600);
+         },
+         [](Scene& S) { S.Bar->SetValue(3); }},
         // The paint draws the bar as it was planned: within its old bounds, at
         // its new place.
         {"a handler that moves and widens a solid bar longer than its inner rectangle",
