@@ -19,7 +19,7 @@ mutants=(
   "app/mainfrm.dfm|s/(object PBar2.*?TextAlignment = )taRightJustify/\$1taCenter/s|PBar2's value text centred"
   "app/mainfrm.dfm|s/'Embossed'\n(\s*)'Engraved'/'Engraved'\n\$1'Embossed'/|Embossed and Engraved swapped in the outer frame group"
   'components/KVT_ProgBar_paint.cpp|s/S.textX = toCanvas\(x\);/S.textX = toCanvas(x + 1);/|the value text one pixel right of its anchor'
-  'components/KVT_ProgBar_paint.cpp|s/Canvas->TextHeight\(S.text\) \/ 2/(Canvas->TextHeight(S.text) + 1) \/ 2/|the value text half height rounded up'
+  'components/KVT_ProgBar_paint.cpp|s/extent.cy \/ 2/(extent.cy + 1) \/ 2/|the value text half height rounded up'
   'components/KVT_ProgBar.cpp|s/(FTextVisible = source->FTextVisible;\n)/$1    FStartInterval = source->FStartInterval;\n    FRepeatInterval = source->FRepeatInterval;\n    FOnAutoInc = source->FOnAutoInc;\n/|Assign copies the automatic increment'
   'components/KVT_ProgBar.cpp|s/InheritsFrom\(dest->ClassType\(\)\)/dest->InheritsFrom(ClassType())/|AssignTo copies into a descendant'
   'components/KVT_Colsel.cpp|s/canvas->Pen\(\)->SetColor\(clGray\);/canvas->Pen()->SetColor(clBlack);/|disabled swatch outlined black'
@@ -96,7 +96,7 @@ mutants=(
   'platform/qt/OpenTypeLayout.cpp|s/if \(!R.FirstVisit\(At, visitSubtable \+ Type\)\)\n\s*return;\n//|a font naming one subtable many times is read as often'
   'platform/qt/OpenTypeLayout.cpp|s/if \(FWork.Reads >= FWork.Budget\) \{/if (false) {/|a font whose structures overlap is read without end'
   'components/KVT_ProgBar.cpp|s/auto picture = std::make_shared<TBitmap>\(\);\n(\s*)picture->LoadFromFile\(Value\);\n\s*FBackgroundBitmap = std::move\(picture\);/FBackgroundBitmap->LoadFromFile(Value);/|a handler that loads a new picture changes the paint it runs in'
-  'components/KVT_ProgBar_paint.cpp|s/FShownValueText = S.text;/FShownValueText = formattedValueText();/|a screen reader reads the value without the handler'"'"'s text'
+  'components/KVT_ProgBar_paint.cpp|s/FShownValueText = Text;/FShownValueText = formattedValueText();/|a screen reader reads the value without the handler'"'"'s text'
   'components/KVT_ProgBar_paint.cpp|s/\{false, -1, 0\}, \/\/ dirLeftward/{false, -1, 1}, \/\/ dirLeftward/|a leftward grid starts a column inside the bar'
   'components/KVT_ProgBar_paint.cpp|s/(Style == fsNone\)\n\s*return;\n)\s*const TCanvasStateSaver saved\(Canvas\);\n/$1/|a large bar'"'"'s bands after the first lose their fills'
   'components/KVT_ProgBar_paint.cpp|s/\(first <= Highest \? \(Highest - first\) \/ dist \+ 1 : 0\)/(first <= Highest ? (Highest - first) \/ dist : 0)/|the grid loses its last line'
@@ -109,7 +109,7 @@ mutants=(
   'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
   'platform/qt/OpenTypeRecords.h|s/using EndGlyph = Field<2, 2>;\n(\s*)using StartCoverageIndex/using EndGlyph = Field<4, 2>;\n$1using StartCoverageIndex/|a coverage range read to the wrong end: text a font changes drawn unshaped'
   'platform/qt/OpenTypeRecords.h|s/constexpr U16 markGlyphClass = 3;/constexpr U16 markGlyphClass = 2;/|ligature glyphs taken for marks and marks for plain glyphs'
-  'platform/qt/QtHost.cpp|s/PaletteSysColor\(FWidget->palette\(\)/PaletteSysColor(QPalette()/|a bar widget ignores its own palette'
+  'platform/qt/QtHost.cpp|s/const QPalette& palette = FWidget->palette\(\);/const QPalette palette;/|a bar widget ignores its own palette'
   'components/KVT_Colsel.cpp|s/!FEnabled \? clBtnFace :/!FEnabled ? clWindow :/|a disabled selector widget names its colours on the enabled background'
   'components/KVT_Colsel.cpp|s/Selected \? clHighlight : Color\(\)/Color()/|the open list'"'"'s current row has no highlight'
   'widgets/KvtTheme.cpp|s/-std::clamp\(info.pixelSize\(\), 1, MaxFontPixelSize\)/-11/|the widgets'"'"' text keeps its small size whatever the font'
@@ -137,6 +137,11 @@ mutants=(
   'platform/Controls.cpp|s/TControlCanvas::Changed\(FChanged\);/(void)0;/|a new value never reaches the screen'
   'platform/Graphics_canvas.cpp|s/(_mm_stream_si128\(reinterpret_cast<__m128i\*>\(To \+ i\), pixels\);\n\s*for \(; i < Count; \+\+i\)\n\s*To\[i\] = )Pixel;/$1Pixel + 1;/|the last pixels of a large fill a shade off'
   'platform/qt/QtForm.cpp|s/for \(const QRect& asked : e->region\(\)\) \{/for (const QRect\& asked : {*e->region().begin()}) {/|of two bars changed at once only the upper one shows'
+  'components/KVT_ProgBar_paint.cpp|s/kept->mapVersion == FColorMapVersion && //|a gradient bar keeps its old colours after ColorMin or ColorMax changes'
+  'components/KVT_ProgBar_paint.cpp|s/kept->innerLength == S.innerLength &&\s*//|a cover gradient keeps its old spread after a margin changes'
+  'components/KVT_ProgBar_paint.cpp|s/(SurfaceReleased\(\)\) \{\n)\s*if \(state.showsText && !settleValueText\(state.text\)\)\n\s*return;[^\n]*\n/$1/|a bar widget'"'"'s value text, as a screen reader reads it, lags a write behind'
+  'platform/qt/QtHost.cpp|s/ \x7c\x7c group != FColors.Group//|a disabled bar widget keeps its enabled colours'
+  'platform/qt/QtHost.cpp|s/palette.cacheKey\(\) != FColors.PaletteKey \x7c\x7c //|a bar widget keeps its old colours after its palette changes'
 )
 
 selected=("$@")
