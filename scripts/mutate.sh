@@ -52,7 +52,7 @@ mutants=(
   "components/KVT_ProgBar_format.cpp|s/case 'm': text \+= number\(Max\)/case 'm': text += number(Min)/|%m shows the minimum"
   'components/KVT_ProgBar_timer.cpp|s/ && !std::isnan\(Value\)//|a NaN step is stored and every paint fails'
   'components/KVT_ProgBar_paint.cpp|s/drawGridLines\(Canvas, S, low, high - 1\);/drawGridLines(Canvas, S, low, high - 2);/|the busy block loses a grid line on its last row'
-  'components/KVT_ProgBar_paint.cpp|s/while \(s.eighths > 8 && /while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
+  'components/KVT_ProgBar_paint.cpp|s/while \(s.eighths > 8 &&\s*/while (false \&\& /|a bar too large for the screen'"'"'s scale does not paint'
   'platform/Graphics_canvas.cpp|s/\(Row \+ Width - 4\)/(Row + Width - 3)/|a narrow fill spills one pixel to the right'
   'platform/Graphics_canvas.cpp|s/\(From \+ Width - 4\)/(From + Width - 3)/|the last pixels of a narrow bar copied one place off'
   'components/KVT_ProgBar_paint.cpp|s/toCanvas\(S.barLeft\), toCanvas\(S.barRight\)\);\n/toCanvas(S.barLeft) + 1, toCanvas(S.barRight));\n/|grid rows across a vertical bar start a pixel in'
