@@ -40,6 +40,7 @@ namespace {
 
 constexpr char16_t firstChar = 0x20, lastChar = 0x7E; // as the plain glyphs
 constexpr int phases = 5;
+constexpr int rowPadding = 8; // a row's last pixels are blended eight at a time
 constexpr std::size_t charCount = lastChar - firstChar + 1;
 constexpr int maxProbeSide = 512;              // glyphs this large on the device are left to Qt
 constexpr std::size_t maxSetBytes = 4u << 20;  // coverage kept per font and turn
@@ -50,7 +51,7 @@ constexpr qreal maxDeviceCoordinate = 1 << 22; // 26.6 fixed point holds it with
 struct GlyphStamp {
     bool Usable = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;
-    std::vector<std::uint8_t> Coverage;     // Width x Height
+    std::vector<std::uint8_t> Coverage;     // Height rows of Width, each followed by rowPadding zeros
     std::vector<std::uint16_t> First, Last; // per row, the columns [First, Last) that have any
 };
 
@@ -135,12 +136,13 @@ std::unique_ptr<GlyphStamp> probe(const StampSet& Set, quint32 Glyph, int Phase)
     stamp->Top = top - originY;
     stamp->Width = right - left + 1;
     stamp->Height = bottom - top + 1;
-    stamp->Coverage.resize(static_cast<std::size_t>(stamp->Width) * static_cast<std::size_t>(stamp->Height));
+    const std::size_t stride = static_cast<std::size_t>(stamp->Width) + rowPadding;
+    stamp->Coverage.resize(stride * static_cast<std::size_t>(stamp->Height));
     stamp->First.resize(static_cast<std::size_t>(stamp->Height));
     stamp->Last.resize(static_cast<std::size_t>(stamp->Height));
     for (int y = 0; y < stamp->Height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(top + y)) + left;
-        std::uint8_t* out = stamp->Coverage.data() + static_cast<std::size_t>(y) * stamp->Width;
+        std::uint8_t* out = stamp->Coverage.data() + static_cast<std::size_t>(y) * stride;
         int first = stamp->Width, last = 0;
         for (int x = 0; x < stamp->Width; ++x) {
             out[x] = static_cast<std::uint8_t>(row[x] & 0xFF);
@@ -191,11 +193,17 @@ __attribute__((target("avx2"))) inline __m256i mul255(__m256i X, __m256i A)
 // parts as whole pixels, and so does this.
 __attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint64_t Coverage, __m256i Color)
 {
+    // Unpacking splits the pixels as (0, 1 | 4, 5) and (2, 3 | 6, 7), one
+    // half of the vector each; each coverage goes to its pixel's four lanes.
+    constexpr char z = -128;                                                             // a zero byte
+    const __m256i low = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, //
+                                         4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i high = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, //
+                                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(255);
-    const __m256i a = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(Coverage))),
-                                         _mm256_set1_epi32(0x01010101)); // each coverage in its pixel's four bytes
-    const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+    const __m256i bytes = _mm256_set1_epi64x(static_cast<long long>(Coverage));
+    const __m256i aLow = _mm256_shuffle_epi8(bytes, low), aHigh = _mm256_shuffle_epi8(bytes, high);
     const __m256i ink = _mm256_packus_epi16(mul255(Color, aLow), mul255(Color, aHigh));
     const __m256i kept = _mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(Pixels, zero), _mm256_sub_epi16(full, aLow)),
                                              mul255(_mm256_unpackhi_epi8(Pixels, zero), _mm256_sub_epi16(full, aHigh)));
@@ -205,21 +213,25 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint6
 __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count,
                                                   std::uint32_t Color)
 {
-    const __m256i color = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(Color)), _mm256_setzero_si256());
+    const __m256i solid = _mm256_set1_epi32(static_cast<int>(Color));
+    const __m256i color = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
     int i = 0;
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, Coverage + i, 8);
-        if (eight == 0)
-            continue;
         auto* at = reinterpret_cast<__m256i*>(Pixels + i);
-        _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), eight, color));
+        if (eight == ~std::uint64_t{0})
+            _mm256_storeu_si256(at, solid); // full coverage writes the colour
+        else if (eight != 0)
+            _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), eight, color));
     }
     if (i == Count)
         return;
-    // The last few pixels through a mask: none past the row's end is read or written.
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, Coverage + i, static_cast<std::size_t>(Count - i));
+    // The last few pixels through a mask: none past the row's end is read or
+    // written (the coverage rows have room for the read).
+    std::uint64_t rest;
+    std::memcpy(&rest, Coverage + i, 8);
+    rest &= (std::uint64_t{1} << (8 * (Count - i))) - 1;
     if (rest == 0)
         return;
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(Count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -228,13 +240,33 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const s
 }
 #endif
 
+int widestBlend()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2"))
+        return 8;
+#endif
+#if defined(__SSE2__)
+    return 4;
+#else
+    return 1;
+#endif
+}
+
+int& blendWidth()
+{
+    static int width = widestBlend();
+    return width;
+}
+
 void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, std::uint32_t Color)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (blendWidth() == 8)
         return blendRowAvx2(Pixels, Coverage, Count, Color);
 #endif
+    if (blendWidth() == 1)
+        return blendTail(Pixels, Coverage, Count, Color);
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -281,7 +313,8 @@ void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std:
             continue;
         blendRow(Surface.Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) +
                      static_cast<std::size_t>(left),
-                 s.Coverage.data() + row * static_cast<std::size_t>(s.Width) + static_cast<std::size_t>(left - At.X),
+                 s.Coverage.data() + row * (static_cast<std::size_t>(s.Width) + rowPadding) +
+                     static_cast<std::size_t>(left - At.X),
                  static_cast<int>(right - left), Color);
     }
 }
@@ -304,6 +337,13 @@ StampSet& stampSet(const std::shared_ptr<const ResolvedFont>& Font, const QRawFo
 }
 
 } // namespace
+
+int GlyphBlendWidth() { return blendWidth(); }
+
+void SetGlyphBlendWidth(int Pixels)
+{
+    blendWidth() = Pixels >= 8 ? widestBlend() : Pixels >= 4 ? std::min(4, widestBlend()) : 1;
+}
 
 GlyphStampUse GlyphStamps() { return stamps().Use; }
 

@@ -25,6 +25,11 @@ KVT_PLATFORM_INTERNAL GlyphStampUse GlyphStamps();
 // Switching empties the kept coverage.
 KVT_PLATFORM_INTERNAL void SetGlyphStamps(GlyphStampUse Use);
 
+// The most pixels one step of the blend takes: 8, 4 or 1, at most what the
+// processor offers (the default). For tests of each width.
+KVT_PLATFORM_INTERNAL int GlyphBlendWidth();
+KVT_PLATFORM_INTERNAL void SetGlyphBlendWidth(int Pixels);
+
 // Draws the glyph run (Text's plain glyphs, as ResolvedFont::PlainGlyphs
 // gives them, at Baseline: cell space with the baseline's start at the
 // origin, to device pixels) onto the RGB32 buffer inside Clip, in the opaque

@@ -405,22 +405,27 @@ TEST(TextGlyphRuns, KeptCoverageBlendsLikeQtOnEveryPixel)
         return all;
     };
     const std::vector<std::uint32_t> qt = drawAll(kvt::backend::GlyphStampUse::Never);
-    for (const auto use : {kvt::backend::GlyphStampUse::Always, kvt::backend::GlyphStampUse::Repeated}) {
-        const std::vector<std::uint32_t> kept = drawAll(use);
-        ASSERT_EQ(kept.size(), qt.size());
-        std::size_t changed = 0;
-        for (std::size_t i = 0; i < qt.size(); ++i)
-            changed += qt[i] != noise[i % noise.size()];
-        ASSERT_GT(changed, 20000u) << "the draws leave the surface";
-        for (std::size_t i = 0; i < qt.size(); ++i)
-            if (kept[i] != qt[i]) {
-                const Draw& d = draws[i / noise.size()];
-                const std::size_t at = i % noise.size();
-                FAIL() << "draw " << i / noise.size() << " '" << d.Text << "' " << d.Font.lfFaceName << " "
-                       << d.Font.lfHeight << " at " << d.Font.lfEscapement << " tenths, scale " << d.Scale << ": pixel "
-                       << at % side << "," << at / side << " " << hex(kept[i]) << " against Qt's " << hex(qt[i]);
-            }
-    }
+    const int widest = kvt::backend::GlyphBlendWidth();
+    for (const int width : {8, 4, 1})
+        for (const auto use : {kvt::backend::GlyphStampUse::Always, kvt::backend::GlyphStampUse::Repeated}) {
+            kvt::backend::SetGlyphBlendWidth(width);
+            const std::vector<std::uint32_t> kept = drawAll(use);
+            kvt::backend::SetGlyphBlendWidth(widest);
+            ASSERT_EQ(kept.size(), qt.size());
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < qt.size(); ++i)
+                changed += qt[i] != noise[i % noise.size()];
+            ASSERT_GT(changed, 20000u) << "the draws leave the surface";
+            for (std::size_t i = 0; i < qt.size(); ++i)
+                if (kept[i] != qt[i]) {
+                    const Draw& d = draws[i / noise.size()];
+                    const std::size_t at = i % noise.size();
+                    FAIL() << "blended " << width << " pixels at a time, draw " << i / noise.size() << " '" << d.Text
+                           << "' " << d.Font.lfFaceName << " " << d.Font.lfHeight << " at " << d.Font.lfEscapement
+                           << " tenths, scale " << d.Scale << ": pixel " << at % side << "," << at / side << " "
+                           << hex(kept[i]) << " against Qt's " << hex(qt[i]);
+                }
+        }
 }
 
 // The blend itself: every coverage over pixels of every channel value, in
@@ -431,36 +436,41 @@ TEST(TextGlyphRuns, KeptCoverageBlendsEveryCoverageLikeQt)
     const StampUse always(kvt::backend::GlyphStampUse::Always);
     constexpr int side = 96;
     const win32::LOGFONTA font = describe("Times New Roman", -40, true, false, 0);
-    for (const std::uint32_t color : {0xFF000000u, 0xFFFFFFFFu, 0xFF7F8081u, 0xFF01FE80u}) {
-        std::vector<std::uint32_t> drawn(side * side), reference(side * side);
-        for (std::size_t i = 0; i < drawn.size(); ++i)
-            drawn[i] = reference[i] = 0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF);
-        TextRun run;
-        run.X = 4;
-        run.Y = 10;
-        run.Color = color;
-        TextSurface surface;
-        surface.Bits = drawn.data();
-        surface.Width = surface.Height = side;
-        surface.ClipRight = surface.ClipBottom = side;
-        kvt::backend::DrawText(surface, font, "@W", run);
-        {
-            QImage image(reinterpret_cast<uchar*>(reference.data()), side, side, side * 4, QImage::Format_RGB32);
-            QPainter painter(&image);
-            painter.setTransform(kvt::backend::RunTransform(font, run, 1));
-            const ResolvedFont resolved = kvt::backend::ResolveFont(font);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            painter.setFont(resolved.Font);
-            painter.setPen(QColor::fromRgb(color));
-            painter.drawText(QPointF(0, resolved.Ascent), "@W");
+    const int widest = kvt::backend::GlyphBlendWidth();
+    for (const int width : {8, 4, 1})
+        for (const std::uint32_t color : {0xFF000000u, 0xFFFFFFFFu, 0xFF7F8081u, 0xFF01FE80u}) {
+            kvt::backend::SetGlyphBlendWidth(width);
+            std::vector<std::uint32_t> drawn(side * side), reference(side * side);
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                drawn[i] = reference[i] = 0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF);
+            TextRun run;
+            run.X = 4;
+            run.Y = 10;
+            run.Color = color;
+            TextSurface surface;
+            surface.Bits = drawn.data();
+            surface.Width = surface.Height = side;
+            surface.ClipRight = surface.ClipBottom = side;
+            kvt::backend::DrawText(surface, font, "@W", run);
+            {
+                QImage image(reinterpret_cast<uchar*>(reference.data()), side, side, side * 4, QImage::Format_RGB32);
+                QPainter painter(&image);
+                painter.setTransform(kvt::backend::RunTransform(font, run, 1));
+                const ResolvedFont resolved = kvt::backend::ResolveFont(font);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.setFont(resolved.Font);
+                painter.setPen(QColor::fromRgb(color));
+                painter.drawText(QPointF(0, resolved.Ascent), "@W");
+            }
+            kvt::backend::SetGlyphBlendWidth(widest);
+            int inked = 0;
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                inked += drawn[i] != (0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF));
+                ASSERT_EQ(hex(drawn[i]), hex(reference[i]))
+                    << "blended " << width << " pixels at a time, pixel " << i % side << "," << i / side;
+            }
+            EXPECT_GT(inked, 300);
         }
-        int inked = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            inked += drawn[i] != (0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF));
-            ASSERT_EQ(hex(drawn[i]), hex(reference[i])) << "pixel " << i % side << "," << i / side;
-        }
-        EXPECT_GT(inked, 300);
-    }
 }
 
 } // namespace
