@@ -131,6 +131,11 @@ mutants=(
   'platform/qt/QtFonts.cpp|s/return std::memcmp\(&e.Key, &key, sizeof key\) == 0; \}\)\)\n(\s*)return hit->Value;/return std::memcmp(&e.Key, &key, sizeof key - win32::LF_FACESIZE) == 0; }))\n$1return hit->Value;/|text drawn in the face of a font used before, not in its own'
   'platform/qt/QtFonts.cpp|s/TextExtents\{font->Advance\(text\), font->CellHeight,/TextExtents{font->Advance(text), font->Ascent,/|a text measured as high as its ascent: value texts placed too low'
   'qml/KvtQuick.cpp|s/FPalette = watch\("paletteChanged\(\)"\);/FPalette = {};/|a Qt Quick item keeps the old colours after its window'"'"'s palette changes'
+  'platform/qt/GlyphStamps.cpp|s/\(\(y \+ 32\) >> 6\)/((y + 31) >> 6)/|value text glyphs a pixel high where the baseline falls half-way between rows'
+  'platform/qt/GlyphStamps.cpp|s/\(\(\(x & 63\) \+ 1\) \* 4\) >> 6/((x & 63) * 4) >> 6/|value text glyphs a quarter pixel off at some pen positions'
+  'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi16\(0x80\)/_mm256_set1_epi16(0x7F)/|the value text'"'"'s soft edges a shade off'
+  'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi32\(Count - i\)/_mm256_set1_epi32(Count - i - 1)/|the value text loses a pixel at the end of some glyph rows'
+  'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|without wide steps, the value text'"'"'s soft edges a shade dark'
 )
 
 selected=("$@")
