@@ -53,6 +53,10 @@ struct GlyphStamp {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::vector<std::uint8_t> Coverage;     // Height rows of Width, each followed by rowPadding zeros
     std::vector<std::uint16_t> First, Last; // per row, the columns [First, Last) that have any
+    // The colour's share of each pixel, byteMul(InkColor, coverage), laid
+    // out as Coverage: kept for the colour last drawn in.
+    std::uint32_t InkColor = 0;
+    std::vector<std::uint32_t> Ink;
 };
 
 struct StampSet {
@@ -65,7 +69,7 @@ struct StampSet {
 };
 
 struct Placed {
-    const GlyphStamp* Stamp;
+    GlyphStamp* Stamp;
     long long X, Y; // the map's top-left pixel
 };
 
@@ -189,9 +193,9 @@ __attribute__((target("avx2"))) inline __m256i mul255(__m256i X, __m256i A)
     return _mm256_srli_epi16(t, 8);
 }
 
-// Eight pixels at their coverages; Qt adds the colour's and the pixel's
-// parts as whole pixels, and so does this.
-__attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint64_t Coverage, __m256i Color)
+// Eight pixels at their coverages, given the colour's share of each; Qt
+// adds the colour's and the pixel's shares as whole pixels, and so does this.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint64_t Coverage, __m256i Ink)
 {
     // Unpacking splits the pixels as (0, 1 | 4, 5) and (2, 3 | 6, 7), one
     // half of the vector each; each coverage goes to its pixel's four lanes.
@@ -204,17 +208,15 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint6
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i bytes = _mm256_set1_epi64x(static_cast<long long>(Coverage));
     const __m256i aLow = _mm256_shuffle_epi8(bytes, low), aHigh = _mm256_shuffle_epi8(bytes, high);
-    const __m256i ink = _mm256_packus_epi16(mul255(Color, aLow), mul255(Color, aHigh));
     const __m256i kept = _mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(Pixels, zero), _mm256_sub_epi16(full, aLow)),
                                              mul255(_mm256_unpackhi_epi8(Pixels, zero), _mm256_sub_epi16(full, aHigh)));
-    return _mm256_add_epi32(ink, kept);
+    return _mm256_add_epi32(Ink, kept);
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count,
-                                                  std::uint32_t Color)
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const std::uint8_t* Coverage,
+                                                  const std::uint32_t* Ink, int Count, std::uint32_t Color)
 {
     const __m256i solid = _mm256_set1_epi32(static_cast<int>(Color));
-    const __m256i color = _mm256_unpacklo_epi8(solid, _mm256_setzero_si256());
     int i = 0;
     for (; i + 8 <= Count; i += 8) {
         std::uint64_t eight;
@@ -223,7 +225,9 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const s
         if (eight == ~std::uint64_t{0})
             _mm256_storeu_si256(at, solid); // full coverage writes the colour
         else if (eight != 0)
-            _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), eight, color));
+            _mm256_storeu_si256(
+                at,
+                blend8(_mm256_loadu_si256(at), eight, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Ink + i))));
     }
     if (i == Count)
         return;
@@ -236,7 +240,9 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const s
         return;
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(Count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     auto* at = reinterpret_cast<int*>(Pixels + i);
-    _mm256_maskstore_epi32(at, mask, blend8(_mm256_maskload_epi32(at, mask), rest, color));
+    _mm256_maskstore_epi32(
+        at, mask,
+        blend8(_mm256_maskload_epi32(at, mask), rest, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Ink + i))));
 }
 #endif
 
@@ -259,12 +265,14 @@ int& blendWidth()
     return width;
 }
 
-void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, std::uint32_t Color)
+void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, const std::uint32_t* Ink, int Count,
+              std::uint32_t Color)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (blendWidth() == 8)
-        return blendRowAvx2(Pixels, Coverage, Count, Color);
+        return blendRowAvx2(Pixels, Coverage, Ink, Count, Color);
 #endif
+    (void)Ink;
     if (blendWidth() == 1)
         return blendTail(Pixels, Coverage, Count, Color);
     int i = 0;
@@ -301,7 +309,14 @@ void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, st
 
 void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std::uint32_t Color)
 {
-    const GlyphStamp& s = *At.Stamp;
+    GlyphStamp& s = *At.Stamp;
+    if (blendWidth() == 8 && (s.Ink.empty() || s.InkColor != Color)) {
+        s.Ink.resize(s.Coverage.size());
+        std::transform(s.Coverage.begin(), s.Coverage.end(), s.Ink.begin(),
+                       [Color](std::uint8_t A) { return byteMul(Color, A); });
+        s.InkColor = Color;
+    }
+    const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
     const long long top = std::max<long long>(At.Y, Clip.top());
     const long long bottom = std::min<long long>(At.Y + s.Height, static_cast<long long>(Clip.bottom()) + 1);
     const long long clipLeft = Clip.left(), clipRight = static_cast<long long>(Clip.right()) + 1;
@@ -311,10 +326,10 @@ void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std:
         const long long right = std::min(At.X + s.Last[row], clipRight);
         if (left >= right)
             continue;
+        const std::size_t from = row * stride + static_cast<std::size_t>(left - At.X);
         blendRow(Surface.Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) +
                      static_cast<std::size_t>(left),
-                 s.Coverage.data() + row * (static_cast<std::size_t>(s.Width) + rowPadding) +
-                     static_cast<std::size_t>(left - At.X),
+                 s.Coverage.data() + from, s.Ink.empty() ? nullptr : s.Ink.data() + from,
                  static_cast<int>(right - left), Color);
     }
 }
@@ -388,7 +403,7 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
             if (set.Bytes > maxSetBytes)
                 return false;
             stamp = probe(set, indexes[i], phase);
-            set.Bytes += sizeof(GlyphStamp) + stamp->Coverage.size() + 4 * stamp->First.size();
+            set.Bytes += sizeof(GlyphStamp) + 5 * stamp->Coverage.size() + 4 * stamp->First.size(); // with its ink
         }
         if (!stamp->Usable)
             return false;
