@@ -46,6 +46,7 @@ constexpr int maxProbeSide = 512;              // glyphs this large on the devic
 constexpr std::size_t maxSetBytes = 4u << 20;  // coverage kept per font and turn
 constexpr std::size_t setCapacity = 4;         // fonts and turns kept
 constexpr qreal maxDeviceCoordinate = 1 << 22; // 26.6 fixed point holds it with room
+constexpr qsizetype maxRunGlyphs = 256;        // longer runs are left to Qt: the placements stay small
 
 // One glyph's coverage in one phase, relative to its placing pixel.
 struct GlyphStamp {
@@ -381,7 +382,8 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
     const QList<quint32> indexes = Glyphs.glyphIndexes();
     const QList<QPointF> positions = Glyphs.positions();
     if (all.Use == GlyphStampUse::Never || (Color >> 24) != 0xFF || Baseline.type() > QTransform::TxRotate ||
-        indexes.size() != Text.size() || positions.size() != Text.size() || Surface.Bits == nullptr)
+        indexes.size() != Text.size() || positions.size() != Text.size() || Text.size() > maxRunGlyphs ||
+        Surface.Bits == nullptr)
         return false;
     StampSet& set = stampSet(Font, Glyphs.rawFont(), Baseline);
     set.Draws = std::min(set.Draws + 1, 2);
