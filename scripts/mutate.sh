@@ -135,7 +135,7 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/\(\(\(x & 63\) \+ 1\) \* 4\) >> 6/((x & 63) * 4) >> 6/|value text glyphs a quarter pixel off at some pen positions'
   'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi16\(0x80\)/_mm256_set1_epi16(0x7F)/|the value text'"'"'s soft edges a shade off'
   'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi32\(Count - i\)/_mm256_set1_epi32(Count - i - 1)/|the value text loses a pixel at the end of some glyph rows'
-  'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|without wide steps, the value text'"'"'s soft edges a shade dark'
+  'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
 )
 
 selected=("$@")
