@@ -318,8 +318,9 @@ private:
     // Gives the canvas the text's font, lets OnShowValue change the text, places
     // it; false when the handler freed the bar.
     bool showValueText(TCanvas* Canvas, PaintState& S);
-    void paintWhole(TBitmap& Bitmap, const PaintState& S);
-    void paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
+    static bool paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S);
+    void paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S);
+    void paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);
     bool startBusyTimer();
     void busyTick();
 

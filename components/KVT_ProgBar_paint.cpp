@@ -1,9 +1,10 @@
 // Painting of the progress bar: margin, background or picture, bar, grid,
-// frames and value text, drawn off screen and copied in one operation, or,
-// for a bar larger than the caches, in bands of rows copied one by one.
+// frames and value text, drawn straight on the form's surface (itself off
+// the screen), or, where that cannot give the same pixels, off screen and
+// copied in one operation or in bands of rows copied one by one.
 // Paint first takes every value it reads into one paint state; the steps
-// that draw read that state alone, so whole and banded paints agree even
-// when OnShowValue changes the bar in the middle of one.
+// that draw read that state alone, so straight, whole and banded paints
+// agree even when OnShowValue changes the bar in the middle of one.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -115,7 +116,8 @@ constexpr DirectionAxis directionAxes[] = {
 // bands of 1 MB (which leave the second-level cache).
 constexpr long long wholePaintPixels = 1LL << 19;
 constexpr long long bandPixels = 1LL << 17;
-int forcedBandRows = -1; // see ProgBarTesting.h
+int forcedBandRows = -1;      // see ProgBarTesting.h
+bool forcedOffScreen = false; // see ProgBarTesting.h
 
 } // namespace
 
@@ -377,27 +379,37 @@ void drawValueText(TCanvas* Canvas, const PaintState& S)
     Canvas->TextOut(S.textX, S.textY, S.text);
 }
 
+void paintRowsAndText(TCanvas* Canvas, const PaintState& S)
+{
+    // The margin, the background (or picture) and the bar together paint
+    // every pixel of the bar's size, so no pixel need be cleared first.
+    paintRows(Canvas, S);
+    if (S.showsText)
+        drawValueText(Canvas, S);
+}
+
 } // namespace
 
 // Draws from the paint state alone: a handler called from the value text's
-// step, which comes first, may change the bar, but not the picture this
-// paint copies to the surface last.
+// step, which comes first, may change the bar, but not the pixels this paint
+// draws.
 void TProgBar::Paint()
 {
     if (!Visible() && !Designing())
         return;
     PaintState state = takePaintState();
-    // Live for this call only; with them go their canvases and the font made
-    // for the text.
-    TBitmap bitmap, textBand;
-    bitmap.SetScale(state.scale);
-    textBand.SetScale(state.scale);
-    if (state.showsText && !showValueText(state.bandRows > 0 ? textBand.Canvas() : bitmap.Canvas(), state))
+    // Lives for this call only: with it go the font made for the text and,
+    // whichever way the paint ends, the one report of the pixels it changed.
+    TControlPaintCanvas canvas(this);
+    if (state.showsText && !showValueText(&canvas, state))
         return; // the handler freed the bar
-    if (state.bandRows > 0)
-        paintInBands(bitmap, textBand, state);
+    // Where the bar stands now, within the size this paint was planned for,
+    // as an off-screen bitmap of that size would be.
+    canvas.Begin(state.bitmapArea);
+    if (paintsStraight(canvas, state))
+        paintRowsAndText(&canvas, state);
     else
-        paintWhole(bitmap, state);
+        paintOffScreen(canvas, state);
 }
 
 kvt::ProgBarPaintState TProgBar::takePaintState()
@@ -466,15 +478,40 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     return s;
 }
 
-void TProgBar::paintWhole(TBitmap& Bitmap, const PaintState& S)
+// Straight on the surface, which is itself off the screen: the screen shows
+// it only once the paint is done. That takes the surface at the bar's scale
+// and, as a bitmap's own edges would, text that stays clear of the clip: Qt
+// may fill a glyph cut by the clip a shade differently where the clip lies
+// (see paintInBands).
+bool TProgBar::paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S)
 {
-    // The margin, the background (or picture) and the bar together paint
-    // every pixel, so the bitmap need not start white.
-    Bitmap.SetSizeUnfilled(static_cast<int>(S.bitmapWidth), static_cast<int>(S.bitmapHeight));
-    paintRows(Bitmap.Canvas(), S);
-    if (S.showsText)
-        drawValueText(Bitmap.Canvas(), S);
-    Canvas()->Draw(0, 0, &Bitmap);
+    if (forcedOffScreen || forcedBandRows > 0 || Canvas.Scale() != S.scale)
+        return false;
+    if (!S.showsText)
+        return true;
+    const TRect bounds = Canvas.TextBounds(S.textX, S.textY, S.text);
+    return bounds.IsEmpty() || Canvas.Reaches(bounds);
+}
+
+// Through a bitmap of the bar's scale, whole or band by band, each copied
+// to the surface in one operation.
+void TProgBar::paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S)
+{
+    // Live for this call only.
+    TBitmap bitmap, textBand;
+    bitmap.SetScale(S.scale);
+    textBand.SetScale(S.scale);
+    if (S.showsText) {
+        bitmap.Canvas()->SetFont(Canvas.Font());
+        textBand.Canvas()->SetFont(Canvas.Font());
+    }
+    if (S.bandRows > 0) {
+        paintInBands(Canvas, bitmap, textBand, S);
+        return;
+    }
+    bitmap.SetSizeUnfilled(static_cast<int>(S.bitmapWidth), static_cast<int>(S.bitmapHeight));
+    paintRowsAndText(bitmap.Canvas(), S);
+    Canvas.Draw(0, 0, &bitmap);
 }
 
 // Band by band, each painted through a canvas moved to its first row. The
@@ -485,7 +522,7 @@ void TProgBar::paintWhole(TBitmap& Bitmap, const PaintState& S)
 // does) an edge pixel can come out a shade different. With that much room
 // the text band's edges fall where the bitmap's would, or clear of the
 // outline.
-void TProgBar::paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S)
+void TProgBar::paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand, PaintState& S)
 {
     const int width = static_cast<int>(S.bitmapWidth);
     Bitmap.SetSizeUnfilled(width, S.bandRows);
@@ -512,7 +549,7 @@ void TProgBar::paintInBands(TBitmap& Bitmap, TBitmap& TextBand, PaintState& S)
         paintRows(band.Canvas(), S);
         if (inText)
             drawValueText(band.Canvas(), S);
-        Canvas()->Draw(0, static_cast<int>(top), &band, {0, 0, width, static_cast<int>(S.paintBottom - top)});
+        Canvas.Draw(0, static_cast<int>(top), &band, {0, 0, width, static_cast<int>(S.paintBottom - top)});
     }
 }
 
@@ -542,6 +579,9 @@ int kvt::ProgBarBandRows(int Width, int Height, int Scale)
 
 kvt::ForcedBandRows::ForcedBandRows(int Rows) : FPrevious(forcedBandRows) { forcedBandRows = Rows; }
 kvt::ForcedBandRows::~ForcedBandRows() { forcedBandRows = FPrevious; }
+
+kvt::ForcedOffScreen::ForcedOffScreen() : FPrevious(forcedOffScreen) { forcedOffScreen = true; }
+kvt::ForcedOffScreen::~ForcedOffScreen() { forcedOffScreen = FPrevious; }
 
 void TProgBar::placeGradient(PaintState& S) const
 {

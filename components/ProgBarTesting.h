@@ -1,7 +1,8 @@
 #pragma once
 // For the pack's own tests, not installed: the rows of the bands a bar is
-// painted in, and a way to choose them, so that whole and banded paints can
-// be held against each other on bars of any size.
+// painted in, and a way to choose them or the off-screen bitmap, so that
+// straight, whole and banded paints can be held against each other on bars
+// of any size.
 
 #include "KvtComponentsExport.h"
 
@@ -24,6 +25,20 @@ public:
 
 private:
     int FPrevious;
+};
+
+// While one lives, every bar paints through an off-screen bitmap copied to
+// its surface (whole, or in the bands above), never straight on the surface.
+// Nests.
+class KVT_COMPONENTS_INTERNAL ForcedOffScreen {
+public:
+    ForcedOffScreen();
+    ~ForcedOffScreen();
+    ForcedOffScreen(const ForcedOffScreen&) = delete;
+    ForcedOffScreen& operator=(const ForcedOffScreen&) = delete;
+
+private:
+    bool FPrevious;
 };
 
 } // namespace kvt

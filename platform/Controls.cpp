@@ -31,6 +31,16 @@ TRect clampedRect(long long Left, long long Top, long long Right, long long Bott
     return {clamp(Left), clamp(Top), clamp(Right), clamp(Bottom)};
 }
 
+// The smallest rectangle that covers both.
+TRect unite(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty())
+        return B;
+    if (B.IsEmpty())
+        return A;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+
 } // namespace
 
 void TSizeConstraints::Assign(TPersistent* Source)
@@ -272,6 +282,48 @@ void TControlCanvas::Changed(const TRect& R)
         owner->SurfaceChanged(clampedRect(R.Left + x, R.Top + y, R.Right + x, R.Bottom + y));
 }
 
+// ---------------------------------------------------------------- TControlPaintCanvas
+
+TControlPaintCanvas::~TControlPaintCanvas()
+{
+    // Nothing changed, nothing to tell: a paint that ends before Begin may
+    // have seen its control freed.
+    if (!FChanged.IsEmpty())
+        TControlCanvas::Changed(FChanged);
+}
+
+void TControlPaintCanvas::Begin(const TRect& Area)
+{
+    FTarget = TControlCanvas::Target();
+    FArea = Area;
+    const TRect area = Area.Offset(FTarget.Origin.X, FTarget.Origin.Y);
+    FTarget.Clip = FTarget.Clip.Intersected(area);
+    FBegun = true;
+}
+
+bool TControlPaintCanvas::Reaches(const TRect& R) const
+{
+    if (!FBegun || R.IsEmpty())
+        return false;
+    const long long x = FTarget.Origin.X, y = FTarget.Origin.Y;
+    return R.Left + x >= FTarget.Clip.Left && R.Top + y >= FTarget.Clip.Top && R.Right + x <= FTarget.Clip.Right &&
+        R.Bottom + y <= FTarget.Clip.Bottom;
+}
+
+TDrawTarget TControlPaintCanvas::Target() const { return FBegun ? FTarget : TControlCanvas::Target(); }
+
+void TControlPaintCanvas::Changed(const TRect& R)
+{
+    if (!FBegun) {
+        TControlCanvas::Changed(R);
+        return;
+    }
+    const TRect r = R.Normalized().Intersected(FArea);
+    if (r.IsEmpty())
+        return;
+    FChanged = unite(FChanged, r);
+}
+
 // ---------------------------------------------------------------- TGraphicControl
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this))
@@ -471,19 +523,6 @@ void registerControlsClasses()
 }
 
 // ---------------------------------------------------------------- TSurfaceOwner
-
-namespace {
-
-TRect unite(const TRect& A, const TRect& B)
-{
-    if (A.IsEmpty())
-        return B;
-    if (B.IsEmpty())
-        return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
-}
-
-} // namespace
 
 TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>()) {}
 

@@ -200,9 +200,43 @@ protected:
     // Throws EInvalidOperation when the control has no parent window.
     TDrawTarget Target() const override;
     void Changed(const TRect& R) override;
+    TControl* Control() const { return FControl; }
 
 private:
     TControl* FControl;
+};
+
+// A canvas on a graphic control's part of its surface for one paint of many
+// primitives, with a pen, brush and font of its own. Begin takes where it
+// draws, once, after whatever may move the control or its surface has run;
+// until then it measures text as any canvas does and draws as the control's
+// canvas. What it changed after Begin is told to the surface once, as one
+// rectangle, when it ends (whichever way it ends).
+class KVT_PLATFORM_EXPORT TControlPaintCanvas final : public TControlCanvas {
+    KVT_CLASS(TControlPaintCanvas, TControlCanvas)
+public:
+    explicit TControlPaintCanvas(TControl* Control) : TControlCanvas(Control) {}
+    ~TControlPaintCanvas() override;
+    TControlPaintCanvas(const TControlPaintCanvas&) = delete;
+    TControlPaintCanvas& operator=(const TControlPaintCanvas&) = delete;
+
+    // Takes the control's target, its clip narrowed to Area (control
+    // coordinates): nothing outside Area is drawn. Throws as the control's
+    // canvas does when the control has no parent window.
+    void Begin(const TRect& Area);
+    // Whether every pixel of R (control coordinates) lands within the clip:
+    // on the surface and inside the area. False before Begin.
+    bool Reaches(const TRect& R) const;
+
+protected:
+    TDrawTarget Target() const override;
+    void Changed(const TRect& R) override;
+
+private:
+    bool FBegun = false;
+    TDrawTarget FTarget;
+    TRect FChanged; // control coordinates, within the area
+    TRect FArea;
 };
 
 class KVT_PLATFORM_EXPORT TGraphicControl : public TControl {
