@@ -134,7 +134,9 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/\(\(y \+ 32\) >> 6\)/((y + 31) >> 6)/|value text glyphs a pixel high where the baseline falls half-way between rows'
   'platform/qt/GlyphStamps.cpp|s/\(\(\(x & 63\) \+ 1\) \* 4\) >> 6/((x & 63) * 4) >> 6/|value text glyphs a quarter pixel off at some pen positions'
   'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi16\(0x80\)/_mm256_set1_epi16(0x7F)/|the value text'"'"'s soft edges a shade off'
-  'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi32\(Count - i\)/_mm256_set1_epi32(Count - i - 1)/|the value text loses a pixel at the end of some glyph rows'
+  'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi32\(count - i\)/_mm256_set1_epi32(count - i - 1)/|the value text loses a pixel at the end of some glyph rows'
+  'platform/qt/GlyphStamps.cpp|s/\n\s*rest &= [^\n]*//|a value text cut by its clip spills past it'
+  'platform/qt/GlyphStamps.cpp|s/ClipRight >= At.X \+ s.Width && //|a value text cut on its right spills past the clip'
   'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
 )
 

@@ -214,36 +214,65 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint6
     return _mm256_add_epi32(Ink, kept);
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* Pixels, const std::uint8_t* Coverage,
-                                                  const std::uint32_t* Ink, int Count, std::uint32_t Color)
+// The rows of one glyph's map that the clip (half-open, within the
+// surface) leaves, eight pixels a step. A step that passes a row's last
+// pixel but stays within the surface's row is written whole: where the
+// coverage is zero (the map's padding, or masked off) and so is the
+// colour's share, a pixel gets its own value back.
+__attribute__((target("avx2"))) void blendGlyphAvx2(const TextSurface& Surface, long long ClipLeft, long long ClipTop,
+                                                    long long ClipRight, long long ClipBottom, const Placed& At,
+                                                    std::uint32_t Color)
 {
+    const GlyphStamp& s = *At.Stamp;
+    const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
     const __m256i solid = _mm256_set1_epi32(static_cast<int>(Color));
-    int i = 0;
-    for (; i + 8 <= Count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, Coverage + i, 8);
-        auto* at = reinterpret_cast<__m256i*>(Pixels + i);
-        if (eight == ~std::uint64_t{0})
-            _mm256_storeu_si256(at, solid); // full coverage writes the colour
-        else if (eight != 0)
-            _mm256_storeu_si256(
-                at,
-                blend8(_mm256_loadu_si256(at), eight, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Ink + i))));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const long long top = std::max(At.Y, ClipTop), bottom = std::min(At.Y + s.Height, ClipBottom);
+    const bool whole = ClipRight >= At.X + s.Width && At.X + s.Width + rowPadding <= Surface.Width;
+    for (long long y = top; y < bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - At.Y);
+        const long long left = std::max(At.X + s.First[row], ClipLeft);
+        const long long right = std::min(At.X + s.Last[row], ClipRight);
+        if (left >= right)
+            continue;
+        const std::size_t from = row * stride + static_cast<std::size_t>(left - At.X);
+        const std::uint8_t* coverage = s.Coverage.data() + from;
+        const std::uint32_t* ink = s.Ink.data() + from;
+        std::uint32_t* pixels = Surface.Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) +
+            static_cast<std::size_t>(left);
+        const int count = static_cast<int>(right - left);
+        // Whole steps throughout where the last one stays in the map's
+        // padding and the surface's row.
+        const int steps = whole ? count : count & ~7;
+        int i = 0;
+        for (; i < steps; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, coverage + i, 8);
+            auto* at = reinterpret_cast<__m256i*>(pixels + i);
+            if (eight == ~std::uint64_t{0})
+                _mm256_storeu_si256(at, solid); // full coverage writes the colour
+            else if (eight != 0)
+                _mm256_storeu_si256(at,
+                                    blend8(_mm256_loadu_si256(at), eight,
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + i))));
+        }
+        if (i >= count)
+            continue;
+        std::uint64_t rest; // the coverage rows have room for the read
+        std::memcpy(&rest, coverage + i, 8);
+        rest &= (std::uint64_t{1} << (8 * (count - i))) - 1;
+        if (rest == 0)
+            continue;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+        const __m256i share = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + i)), mask);
+        if (left + i + 8 <= Surface.Width) {
+            auto* at = reinterpret_cast<__m256i*>(pixels + i);
+            _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), rest, share));
+        } else {
+            auto* at = reinterpret_cast<int*>(pixels + i);
+            _mm256_maskstore_epi32(at, mask, blend8(_mm256_maskload_epi32(at, mask), rest, share));
+        }
     }
-    if (i == Count)
-        return;
-    // The last few pixels through a mask: none past the row's end is read or
-    // written (the coverage rows have room for the read).
-    std::uint64_t rest;
-    std::memcpy(&rest, Coverage + i, 8);
-    rest &= (std::uint64_t{1} << (8 * (Count - i))) - 1;
-    if (rest == 0)
-        return;
-    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(Count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    auto* at = reinterpret_cast<int*>(Pixels + i);
-    _mm256_maskstore_epi32(
-        at, mask,
-        blend8(_mm256_maskload_epi32(at, mask), rest, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Ink + i))));
 }
 #endif
 
@@ -266,14 +295,8 @@ int& blendWidth()
     return width;
 }
 
-void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, const std::uint32_t* Ink, int Count,
-              std::uint32_t Color)
+void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, std::uint32_t Color)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (blendWidth() == 8)
-        return blendRowAvx2(Pixels, Coverage, Ink, Count, Color);
-#endif
-    (void)Ink;
     if (blendWidth() == 1)
         return blendTail(Pixels, Coverage, Count, Color);
     int i = 0;
@@ -317,10 +340,15 @@ void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std:
                        [Color](std::uint8_t A) { return byteMul(Color, A); });
         s.InkColor = Color;
     }
-    const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
     const long long top = std::max<long long>(At.Y, Clip.top());
     const long long bottom = std::min<long long>(At.Y + s.Height, static_cast<long long>(Clip.bottom()) + 1);
     const long long clipLeft = Clip.left(), clipRight = static_cast<long long>(Clip.right()) + 1;
+#if defined(__x86_64__) || defined(__i386__)
+    if (blendWidth() == 8)
+        return blendGlyphAvx2(Surface, clipLeft, Clip.top(), clipRight, static_cast<long long>(Clip.bottom()) + 1, At,
+                              Color);
+#endif
+    const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
     for (long long y = top; y < bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - At.Y);
         const long long left = std::max(At.X + s.First[row], clipLeft);
@@ -330,8 +358,7 @@ void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std:
         const std::size_t from = row * stride + static_cast<std::size_t>(left - At.X);
         blendRow(Surface.Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) +
                      static_cast<std::size_t>(left),
-                 s.Coverage.data() + from, s.Ink.empty() ? nullptr : s.Ink.data() + from,
-                 static_cast<int>(right - left), Color);
+                 s.Coverage.data() + from, static_cast<int>(right - left), Color);
     }
 }
 
