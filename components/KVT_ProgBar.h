@@ -304,7 +304,8 @@ protected:
 
 private:
     // Paint steps, in order: every value the paint reads, the value text
-    // (where OnShowValue runs), then the picture whole or in bands.
+    // (where OnShowValue runs), then the picture: straight on the surface,
+    // or off screen whole or in bands.
     using PaintState = kvt::ProgBarPaintState;
     PaintState takePaintState();
     // The bar rectangle; fails when Max equals Min.
@@ -318,6 +319,8 @@ private:
     // Gives the canvas the text's font, lets OnShowValue change the text, places
     // it; false when the handler freed the bar.
     bool showValueText(TCanvas* Canvas, PaintState& S);
+    // Whether the picture can go straight on the surface with the pixels an
+    // off-screen bitmap would give.
     static bool paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S);
     void paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S);
     void paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand, PaintState& S);

@@ -106,14 +106,15 @@ constexpr DirectionAxis directionAxes[] = {
     {false, 1, 0},  // dirRightward
 };
 
-// A bitmap of up to this many device pixels (2 MB: PBar1 and every smaller
-// bar) is painted whole. A larger one is painted in bands of about
-// bandPixels (512 KB), which stay in the caches while every step paints them
-// and the copy reads them, so that the bar's pixels go to memory once, on
-// the surface, instead of three times. Measured here, bands of 256 KB paint
-// slower (what each band costs whatever its size, such as the gradient's
-// first row and the first row of each picture row, weighs more), and so do
-// bands of 1 MB (which leave the second-level cache).
+// Where a bar cannot be painted straight on its surface, a bitmap of up to
+// this many device pixels (2 MB: PBar1 and every smaller bar) is painted
+// whole. A larger one is painted in bands of about bandPixels (512 KB),
+// which stay in the caches while every step paints them and the copy reads
+// them, so that the bar's pixels go to memory once, on the surface, instead
+// of three times. Measured here, bands of 256 KB paint slower (what each
+// band costs whatever its size, such as the gradient's first row and the
+// first row of each picture row, weighs more), and so do bands of 1 MB
+// (which leave the second-level cache).
 constexpr long long wholePaintPixels = 1LL << 19;
 constexpr long long bandPixels = 1LL << 17;
 int forcedBandRows = -1;      // see ProgBarTesting.h

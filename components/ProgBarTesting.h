@@ -8,14 +8,16 @@
 
 namespace kvt {
 
-// The rows of each band of a bar of Width x Height painted at Scale device
-// pixels a pixel, one band after another, each copied to the surface before
-// the next; 0 paints the bitmap whole. A bitmap larger than the caches is
-// painted in bands that fit them.
+// The rows of each band of a bar of Width x Height painted off screen at
+// Scale device pixels a pixel, one band after another, each copied to the
+// surface before the next; 0 paints the bitmap whole. A bitmap larger than
+// the caches is painted in bands that fit them. (A bar painted straight on
+// its surface is painted whole.)
 KVT_COMPONENTS_INTERNAL int ProgBarBandRows(int Width, int Height, int Scale);
 
-// While one lives, every bar paints in bands of Rows rows (0 or the height or
-// more: whole; -1: each bar's own choice). Nests.
+// While one lives, every bar paints off screen in bands of Rows rows (0 or
+// the height or more: whole, straight on the surface where it can be; -1:
+// each bar's own choice). Nests.
 class KVT_COMPONENTS_INTERNAL ForcedBandRows {
 public:
     explicit ForcedBandRows(int Rows);

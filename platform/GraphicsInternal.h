@@ -70,6 +70,16 @@ inline DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, l
 // Device pixels a buffer row holds.
 inline long long deviceStride(const TDrawTarget& t) { return static_cast<long long>(t.Width) * t.Scale; }
 
+// Whether a fill or a run of copied rows of Pixels device pixels on t goes
+// round the caches with streaming stores: t and the run are both too large
+// to stay in them.
+bool streamsArea(const TDrawTarget& t, long long Pixels);
+// Count pixels From to To (which do not overlap); Stream: with streaming
+// stores, which the caller orders with endStreaming before anything reads
+// them.
+void copyPixels(const std::uint32_t* From, std::uint32_t* To, long long Count, bool Stream);
+void endStreaming(bool Stream);
+
 // StretchDraw's pixels of Graphic over R, limited to AreaX x AreaY (buffer
 // coordinates) when they are given. Returns whether anything could be drawn.
 bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY);

@@ -90,6 +90,34 @@ void copyRow(std::uint32_t* To, const std::uint32_t* From, long long Width)
     std::memcpy(To, From, static_cast<std::size_t>(Width) * sizeof(std::uint32_t));
 }
 
+// The pixels a line from From towards To covers along its axis: LineTo
+// includes the start and excludes the end, in either direction.
+Span lineSpan(long long From, long long To) { return To > From ? Span{From, To} : Span{To + 1, From + 1}; }
+
+// Count lines at First, First + Step, ...: the lowest and the step made positive.
+struct SpacedLines {
+    long long First, Step;
+};
+SpacedLines lowestFirst(long long First, long long Step, long long Count)
+{
+    return Step < 0 ? SpacedLines{First + Step * (Count - 1), -Step} : SpacedLines{First, Step};
+}
+
+// Of Count lines at First, First + Step, ... (Step not negative), the k
+// from Lo to Hi (half-open) whose lines land within [ClipLo, ClipHi).
+Span spacedLinesWithin(long long First, long long Step, long long Count, long long ClipLo, long long ClipHi)
+{
+    if (Step == 0)
+        return {0, First >= ClipLo && First < ClipHi ? 1 : 0};
+    const long long lo = First < ClipLo ? (ClipLo - First + Step - 1) / Step : 0;
+    const long long hi = std::min(Count, First >= ClipHi ? 0 : (ClipHi - 1 - First) / Step + 1);
+    return {lo, hi};
+}
+
+} // namespace
+
+namespace kvt::graphics {
+
 // A target of more device pixels than this (8 MB, a window larger than
 // 1920 x 1080) is not likely to stay in the caches from one paint to the
 // next: copies to it go round them with streaming stores, which do not read
@@ -132,31 +160,33 @@ void endStreaming(bool Stream)
 #endif
 }
 
-// The pixels a line from From towards To covers along its axis: LineTo
-// includes the start and excludes the end, in either direction.
-Span lineSpan(long long From, long long To) { return To > From ? Span{From, To} : Span{To + 1, From + 1}; }
+// A fill or a run of copied rows of more device pixels than this (8 MB) on
+// a target that streams leaves the caches before anything reads it again:
+// it goes round them too. Smaller ones stay, for the steps that draw over
+// them and the copy to the screen.
+constexpr long long streamingAreaPixels = 1LL << 21;
 
-// Count lines at First, First + Step, ...: the lowest and the step made positive.
-struct SpacedLines {
-    long long First, Step;
-};
-SpacedLines lowestFirst(long long First, long long Step, long long Count)
+bool streamsArea(const TDrawTarget& t, long long Pixels) { return Pixels > streamingAreaPixels && streams(t); }
+
+// Count pixels of one value from To on, with streaming stores; the caller
+// orders them with endStreaming.
+void streamPixel(std::uint32_t* To, long long Count, std::uint32_t Pixel)
 {
-    return Step < 0 ? SpacedLines{First + Step * (Count - 1), -Step} : SpacedLines{First, Step};
+#ifdef KVT_STREAMING_STORES
+    long long i = 0;
+    for (; i < Count && reinterpret_cast<std::uintptr_t>(To + i) % 16 != 0; ++i)
+        To[i] = Pixel;
+    const __m128i pixels = _mm_set1_epi32(static_cast<int>(Pixel));
+    for (; i + 4 <= Count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(To + i), pixels);
+    for (; i < Count; ++i)
+        To[i] = Pixel;
+#else
+    std::fill(To, To + Count, Pixel);
+#endif
 }
 
-// Of Count lines at First, First + Step, ... (Step not negative), the k
-// from Lo to Hi (half-open) whose lines land within [ClipLo, ClipHi).
-Span spacedLinesWithin(long long First, long long Step, long long Count, long long ClipLo, long long ClipHi)
-{
-    if (Step == 0)
-        return {0, First >= ClipLo && First < ClipHi ? 1 : 0};
-    const long long lo = First < ClipLo ? (ClipLo - First + Step - 1) / Step : 0;
-    const long long hi = std::min(Count, First >= ClipHi ? 0 : (ClipHi - 1 - First) / Step + 1);
-    return {lo, hi};
-}
-
-} // namespace
+} // namespace kvt::graphics
 
 void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2,
                           std::uint32_t Pixel)
@@ -169,6 +199,12 @@ void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long
     if (width == 1) { // a column (a frame's side): one store a row
         for (long long y = d.Top; y < d.Bottom; ++y)
             bits[y * stride] = Pixel;
+        return;
+    }
+    if (streamsArea(t, width * (d.Bottom - d.Top))) {
+        for (long long y = d.Top; y < d.Bottom; ++y)
+            streamPixel(bits + y * stride, width, Pixel);
+        endStreaming(true);
         return;
     }
     fillRows(bits + d.Top * stride, stride, width, d.Bottom - d.Top, Pixel);
@@ -373,8 +409,10 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
                     first[x] = pixel;
             }
         }
+        const bool stream = streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top));
         for (long long y = d.Top + 1; y < d.Bottom; ++y)
-            copyRow(t.Bits + y * stride + d.Left, first + d.Left, d.Right - d.Left);
+            copyPixels(first + d.Left, t.Bits + y * stride + d.Left, d.Right - d.Left, stream);
+        endStreaming(stream);
     }
     Changed(changedRect(X, top, static_cast<long long>(X) + Count, bottom));
 }
@@ -388,8 +426,15 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const long long top = static_cast<long long>(Y) + t.Origin.Y;
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
-    for (long long y = d.Top; y < d.Bottom; ++y)
-        fillRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1, pixelOf(Colors[y / t.Scale - top]));
+    const bool stream = !d.Empty() && streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top));
+    for (long long y = d.Top; y < d.Bottom; ++y) {
+        const std::uint32_t pixel = pixelOf(Colors[y / t.Scale - top]);
+        if (stream)
+            streamPixel(t.Bits + y * stride + d.Left, d.Right - d.Left, pixel);
+        else
+            fillRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1, pixel);
+    }
+    endStreaming(stream);
     Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
 }
 

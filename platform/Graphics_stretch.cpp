@@ -114,8 +114,10 @@ const RowSampler& columnSampler(const Columns& C)
 // Samples the destination pixels xs x ys of a picture stretched over
 // Width x Height pixels whose top-left pixel lies at (Left, Top), into rows of
 // Stride pixels at Bits (buffer coordinates), mirrored as asked.
+// Stream: each row sampled into a row of its own first, then streamed to
+// Bits, so that no row is read back from memory.
 void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic, long long Left, long long Top,
-                  long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys)
+                  long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys, bool Stream = false)
 {
     // The source's device pixels, its rows end to end.
     const long long sw = static_cast<long long>(Graphic->Width()) * Graphic->Scale();
@@ -124,19 +126,26 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
     const std::uint32_t* src = Graphic->PixelData();
     const std::uint32_t* previousSrcRow = nullptr;
     const std::uint32_t* previousDst = nullptr;
+    std::vector<std::uint32_t> row(Stream ? sampler.Width() : 0);
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         long long v = y - Top;
         if (MirrorY)
             v = Height - 1 - v;
         const std::uint32_t* srcRow = src + ((2 * v + 1) * sh / (2 * Height)) * sw;
         std::uint32_t* dst = Bits + y * Stride + xs.Lo;
-        if (srcRow == previousSrcRow) // enlarged: the row above is this one
+        if (Stream) {
+            if (srcRow != previousSrcRow) // enlarged: else the row above is this one
+                sampler.Sample(srcRow, row.data());
+            copyPixels(row.data(), dst, static_cast<long long>(row.size()), true);
+        } else if (srcRow == previousSrcRow) {
             std::copy_n(previousDst, sampler.Width(), dst);
-        else
+        } else {
             sampler.Sample(srcRow, dst);
+        }
         previousSrcRow = srcRow;
         previousDst = dst;
     }
+    endStreaming(Stream);
 }
 
 // The last pictures stretched whole, by content id, size and mirroring: a
@@ -219,7 +228,8 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
     const long long dLeft = (left + t.Origin.X) * s, dTop = (top + t.Origin.Y) * s;
     const Span xs{d.Left, d.Right}, ys{d.Top, d.Bottom};
     if (!stretchCache().Draw(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys))
-        samplePixels(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys);
+        samplePixels(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys,
+                     streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top)));
     return true;
 }
 

@@ -76,11 +76,18 @@ protected:
         QPainter p(this);
         const TBitmap* surface = FForm->Surface();
         const int scale = surface->Scale();
-        const QRect r = e->rect() & QRect(0, 0, surface->Width(), surface->Height());
-        if (r.isEmpty())
-            return;
-        p.drawImage(r.topLeft(), SurfaceImage(FForm->Surface()),
-                    QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
+        const QRect area(0, 0, surface->Width(), surface->Height());
+        const QImage image = SurfaceImage(surface);
+        // The surface is opaque, so its pixels replace what is there: a plain
+        // copy of each rectangle asked for, not of the box around them all
+        // (Qt blends a large clipped box span by span, on its thread pool).
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& asked : e->region()) {
+            const QRect r = asked & area;
+            if (!r.isEmpty())
+                p.drawImage(r.topLeft(), image,
+                            QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override

@@ -132,6 +132,25 @@ std::string text(const TRect& R)
     return s.str();
 }
 
+// More device pixels than the caches hold, the bar and the surface alike.
+void onLargeSurface(Scene& S)
+{
+    S.Form->SetClientWidth(2100);
+    S.Form->SetClientHeight(1300);
+    S.Bar->SetBounds(3, 2, 2090, 1290);
+    S.Bar->SetTextPosX(900);
+    S.Bar->SetTextPosY(600);
+}
+
+// A second bar over part of the first, above it in z-order.
+void withBarOver(Scene& S)
+{
+    auto* over = new TProgBar(S.Form.get());
+    over->SetParent(S.Form.get());
+    over->SetBounds(200, 100, 150, 120);
+    over->SetValue(30);
+}
+
 TEST(StraightPaint, GivesTheSurfaceWhatTheOffScreenBitmapGives)
 {
     std::mt19937 random(2412);
@@ -150,20 +169,8 @@ TEST(StraightPaint, GivesTheSurfaceWhatTheOffScreenBitmapGives)
              S.Bar->SetBounds(40, 30, 433, 289);
          }},
         {"the text across the bar's own edge", [](Scene& S) { S.Bar->SetTextPosX(4); }},
-        {"under a bar over it",
-         [](Scene& S) {
-             auto* over = new TProgBar(S.Form.get());
-             over->SetParent(S.Form.get());
-             over->SetBounds(200, 100, 150, 120);
-             over->SetValue(30);
-         }},
-        {"under a bar over it, in the paint cycle",
-         [](Scene& S) {
-             auto* over = new TProgBar(S.Form.get());
-             over->SetParent(S.Form.get());
-             over->SetBounds(200, 100, 150, 120);
-             over->SetValue(30);
-         },
+        {"under a bar over it", withBarOver},
+        {"under a bar over it, in the paint cycle", withBarOver,
          [](Scene& S) {
              S.Form->Invalidate();
              S.Form->Update();
@@ -188,6 +195,22 @@ TEST(StraightPaint, GivesTheSurfaceWhatTheOffScreenBitmapGives)
              S.Bar->SetTextPosX(500);
              S.Bar->SetTextPosY(300);
          }},
+        // Fills, gradient rows and picture rows too large for the caches go
+        // round them on a surface as large.
+        {"a bar filling a large surface, mostly picture", onLargeSurface, [](Scene& S) { S.Bar->SetValue(9); }},
+        {"a bar filling a large surface, mostly gradient, downward",
+         [](Scene& S) {
+             onLargeSurface(S);
+             S.Bar->SetDirection(dirDownward);
+         },
+         [](Scene& S) { S.Bar->SetValue(93); }},
+        {"a solid bar filling a large surface, no picture",
+         [](Scene& S) {
+             onLargeSurface(S);
+             S.Bar->SetBackGroundImg("");
+             S.Bar->SetShowColorGradient(false);
+         },
+         [](Scene& S) { S.Bar->SetValue(3); }},
         // The paint draws the bar as it was planned: within its old bounds, at
         // its new place.
         {"a handler that moves and widens a solid bar longer than its inner rectangle",
