@@ -212,6 +212,7 @@ void TProgBar::rebuildColorMap()
     FColorMapFrom = FColorMap[0];
     FColorMapTo = FColorMap[ColorMapSize - 1];
     FColorMapStale = true;
+    ++FColorMapVersion;
 }
 
 void TProgBar::flushColorMap() const
@@ -226,8 +227,10 @@ void TProgBar::flushColorMap() const
 void TProgBar::SetColorMap(int Index, TColor Color)
 {
     flushColorMap();
-    if (Index >= 0 && Index < ColorMapSize)
+    if (Index >= 0 && Index < ColorMapSize) {
         FColorMap[Index] = Color;
+        ++FColorMapVersion;
+    }
 }
 
 TColor TProgBar::ColorMapEntry(int Index) const
@@ -288,6 +291,7 @@ void TProgBar::Assign(TPersistent* Source)
     source->flushColorMap();
     flushColorMap(); // nothing stale may be left to overwrite the copy
     FColorMap = source->FColorMap;
+    ++FColorMapVersion;
     auto picture = std::make_shared<TBitmap>();
     picture->Assign(source->FBackgroundBitmap.get());
     FBackgroundBitmap = std::move(picture);

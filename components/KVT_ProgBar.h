@@ -17,7 +17,8 @@
 
 namespace kvt {
 struct ProgBarPaintState;
-}
+struct ProgBarGradient;
+} // namespace kvt
 
 /// How a gradient bar takes its colours from the colour map.
 enum TColorMapping : std::uint8_t {
@@ -319,6 +320,9 @@ private:
     // Gives the canvas the text's font, lets OnShowValue change the text, places
     // it; false when the handler freed the bar.
     bool showValueText(TCanvas* Canvas, PaintState& S);
+    // Lets OnShowValue change Text and keeps it as the text shown; false when
+    // the handler freed the bar.
+    bool settleValueText(std::string& Text);
     // Whether the picture can go straight on the surface with the pixels an
     // off-screen bitmap would give.
     static bool paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S);
@@ -362,6 +366,15 @@ private:
     mutable bool FColorMapStale = false;
     TColor FColorMapFrom = 0, FColorMapTo = 0; // the ends the stale entries run between
     void flushColorMap() const;
+    // Counts the changes of the map's entries, so that what was taken from
+    // them can tell whether it still holds.
+    unsigned FColorMapVersion = 0;
+    // The gradient's line colours of the last paint, for the next with the
+    // same map, mode and lengths; changed only while no paint holds them, so
+    // that a paint keeps those it started with.
+    mutable std::shared_ptr<kvt::ProgBarGradient> FGradientLines;
+    std::shared_ptr<const kvt::ProgBarGradient> gradientLines(const PaintState& S, long long First,
+                                                              long long Last) const;
     // Replaced, never changed in place, so that a paint keeps the picture it
     // started with.
     std::shared_ptr<TBitmap> FBackgroundBitmap;

@@ -124,6 +124,16 @@ bool forcedOffScreen = false; // see ProgBarTesting.h
 
 namespace kvt {
 
+// The colours of a gradient's visible lines, lowest position first, and what
+// they were worked out from: the map's version, the mapping, the lengths, the
+// way the bar grows and the visible range of line numbers.
+struct ProgBarGradient {
+    unsigned mapVersion = 0;
+    TColorMapping mode = cgmStretch;
+    long long innerLength = 0, barLength = 0, stepSign = 1, first = 0, last = -1;
+    std::vector<TColor> colors;
+};
+
 // Every value one paint reads. Geometry is in 64 bits so that no sum of
 // margins and sizes overflows.
 struct ProgBarPaintState {
@@ -149,8 +159,8 @@ struct ProgBarPaintState {
     bool gradient = false, busy = false;
     int gridDist = 0;
     // The colour of every visible gradient line, lowest position first, the
-    // first at gradientLowest.
-    std::vector<TColor> gradientColors;
+    // first at gradientLowest; null when no line shows.
+    std::shared_ptr<const ProgBarGradient> gradientLines;
     int gradientLowest = 0;
     TFrameStyle frameInner = fsNone, frameOuter = fsNone;
     TColor frameDark = clBlack, frameShadow = clGray, frameLight = clWhite;
@@ -239,15 +249,14 @@ void drawSolidBar(TCanvas* Canvas, const PaintState& S)
 void drawGradientBar(TCanvas* Canvas, const PaintState& S)
 {
     // All lines in one go; the canvas leaves out the rows outside the band.
-    if (S.gradientColors.empty())
+    if (!S.gradientLines || S.gradientLines->colors.empty())
         return;
-    const int count = static_cast<int>(S.gradientColors.size());
+    const std::vector<TColor>& colors = S.gradientLines->colors;
+    const int count = static_cast<int>(colors.size());
     if (S.vertical)
-        Canvas->HorizontalLines(S.gradientLowest, toCanvas(S.barLeft), toCanvas(S.barRight), S.gradientColors.data(),
-                                count);
+        Canvas->HorizontalLines(S.gradientLowest, toCanvas(S.barLeft), toCanvas(S.barRight), colors.data(), count);
     else
-        Canvas->VerticalLines(S.gradientLowest, toCanvas(S.barTop), toCanvas(S.barBottom), S.gradientColors.data(),
-                              count);
+        Canvas->VerticalLines(S.gradientLowest, toCanvas(S.barTop), toCanvas(S.barBottom), colors.data(), count);
 }
 
 // The grid lines at gridStart + stepSign * gridDist * k (k = 0, 1, ...) that
@@ -399,6 +408,15 @@ void TProgBar::Paint()
     if (!Visible() && !Designing())
         return;
     PaintState state = takePaintState();
+    // A surface whose pixels are given back takes no drawing: its paint cycle
+    // paints the bar again, whole, when its item next shows it. The value
+    // text is settled all the same, OnShowValue included, as at every paint.
+    if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
+        if (state.showsText && !settleValueText(state.text))
+            return; // the handler freed the bar
+        Invalidate();
+        return;
+    }
     // Lives for this call only: with it go the font made for the text and,
     // whichever way the paint ends, the one report of the pixels it changed.
     TControlPaintCanvas canvas(this);
@@ -588,19 +606,6 @@ void TProgBar::placeGradient(PaintState& S) const
 {
     if (S.barLength <= 0)
         return;
-    const long double barLength = static_cast<long double>(S.barLength);
-    const long double innerLength = static_cast<long double>(S.innerLength);
-    const auto index = [&](long long i) -> long double {
-        const long double step = 1023.0L * static_cast<long double>(i); // exact
-        switch (FColorMapMode) {
-        case cgmCover: return rounded(step / innerLength);
-        case cgmStretch: return rounded(step / barLength);
-        case cgmMove:
-            return rounded(step / innerLength) + 1023 -
-                rounded(1023.0L * static_cast<long double>(S.barLength - 1) / innerLength);
-        }
-        return 0;
-    };
 
     // Line i lies at base + stepSign * i, the base being the bar's first
     // line; only lines inside the bitmap can leave a mark, and each line's
@@ -620,13 +625,51 @@ void TProgBar::placeGradient(PaintState& S) const
     if (first > last)
         return;
 
-    // The colour of every visible line, lowest position first.
-    flushColorMap();
-    S.gradientColors.resize(static_cast<std::size_t>(last - first + 1));
-    for (long long i = first; i <= last; ++i) {
-        S.gradientColors[static_cast<std::size_t>(stepSign > 0 ? i - first : last - i)] = FColorMap[mapEntry(index(i))];
-    }
+    S.gradientLines = gradientLines(S, first, last);
     S.gradientLowest = toCanvas(stepSign > 0 ? base + first : base - last);
+}
+
+// The colours of lines First..Last (First <= Last, at most the bitmap's extent
+// of them), lowest position first: those of the last paint when nothing they
+// depend on changed since, else worked out again and kept for the next.
+std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintState& S, long long First,
+                                                                    long long Last) const
+{
+    flushColorMap();
+    if (const kvt::ProgBarGradient* kept = FGradientLines.get(); kept != nullptr &&
+        kept->mapVersion == FColorMapVersion && kept->mode == FColorMapMode && kept->innerLength == S.innerLength &&
+        kept->barLength == S.barLength && kept->stepSign == S.stepSign && kept->first == First && kept->last == Last)
+        return FGradientLines;
+
+    const long double barLength = static_cast<long double>(S.barLength);
+    const long double innerLength = static_cast<long double>(S.innerLength);
+    const auto index = [&](long long i) -> long double {
+        const long double step = 1023.0L * static_cast<long double>(i); // exact
+        switch (FColorMapMode) {
+        case cgmCover: return rounded(step / innerLength);
+        case cgmStretch: return rounded(step / barLength);
+        case cgmMove:
+            return rounded(step / innerLength) + 1023 -
+                rounded(1023.0L * static_cast<long double>(S.barLength - 1) / innerLength);
+        }
+        return 0;
+    };
+    // The kept buffer is taken over unless a paint still holds it (a handler's
+    // nested paint), so that lengths changing from paint to paint allocate nothing.
+    if (FGradientLines.use_count() != 1)
+        FGradientLines = std::make_shared<kvt::ProgBarGradient>();
+    kvt::ProgBarGradient* lines = FGradientLines.get();
+    lines->mapVersion = FColorMapVersion;
+    lines->mode = FColorMapMode;
+    lines->innerLength = S.innerLength;
+    lines->barLength = S.barLength;
+    lines->stepSign = S.stepSign;
+    lines->first = First;
+    lines->last = Last;
+    lines->colors.resize(static_cast<std::size_t>(Last - First + 1));
+    for (long long i = First; i <= Last; ++i)
+        lines->colors[static_cast<std::size_t>(S.stepSign > 0 ? i - First : Last - i)] = FColorMap[mapEntry(index(i))];
+    return FGradientLines;
 }
 
 std::string TProgBar::formattedValueText() const
@@ -652,6 +695,19 @@ TAccessibleInfo TProgBar::AccessibleInfo() const
 
 bool TProgBar::showsValueText() const { return FTextVisible && !FBusy; } // a busy bar shows no value
 
+bool TProgBar::settleValueText(std::string& Text)
+{
+    if (FOnShowValue) {
+        const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
+        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
+        handler(this, Text);
+        if (!alive)
+            return false;
+    }
+    FShownValueText = Text;
+    return true;
+}
+
 // The value text's step: gives the canvas the text's font, lets OnShowValue
 // change the text, and places it. The handler may change the bar (and paint
 // it again, nested), never S; false when it freed the bar.
@@ -659,9 +715,8 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
     // The control's font, turned by the text angle, in the default charset and pitch.
     Canvas->SetFont(S.font.get());
-    win32::LOGFONTA logFont;
-    std::memset(&logFont, 0, sizeof logFont);
-    win32::GetObjectA(Canvas->Font()->Handle(), sizeof logFont, &logFont);
+    // What the font's handle would say, without making one only to read it.
+    win32::LOGFONTA logFont = Canvas->Font()->LogFont();
     logFont.lfEscapement = S.textAngle * 10;
     logFont.lfOrientation = S.textAngle * 10;
     logFont.lfCharSet = win32::DEFAULT_CHARSET;
@@ -671,20 +726,15 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
 
-    if (FOnShowValue) {
-        const TBeforeShowValueEvent handler = FOnShowValue; // the handler may replace itself
-        const TComponentGuard alive(this);                  // or free the bar: the paint then ends
-        handler(this, S.text);
-        if (!alive)
-            return false;
-    }
-    FShownValueText = S.text;
+    if (!settleValueText(S.text))
+        return false;
 
     // The anchor (TextPosX, TextPosY) lies half the text's height below its
     // top and, by the alignment, at its start, middle or end; the text's
     // top-left lies that offset, turned by the angle, back from the anchor.
-    const long long halfWidth = Canvas->TextWidth(S.text) / 2;
-    const long long halfHeight = Canvas->TextHeight(S.text) / 2;
+    const TSize extent = Canvas->TextExtent(S.text); // measured once for both
+    const long long halfWidth = extent.cx / 2;
+    const long long halfHeight = extent.cy / 2;
     const long double angle = (static_cast<long double>(S.textAngle) / 180) * std::numbers::pi_v<long double>;
     const long long along = S.textAlignment == taLeftJustify ? 0
         : S.textAlignment == taCenter                        ? halfWidth

@@ -15,7 +15,7 @@ bool offsetOnSurface(const TControl* Control, TSurfaceOwner*& Owner, long long& 
     X = 0;
     Y = 0;
     for (const TControl* c = Control; c != nullptr; c = c->Parent()) {
-        if (auto* owner = dynamic_cast<TSurfaceOwner*>(const_cast<TControl*>(c))) {
+        if (TSurfaceOwner* owner = c->OwnSurface()) {
             Owner = owner;
             return true;
         }
@@ -524,9 +524,13 @@ void registerControlsClasses()
 
 // ---------------------------------------------------------------- TSurfaceOwner
 
-TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>()) {}
+TSurfaceOwner::TSurfaceOwner(TWinControl* Control) : FControl(Control), FSurface(std::make_unique<TBitmap>())
+{
+    FControl->FOwnSurface = this;
+}
 
-TSurfaceOwner::~TSurfaceOwner() = default;
+// Gone before the control's own part: from here on its controls find no surface.
+TSurfaceOwner::~TSurfaceOwner() { FControl->FOwnSurface = nullptr; }
 
 TRect TSurfaceOwner::clientArea() const { return {0, 0, FControl->ClientWidth(), FControl->ClientHeight()}; }
 
@@ -537,14 +541,19 @@ void TSurfaceOwner::SizeSurface()
     InvalidateRect({0, 0, FSurface->Width(), FSurface->Height()});
 }
 
-void TSurfaceOwner::EnsureSurface()
+void TSurfaceOwner::EnsureSurface() { regainSurface(true); }
+
+void TSurfaceOwner::regainSurface(bool Fill)
 {
     if (!FReleased)
         return;
     FReleased = false;
     // Sized at the scale that the new size allows, so that a change of scale never has to fail.
     FSurface->SetScale(1);
-    FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
+    if (Fill)
+        FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
+    else
+        FSurface->SetSizeUnfilled(FControl->ClientWidth(), FControl->ClientHeight());
     FDeviceScale = 1;
     followDeviceScale();
     FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
@@ -569,7 +578,9 @@ void TSurfaceOwner::InvalidateRect(const TRect& R)
 
 void TSurfaceOwner::Update()
 {
-    EnsureSurface();
+    // Every pixel of a regained surface is marked, and the cycle fills what
+    // is marked before anything draws: no need to make it white first.
+    regainSurface(false);
     followDeviceScale();
     const TRect area = FDirty;
     FDirty = {};

@@ -91,6 +91,8 @@ public:
     // What the control draws on, through its parents: its form's surface or
     // a light host's; null if none.
     TSurfaceOwner* ParentSurface() const;
+    // The surface the control owns itself (a form's, a light host's); null for others.
+    TSurfaceOwner* OwnSurface() const { return FOwnSurface; }
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool Value);
@@ -162,7 +164,12 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TSurfaceOwner;
     void followParentColor();
+
+    // Set while the surface part of a form or light host lives: finding a
+    // control's surface then takes no cast.
+    TSurfaceOwner* FOwnSurface = nullptr;
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TWinControl* FParent = nullptr;
@@ -350,6 +357,7 @@ protected:
     virtual const TSysColorSource* SysColors() const { return nullptr; }
 
 private:
+    void regainSurface(bool Fill);
     void followDeviceScale();
     TRect clientArea() const;
 

@@ -17,6 +17,8 @@ class PixelPool {
 public:
     std::vector<std::uint32_t> Take(std::size_t Pixels)
     {
+        if (Pixels == 0)
+            return {}; // an emptied bitmap holds no buffer, not even a small one
         const auto fits = [Pixels](const std::vector<std::uint32_t>& B) {
             return B.capacity() >= Pixels && B.capacity() <= 2 * Pixels + slack;
         };

@@ -1,15 +1,19 @@
 #include "Win32.h"
 
 #include <cstring>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace win32 {
 namespace {
 
 // Font handles index this table; ids are never reused, so a deleted handle
-// stays unknown for good. GUI thread only.
+// stays unknown for good. GUI thread only. Its entries come from a pool of
+// their own: a paint that makes and deletes a turned font's handle takes no
+// memory from the heap.
 struct FontTable {
-    std::unordered_map<std::uintptr_t, LOGFONTA> fonts;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<std::uintptr_t, LOGFONTA> fonts{&pool};
     // Starts away from the window ids so a handle of the wrong kind is refused.
     std::uintptr_t next = 0x10000;
 };

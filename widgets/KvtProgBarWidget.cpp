@@ -90,6 +90,7 @@ void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 void KvtProgBarWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    d->surface->WidgetChanged(event);
     switch (event->type()) {
     case QEvent::FontChange: d->fontChanged(font()); break;
     case QEvent::LayoutDirectionChange: d->setRightToLeft(layoutDirection() == Qt::RightToLeft); break;

@@ -18,54 +18,56 @@ QImage SurfaceImage(const TBitmap* Surface)
     return image;
 }
 
-namespace {
-
-// Paints the host's surface again when what its colours come from changes.
-class ColorWatcher final : public QObject {
-public:
-    ColorWatcher(QWidget* Widget, TComponentHost* Host) : QObject(Widget), FHost(Host)
-    {
-        Widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::PaletteChange:
-        case QEvent::StyleChange:
-        case QEvent::EnabledChange:
-        case QEvent::ActivationChange: FHost->Invalidate(); break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    TComponentHost* FHost;
-};
-
-} // namespace
-
-WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host)
-    : FWidget(Widget), FHost(Host), FWatcher(new ColorWatcher(Widget, Host))
+WidgetSurface::WidgetSurface(QWidget* Widget, TComponentHost* Host) : FWidget(Widget), FHost(Host)
 {
     // The surface covers the widget: Qt need not clear behind it.
     FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetSink(this);
 }
 
-WidgetSurface::~WidgetSurface()
+WidgetSurface::~WidgetSurface() { FHost->SetSink(nullptr); }
+
+void WidgetSurface::WidgetChanged(const QEvent* Change)
 {
-    delete FWatcher;
-    FHost->SetSink(nullptr);
+    switch (Change->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange: FHost->Invalidate(); break;
+    default: break;
+    }
 }
 
 bool WidgetSurface::SurfaceSysColor(int Index, TColor& Color) const
 {
-    const auto c = PaletteSysColor(FWidget->palette(), ColorGroupOf(FWidget), Index);
-    if (c)
-        Color = *c;
-    return c.has_value();
+    const QPalette& palette = FWidget->palette();
+    const QPalette::ColorGroup group = ColorGroupOf(FWidget);
+    if (Index < 0 || Index >= static_cast<int>(FColors.Colors.size())) {
+        const auto c = PaletteSysColor(palette, group, Index);
+        if (c)
+            Color = *c;
+        return c.has_value();
+    }
+    // A changed palette has another key; either change starts the table afresh.
+    if (palette.cacheKey() != FColors.PaletteKey || group != FColors.Group) {
+        FColors.PaletteKey = palette.cacheKey();
+        FColors.Group = group;
+        FColors.Known = 0;
+        FColors.HasRole = 0;
+    }
+    const std::uint32_t bit = 1U << Index;
+    if ((FColors.Known & bit) == 0) {
+        const auto c = PaletteSysColor(palette, group, Index);
+        FColors.Known |= bit;
+        if (c) {
+            FColors.HasRole |= bit;
+            FColors.Colors[static_cast<std::size_t>(Index)] = *c;
+        }
+    }
+    if ((FColors.HasRole & bit) == 0)
+        return false;
+    Color = FColors.Colors[static_cast<std::size_t>(Index)];
+    return true;
 }
 
 void WidgetSurface::ShowSurfaceRect(const TRect& R)

@@ -6,9 +6,13 @@
 #include <QRect>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+
 #include "ComponentHost.h"
 #include "KvtPlatformExport.h"
 
+class QEvent;
 class QPainter;
 
 namespace kvt::backend {
@@ -22,8 +26,9 @@ KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 // update of Widget, the surface takes Widget's device scale, and system
 // colours resolve through Widget's palette in the group it draws in (all of
 // the surface is painted again when the palette, the style, the enabled
-// state or the window's activation changes). The widget's paintEvent runs
-// the host's Update, then Draw. Host and widget outlive it.
+// state or the window's activation changes, as the widget's changeEvent
+// tells WidgetChanged). The widget's paintEvent runs the host's Update, then
+// Draw. Host and widget outlive it.
 class KVT_PLATFORM_INTERNAL WidgetSurface final : public TSurfaceSink {
 public:
     WidgetSurface(QWidget* Widget, TComponentHost* Host);
@@ -37,11 +42,23 @@ public:
 
     // Draws the part Area (widget coordinates) of the surface as it stands.
     void Draw(QPainter& Painter, const QRect& Area) const;
+    // Every change event of the widget: those that change its colours paint
+    // all of the surface again.
+    void WidgetChanged(const QEvent* Change);
 
 private:
     QWidget* FWidget;
     TComponentHost* FHost;
-    QObject* FWatcher; // a child of FWidget
+    // The system colours read so far from the palette and group of the
+    // last look-up: a paint asks for the same few again and again.
+    struct ResolvedColors {
+        qint64 PaletteKey = 0;
+        int Group = -1;
+        std::uint32_t Known = 0; // bit i: Colors[i] is read (or has no role)
+        std::uint32_t HasRole = 0;
+        std::array<TColor, 32> Colors{};
+    };
+    mutable ResolvedColors FColors;
 };
 
 } // namespace kvt::backend

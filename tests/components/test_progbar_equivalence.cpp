@@ -640,3 +640,55 @@ TEST_F(BandEquivalence, HandlerThatChangesTheBarLeavesTheRunningPaintAlone)
 }
 
 } // namespace
+
+// The gradient's line colours are kept from one paint to the next; each row
+// changes one thing they come from and nothing that moves the bar's lines,
+// and the next paint must show the change.
+TEST_F(BarEquivalence, KeptGradientLinesFollowWhatTheyComeFrom)
+{
+    // Inner length 192, the bar 96 lines long.
+    const Setting base{200, 30, 4, 4, 4, 4, dirRightward, cgmCover, true, 0, 100, 50, 0, 0, 0};
+    struct Change {
+        const char* Name;
+        std::function<void(TProgBar*)> Apply;
+    };
+    TProgBar* other = new TProgBar(form.get()); // owned by the form, beside the bar
+    other->SetParent(form.get());
+    other->SetBounds(220, 60, 200, 30);
+    other->SetTextVisible(false);
+    other->SetFrameStyleInner(fsNone);
+    other->SetFrameStyleOuter(fsNone);
+    const Change changes[] = {
+        {"ColorMin", [](TProgBar* b) { b->SetColorMin(0x00FF00); }},
+        {"ColorMax", [](TProgBar* b) { b->SetColorMax(0x00FF00); }},
+        // Line 1 takes entry 5 (1023 / 192, rounded); SetColorMap paints nothing.
+        {"one map entry", [](TProgBar* b) { b->SetColorMap(5, 0xABCDEF), b->Paint(); }},
+        {"mapping", [](TProgBar* b) { b->SetColorMapMode(cgmStretch); }},
+        {"moving mapping", [](TProgBar* b) { b->SetColorMapMode(cgmMove); }},
+        // Inner length 193: the bar rounds to 96 lines again (96.5, halves to even).
+        {"inner length only", [](TProgBar* b) { b->SetMarginRight(3); }},
+        {"direction", [](TProgBar* b) { b->SetDirection(dirLeftward); }},
+        {"assigned map",
+         [other](TProgBar* b) {
+             other->SetColorMapMode(cgmCover);
+             other->SetShowColorGradient(true);
+             other->SetValue(50);
+             other->SetColorMin(0x0000FF);
+             other->SetColorMax(0x00FFFF);
+             b->Assign(other);
+         }},
+    };
+    for (const Change& c : changes) {
+        indexColorMap(bar);
+        apply(base, "");
+        bar->Paint(); // the lines are kept
+        c.Apply(bar);
+        const std::vector<std::uint32_t> actual = painted(), expected = paintByHand(*bar);
+        ASSERT_EQ(actual.size(), expected.size()) << c.Name;
+        const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
+        if (diff.first != actual.end()) {
+            const auto at = diff.first - actual.begin();
+            ADD_FAILURE() << c.Name << ": first difference at (" << at % base.W << ", " << at / base.W << ")";
+        }
+    }
+}

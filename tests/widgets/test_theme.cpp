@@ -200,6 +200,29 @@ TEST(WidgetTheme, PaletteChangesRepaintAndExplicitColoursStay)
     EXPECT_EQ(bar.grab().toImage().pixelColor(inside), QColor(35, 35, 35));
 }
 
+// The colours a paint reads are kept per palette and colour group: each
+// change of either shows at the next paint, and going back shows the first
+// colours again.
+TEST(WidgetTheme, BarFollowsItsColourGroupAndPaletteBackAndForth)
+{
+    KvtProgBarWidget bar;
+    bar.resize(bar.sizeHint());
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Inactive, QPalette::Base, QColor(0x20, 0x40, 0x60));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(0x60, 0x40, 0x20));
+    bar.setPalette(palette);
+    const QPoint inside(bar.width() / 2, bar.marginTop() + 3);
+    const auto shown = [&] { return bar.grab().toImage().pixelColor(inside); };
+    EXPECT_EQ(shown(), QColor(0x20, 0x40, 0x60));
+    bar.setEnabled(false);
+    EXPECT_EQ(shown(), QColor(0x60, 0x40, 0x20));
+    bar.setEnabled(true);
+    EXPECT_EQ(shown(), QColor(0x20, 0x40, 0x60));
+    palette.setColor(QPalette::Inactive, QPalette::Base, QColor(0x11, 0x22, 0x33));
+    bar.setPalette(palette);
+    EXPECT_EQ(shown(), QColor(0x11, 0x22, 0x33));
+}
+
 // Rows of Area holding pixels that stand out from what lies behind.
 int inkRows(const QImage& Image, const QRect& Area)
 {
