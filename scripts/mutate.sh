@@ -148,6 +148,8 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/_mm256_set1_epi32\(count - i\)/_mm256_set1_epi32(count - i - 1)/|the value text loses a pixel at the end of some glyph rows'
   'platform/qt/GlyphStamps.cpp|s/\n\s*rest &= [^\n]*//|a value text cut by its clip spills past it'
   'platform/qt/GlyphStamps.cpp|s/ClipRight >= At.X \+ s.Width && //|a value text cut on its right spills past the clip'
+  'platform/qt/GlyphStamps.cpp|s/const int steps = \(s.Width \+ 7\) \/ 8;/const int steps = s.Width \/ 8;/|value text glyphs lose their last columns'
+  'platform/qt/GlyphStamps.cpp|s/if \(whole && ClipLeft <= At.X\)/if (whole)/|a value text cut on its left spills past the clip'
   'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
 )
 

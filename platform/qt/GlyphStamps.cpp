@@ -229,6 +229,28 @@ __attribute__((target("avx2"))) void blendGlyphAvx2(const TextSurface& Surface, 
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const long long top = std::max(At.Y, ClipTop), bottom = std::min(At.Y + s.Height, ClipBottom);
     const bool whole = ClipRight >= At.X + s.Width && At.X + s.Width + rowPadding <= Surface.Width;
+    if (whole && ClipLeft <= At.X) {
+        // The whole map within the clip's columns: every row in the same
+        // steps, without a branch on what each step covers, which costs
+        // less than the branches would.
+        const int steps = (s.Width + 7) / 8;
+        for (long long y = top; y < bottom; ++y) {
+            const std::size_t from = static_cast<std::size_t>(y - At.Y) * stride;
+            const std::uint8_t* coverage = s.Coverage.data() + from;
+            const std::uint32_t* ink = s.Ink.data() + from;
+            std::uint32_t* pixels = Surface.Bits +
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) + static_cast<std::size_t>(At.X);
+            for (int step = 0; step < steps; ++step) {
+                std::uint64_t eight;
+                std::memcpy(&eight, coverage + 8 * step, 8);
+                auto* at = reinterpret_cast<__m256i*>(pixels + 8 * step);
+                _mm256_storeu_si256(at,
+                                    blend8(_mm256_loadu_si256(at), eight,
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + 8 * step))));
+            }
+        }
+        return;
+    }
     for (long long y = top; y < bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - At.Y);
         const long long left = std::max(At.X + s.First[row], ClipLeft);
