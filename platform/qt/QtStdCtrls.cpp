@@ -1,8 +1,10 @@
 // Widgets of the standard controls: scroll bar, check box, push button and
 // radio group.
+#include <QBuffer>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -231,12 +235,56 @@ private:
 
 // ---------------------------------------------------------------- radio group
 
+// The style draws a group box's frame from an image file, and Qt's first
+// image read looks through, and loads, every image-format plug-in: a few
+// milliseconds in the window's first paint. The first group box has that
+// done on a thread while the window is still being built; a group box's
+// paint (and its end) waits for the thread, so no image read runs beside it
+// and none outlives the group boxes.
+class ImageFormatsWarmUp {
+public:
+    static void start()
+    {
+        ImageFormatsWarmUp& self = instance();
+        std::call_once(self.FStarted, [&self] { self.FThread = std::thread(&ImageFormatsWarmUp::lookThrough); });
+    }
+    static void finish()
+    {
+        ImageFormatsWarmUp& self = instance();
+        const std::lock_guard<std::mutex> lock(self.FJoining);
+        if (self.FThread.joinable())
+            self.FThread.join();
+    }
+    ~ImageFormatsWarmUp() { finish(); }
+
+private:
+    static ImageFormatsWarmUp& instance()
+    {
+        static ImageFormatsWarmUp self;
+        return self;
+    }
+    // Bytes no plug-in takes, so that each is asked (and loaded) in turn.
+    static void lookThrough()
+    {
+        QByteArray bytes("kvt");
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        QImageReader(&device).canRead();
+    }
+
+    std::once_flag FStarted;
+    std::mutex FJoining;
+    std::thread FThread;
+};
+
 class RadioGroupWidget final : public QGroupBox {
 public:
     RadioGroupWidget(TWinControl* Control, std::function<void(int)> OnUserSelect)
         : FControl(Control), FOnUserSelect(std::move(OnUserSelect))
     {
+        ImageFormatsWarmUp::start();
     }
+    ~RadioGroupWidget() override { ImageFormatsWarmUp::finish(); }
 
     void setItems(const std::vector<std::string>& Items)
     {
@@ -290,6 +338,11 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ImageFormatsWarmUp::finish();
+        QGroupBox::paintEvent(e);
+    }
     // In one column every arrow key moves to the neighbouring item, round
     // the ends, and selects it; more columns keep the style's own moves.
     bool eventFilter(QObject* Watched, QEvent* e) override
