@@ -142,6 +142,9 @@ mutants=(
   'components/KVT_ProgBar_paint.cpp|s/(SurfaceReleased\(\)\) \{\n)\s*if \(state.showsText && !settleValueText\(state.text\)\)\n\s*return;[^\n]*\n/$1/|a bar widget'"'"'s value text, as a screen reader reads it, lags a write behind'
   'platform/qt/QtHost.cpp|s/ \x7c\x7c group != FColors.Group//|a disabled bar widget keeps its enabled colours'
   'platform/qt/QtHost.cpp|s/palette.cacheKey\(\) != FColors.PaletteKey \x7c\x7c //|a bar widget keeps its old colours after its palette changes'
+  'platform/qt/QtFonts.cpp|s/ && std::memcmp\(&e.Key, &Key, sizeof Key\) == 0//|a text measured in one font keeps that width in every other font'
+  'platform/qt/QtFonts.cpp|s/if \(\+\+FUsed >= slotCount \/ 2\)\n\s*Clear\(\);//|after some hundred different texts, texts measured with another text'"'"'s width'
+  'platform/qt/QtStdCtrls.cpp|s/(ImageFormatsWarmUp::finish\(\);\n)\s*QGroupBox::paintEvent\(e\);/$1/|a radio group shows neither its frame nor its caption'
 )
 
 selected=("$@")

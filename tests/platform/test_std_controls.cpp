@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -246,6 +247,32 @@ TRadioGroup* fourItemGroup(Host& H)
     group->SetCaption(" Direction ");
     group->Items()->SetItems({"upward", "downward", "leftward", "rightward"});
     return group;
+}
+
+// The group's frame and caption are the style's, as on a plain QGroupBox of
+// the same size, font and title (its first paint included).
+TEST(RadioGroupLook, FrameAndCaptionAsAPlainGroupBox)
+{
+    Host host;
+    auto* qt = widgetOf<QGroupBox>(fourItemGroup(host));
+    QGroupBox plain(qt->title());
+    plain.setStyle(qt->style());
+    plain.setFont(qt->font());
+    plain.setPalette(qt->palette());
+    plain.setAlignment(qt->alignment());
+    plain.resize(qt->size());
+    const auto alone = [](QWidget& W) { // without the buttons
+        QImage image(W.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        W.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage ours = alone(*qt);
+    const QImage expected = alone(plain);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::transparent);
+    EXPECT_NE(expected, blank) << "the plain group box drew nothing";
+    EXPECT_EQ(ours, expected);
 }
 
 struct LayoutCase {
