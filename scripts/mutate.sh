@@ -104,7 +104,7 @@ mutants=(
   'platform/Graphics.h|s/return \{std::min\(Left, Right\), std::min\(Top, Bottom\)/return {std::min(Left, Right), Top/|a rectangle given bottom up is drawn as nothing'
   'platform/qt/QtText.cpp|s/turned \? Extents.Ink.adjusted\(-1, -1, 1, 1\) : Extents.Ink/Extents.Ink/|text turned by 180 or 270 degrees loses edge pixels'
   'platform/qt/QtText.cpp|s/const qreal lean = 0.25 \* reach.height\(\);/const qreal lean = 0;/|turned italic text of an upright face loses its slanted edges'
-  'platform/qt/QtFonts.cpp|s/\(entry->Extents.HasInk [^)]*\)/(true)/|text measured before it is drawn loses the ink outside its cell'
+  'platform/qt/QtFonts.cpp|s/\(slot.Extents.HasInk [^)]*\)/(true)/|text measured before it is drawn loses the ink outside its cell'
   'platform/qt/QtFonts.cpp|s/plainGlyphRuns \? std::make_shared<SimpleGlyphs>\(\) : nullptr/std::make_shared<SimpleGlyphs>()/|the glyph-run switch does not switch'
   'platform/qt/QtStdCtrls.cpp|s/case CheckState::Grayed: return Qt::PartiallyChecked;/case CheckState::Grayed: return Qt::Checked;/|a grayed check box shows checked'
   'platform/qt/OpenTypeRecords.h|s/using EndGlyph = Field<2, 2>;\n(\s*)using StartCoverageIndex/using EndGlyph = Field<4, 2>;\n$1using StartCoverageIndex/|a coverage range read to the wrong end: text a font changes drawn unshaped'
@@ -161,6 +161,8 @@ mutants=(
   'platform/qt/QtText.cpp|s/RunTransform\(Font, Run, static_cast<qreal>\(eighths\) \/ 8\)/RunTransform(Font, Run, Surface.Scale)/|the value text at 1.5 drawn at its 1x size'
   'platform/Graphics_bitmap.cpp|s/\* oldSpan \/ newSpan/* newSpan \/ oldSpan/|a picture rescaled to 1.5 takes its neighbour'"'"'s pixels'
   'qml/KvtProgBarItem.cpp|s/corner = QPointF\(\(std::round[^;]*;/corner = QPointF(0, 0);/|a Qt Quick bar at 1.5 between device pixels shows a notched block'
+  'platform/qt/QtFonts.cpp|s/ && std::memcmp\(&e.Key, &Key, sizeof Key\) == 0//|a text measured in one font keeps that width in every other font'
+  'platform/qt/QtFonts.cpp|s/if \(\+\+FUsed >= slotCount \/ 2\)\n\s*Clear\(\);//|after some hundred different texts, texts measured with another text'"'"'s width'
 )
 
 selected=("$@")

@@ -152,20 +152,60 @@ MruList<CacheEntry, cacheCapacity>& cache()
     return *entries;
 }
 
-// Measured strings, most recently used first. The text's hash is compared
-// first, so a miss costs no string compares.
+// Measured strings, found by their hash: a table of fixed size, probed
+// from the hash's slot onwards, that starts over empty when half full. A
+// hit moves nothing, and many bars with many different texts each find
+// theirs (a list of the most recent ones missed once they outnumbered it).
 struct TextEntry {
-    win32::LOGFONTA Key;
-    std::size_t Hash;
+    std::size_t Hash = 0;
+    bool Used = false;
+    win32::LOGFONTA Key{};
     std::string Text;
     TextExtents Extents;
 };
-constexpr std::size_t textCapacity = 64;
 constexpr std::size_t textMaxLength = 256; // longer strings are measured every time
 
-MruList<TextEntry, textCapacity>& textCache()
+class TextTable {
+public:
+    // The entry of this text in this font, or the empty slot it would take.
+    TextEntry& Slot(std::size_t Hash, const win32::LOGFONTA& Key, const std::string& Text)
+    {
+        if (FEntries.empty())
+            FEntries.resize(slotCount);
+        for (std::size_t i = Hash % slotCount, probes = 0; probes < slotCount; i = (i + 1) % slotCount, ++probes) {
+            TextEntry& e = FEntries[i];
+            if (!e.Used || (e.Hash == Hash && e.Text == Text && std::memcmp(&e.Key, &Key, sizeof Key) == 0))
+                return e;
+        }
+        return FEntries[Hash % slotCount]; // unreachable: the table is never full
+    }
+    void Fill(TextEntry& Slot, std::size_t Hash, const win32::LOGFONTA& Key, const std::string& Text,
+              const TextExtents& Extents)
+    {
+        Slot.Hash = Hash;
+        Slot.Used = true;
+        Slot.Key = Key;
+        Slot.Text = Text;
+        Slot.Extents = Extents;
+        if (++FUsed >= slotCount / 2)
+            Clear();
+    }
+    void Clear()
+    {
+        for (TextEntry& e : FEntries)
+            e.Used = false;
+        FUsed = 0;
+    }
+
+private:
+    static constexpr std::size_t slotCount = 512;
+    std::vector<TextEntry> FEntries;
+    std::size_t FUsed = 0;
+};
+
+TextTable& textCache()
 {
-    static auto* entries = new MruList<TextEntry, textCapacity>;
+    static auto* entries = new TextTable;
     return *entries;
 }
 
@@ -389,23 +429,20 @@ TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, boo
     EnsureApplication();
     const win32::LOGFONTA key = cacheKey(Font);
     const std::size_t hash = std::hash<std::string>{}(Text);
-    TextEntry* entry = textCache().Find([&](const TextEntry& e) {
-        return e.Hash == hash && e.Text == Text && std::memcmp(&e.Key, &key, sizeof key) == 0;
-    });
-    if (entry != nullptr && (entry->Extents.HasInk || !WithInk))
-        return entry->Extents;
+    TextEntry& slot = textCache().Slot(hash, key, Text);
+    if (slot.Used && (slot.Extents.HasInk || !WithInk))
+        return slot.Extents;
     const std::shared_ptr<const ResolvedFont> font = SharedFont(Font); // registers the clean-up, too
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    TextExtents extents =
-        entry != nullptr ? entry->Extents : TextExtents{font->Advance(text), font->CellHeight, false, {}};
+    TextExtents extents = slot.Used ? slot.Extents : TextExtents{font->Advance(text), font->CellHeight, false, {}};
     if (WithInk) {
         extents.Ink = font->Ink(text);
         extents.HasInk = true;
     }
-    if (entry != nullptr)
-        entry->Extents = extents;
+    if (slot.Used)
+        slot.Extents = extents;
     else if (Text.size() <= textMaxLength)
-        textCache().Insert(TextEntry{key, hash, Text, extents});
+        textCache().Fill(slot, hash, key, Text, extents);
     return extents;
 }
 

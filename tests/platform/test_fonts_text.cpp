@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Graphics.h"
@@ -357,6 +358,41 @@ TEST(TextMeasure, ExtentFollowsTheFontNotItsTurn)
         SCOPED_TRACE(degrees);
         turn(*c->Font(), degrees);
         EXPECT_EQ(c->TextExtent("Hello 42"), upright);
+    }
+}
+
+// Measures are kept by text and font: through more texts than are kept at
+// once, in fonts of different widths and heights, measured round after round
+// in changing orders, every text gets its own font's measure.
+TEST(TextMeasure, KeptMeasuresBelongToTheirTextAndFont)
+{
+    std::vector<LOGFONTA> fonts;
+    for (const auto& [face, height, bold] :
+         {std::tuple{"MS Sans Serif", -11, false}, {"MS Sans Serif", -11, true}, {"Times New Roman", -24, false}}) {
+        LOGFONTA lf{};
+        std::strcpy(lf.lfFaceName, face);
+        lf.lfHeight = height;
+        lf.lfWeight = bold ? win32::FW_BOLD : win32::FW_NORMAL;
+        fonts.push_back(lf);
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i)
+        texts.push_back(std::to_string(i * 7) + (i % 3 == 0 ? " %" : "")); // "0 %", "7", .. "2793"
+    texts.emplace_back(300, 'W');                                          // too long to keep: measured every time
+    std::vector<std::pair<std::size_t, std::size_t>> order;                // (font, text)
+    for (std::size_t f = 0; f < fonts.size(); ++f)
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            order.emplace_back(f, t);
+    std::mt19937 random(5);
+    for (int round = 0; round < 3; ++round) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (const auto& [f, t] : order) {
+            const kvt::backend::ResolvedFont resolved = kvt::backend::ResolveFont(fonts[f]);
+            const kvt::backend::TextCell cell = kvt::backend::MeasureText(fonts[f], texts[t]);
+            ASSERT_EQ(cell.Width, resolved.Advance(QString::fromStdString(texts[t])))
+                << "round " << round << ", font " << f << ", \"" << texts[t] << '"';
+            ASSERT_EQ(cell.Height, resolved.CellHeight);
+        }
     }
 }
 
