@@ -667,8 +667,23 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
     lines->first = First;
     lines->last = Last;
     lines->colors.resize(static_cast<std::size_t>(Last - First + 1));
+    const auto put = [&](long long i, int Entry) {
+        lines->colors[static_cast<std::size_t>(S.stepSign > 0 ? i - First : Last - i)] = FColorMap[Entry];
+    };
+    // Over a positive length the rounded quotients are stepped in whole
+    // numbers, a division a line being most of what this costs when the
+    // bar's length changes at every paint; they come out the same.
+    const long long denominator = FColorMapMode == cgmStretch ? S.barLength : S.innerLength;
+    if (denominator > 0 && FColorMapMode >= cgmCover && FColorMapMode <= cgmMove) {
+        const long long shift =
+            FColorMapMode == cgmMove ? 1023 - kvt::RoundedQuotients(S.barLength - 1, 1023, denominator).Current() : 0;
+        kvt::RoundedQuotients quotients(First, 1023, denominator);
+        for (long long i = First; i <= Last; ++i, quotients.Next())
+            put(i, static_cast<int>(std::clamp(quotients.Current() + shift, 0LL, 1023LL)));
+        return FGradientLines;
+    }
     for (long long i = First; i <= Last; ++i)
-        lines->colors[static_cast<std::size_t>(S.stepSign > 0 ? i - First : Last - i)] = FColorMap[mapEntry(index(i))];
+        put(i, mapEntry(index(i)));
     return FGradientLines;
 }
 

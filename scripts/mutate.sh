@@ -142,6 +142,8 @@ mutants=(
   'components/KVT_ProgBar_paint.cpp|s/(SurfaceReleased\(\)\) \{\n)\s*if \(state.showsText && !settleValueText\(state.text\)\)\n\s*return;[^\n]*\n/$1/|a bar widget'"'"'s value text, as a screen reader reads it, lags a write behind'
   'platform/qt/QtHost.cpp|s/ \x7c\x7c group != FColors.Group//|a disabled bar widget keeps its enabled colours'
   'platform/qt/QtHost.cpp|s/palette.cacheKey\(\) != FColors.PaletteKey \x7c\x7c //|a bar widget keeps its old colours after its palette changes'
+  'components/ProgBarTesting.h|s/\(FQuotient & 1\) != 0/(FQuotient \& 1) == 0/|gradient lines that fall halfway between two map entries take the odd one'
+  'components/KVT_ProgBar_paint.cpp|s/FColorMapMode == cgmMove \? 1023 - /FColorMapMode == cgmMove ? 1022 - /|a moving gradient one map entry short of ColorMax at its leading line'
 )
 
 selected=("$@")
