@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphStamps.h"
 #include "MruList.h"
 #include "QtText.h"
 #include "backend/Backend.h"
@@ -104,6 +105,7 @@ TextCaches& caches()
 
 void clearCaches()
 {
+    ClearGlyphStamps();
     caches().Surfaces.Clear();
     caches().CleanupRegistered = false;
 }
@@ -249,8 +251,13 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
         !font.Font.strikeOut() && font.PlainGlyphs(text, glyphs)) {
         // drawText's own placing: the transform moved to the baseline's
         // start, each pen position mapped through it, to the same bits.
-        painter.setTransform(QTransform(toDevice).translate(0, font.Ascent));
-        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        const QTransform baseline = QTransform(toDevice).translate(0, font.Ascent);
+        const QRect clip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top));
+        if (!BlendGlyphRun(Surface, clip, run->Font, text, glyphs, baseline, Run.Color | 0xFF000000u)) {
+            painter.setTransform(baseline);
+            painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        }
     } else {
         painter.drawText(QPointF(0, font.Ascent), text);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/GlyphStamps.h"
 #include "qt/QtText.h"
 
 namespace {
@@ -50,6 +51,21 @@ std::string printableAscii()
         all += c;
     return all;
 }
+
+// Sets how runs use kept glyph coverage for one test, and puts it back.
+class StampUse {
+public:
+    explicit StampUse(kvt::backend::GlyphStampUse Use) : FBefore(kvt::backend::GlyphStamps())
+    {
+        kvt::backend::SetGlyphStamps(Use);
+    }
+    ~StampUse() { kvt::backend::SetGlyphStamps(FBefore); }
+    StampUse(const StampUse&) = delete;
+    StampUse& operator=(const StampUse&) = delete;
+
+private:
+    kvt::backend::GlyphStampUse FBefore;
+};
 
 // Two buffers the size of the test's surface: one for DrawText, one for the
 // string drawn by QPainter::drawText.
@@ -127,7 +143,7 @@ constexpr std::array faces{"MS Sans Serif", "Arial", "Times New Roman", "Courier
 // Every printable character, alone and in runs, in every face, size, style
 // and turn: the same pixels as drawText's. Sizes past the glyph cache's
 // (61 and 140 pixels, and 30 at twice the scale) take drawText itself.
-TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
+void drawLikeDrawTextEverywhere()
 {
     RunPair pair;
     std::mt19937 random(29);
@@ -174,6 +190,15 @@ TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn)
                                 << text << "'";
                         }
                     }
+}
+
+TEST(TextGlyphRuns, DrawLikeDrawTextInEveryFaceSizeStyleAndTurn) { drawLikeDrawTextEverywhere(); }
+
+// The same table with every run blended from kept glyph coverage, from its first draw on.
+TEST(TextGlyphRuns, KeptCoverageDrawsLikeDrawTextInEveryFaceSizeStyleAndTurn)
+{
+    const StampUse always(kvt::backend::GlyphStampUse::Always);
+    drawLikeDrawTextEverywhere();
 }
 
 // Every pixel Qt draws for a run lies in the box DrawText reports (and clips
@@ -314,6 +339,138 @@ TEST(TextGlyphRuns, FormFacesNeedNoShapingLigaturesDo)
     EXPECT_TRUE(dejaVu.PlainGlyphs("xyz", run));
     EXPECT_FALSE(dejaVu.PlainGlyphs("fi", run));                          // the ligature's first letter
     EXPECT_FALSE(dejaVu.PlainGlyphs(QString::fromUtf8("\xC3\xA9"), run)); // past ASCII
+}
+
+// Runs blended from kept coverage against the same runs drawn by Qt, on a
+// background of noise (every blend of ink and pixel differs), in colours
+// near black, white and grey, through clips that cut glyphs, at anchors off
+// every edge of the surface and at fractional turns: one sequence of draws
+// per mode, so that coverage kept for one font, turn and scale meets the
+// next run in another colour, clip and place, and a font, turn or scale that
+// comes back finds its own.
+TEST(TextGlyphRuns, KeptCoverageBlendsLikeQtOnEveryPixel)
+{
+    constexpr int side = 160;
+    struct Draw {
+        win32::LOGFONTA Font;
+        std::string Text;
+        TextRun Run;
+        int Scale;
+        int ClipLeft, ClipTop, ClipRight, ClipBottom;
+    };
+    std::mt19937 random(71);
+    const auto pick = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(random); };
+    const std::array colors{0xFF000000u, 0xFFFFFFFFu, 0xFF010101u, 0xFFFEFEFEu, 0xFF808080u, 0xFF1B3A5Cu, 0xFFFF00FFu};
+    const std::array faceNames{"Times New Roman", "MS Sans Serif", "Courier New", "Verdana"};
+    const std::array turns{0, 450, 900, 1800, 2700, 300, 1234, 3599};
+    std::vector<Draw> draws;
+    for (int i = 0; i < 600; ++i) {
+        Draw d;
+        // A few fonts and turns, so that most draws find kept coverage.
+        d.Font = describe(faceNames[static_cast<std::size_t>(pick(0, 3))], -pick(1, 4) * 7 - 1, pick(0, 1) == 1,
+                          pick(0, 1) == 1, turns[static_cast<std::size_t>(pick(0, 7))]);
+        for (int n = pick(1, 12); n > 0; --n)
+            d.Text += static_cast<char>(pick(' ', '~'));
+        d.Scale = pick(1, 6) == 1 ? 2 : 1;
+        d.Run.X = pick(-20, side / d.Scale + 10);
+        d.Run.Y = pick(-20, side / d.Scale + 10);
+        d.Run.Color = colors[static_cast<std::size_t>(pick(0, colors.size() - 1))];
+        d.Run.Opaque = pick(0, 9) == 0;
+        d.Run.Background = 0xFFC8F0A0u;
+        d.ClipLeft = pick(0, side / 2);
+        d.ClipTop = pick(0, side / 2);
+        d.ClipRight = pick(d.ClipLeft, side);
+        d.ClipBottom = pick(d.ClipTop, side);
+        draws.push_back(d);
+    }
+    std::vector<std::uint32_t> noise(side * side);
+    for (std::uint32_t& p : noise)
+        p = 0xFF000000u | static_cast<std::uint32_t>(random() & 0xFFFFFF);
+
+    const auto drawAll = [&](kvt::backend::GlyphStampUse Use) {
+        const StampUse use(Use);
+        std::vector<std::uint32_t> all;
+        std::vector<std::uint32_t> pixels;
+        for (const Draw& d : draws) {
+            pixels = noise;
+            TextSurface surface;
+            surface.Bits = pixels.data();
+            surface.Width = surface.Height = side;
+            surface.ClipLeft = d.ClipLeft, surface.ClipTop = d.ClipTop;
+            surface.ClipRight = d.ClipRight, surface.ClipBottom = d.ClipBottom;
+            surface.Scale = d.Scale;
+            kvt::backend::DrawText(surface, d.Font, d.Text, d.Run);
+            all.insert(all.end(), pixels.begin(), pixels.end());
+        }
+        return all;
+    };
+    const std::vector<std::uint32_t> qt = drawAll(kvt::backend::GlyphStampUse::Never);
+    const int widest = kvt::backend::GlyphBlendWidth();
+    for (const int width : {8, 4, 1})
+        for (const auto use : {kvt::backend::GlyphStampUse::Always, kvt::backend::GlyphStampUse::Repeated}) {
+            kvt::backend::SetGlyphBlendWidth(width);
+            const std::vector<std::uint32_t> kept = drawAll(use);
+            kvt::backend::SetGlyphBlendWidth(widest);
+            ASSERT_EQ(kept.size(), qt.size());
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < qt.size(); ++i)
+                changed += qt[i] != noise[i % noise.size()];
+            ASSERT_GT(changed, 20000u) << "the draws leave the surface";
+            for (std::size_t i = 0; i < qt.size(); ++i)
+                if (kept[i] != qt[i]) {
+                    const Draw& d = draws[i / noise.size()];
+                    const std::size_t at = i % noise.size();
+                    FAIL() << "blended " << width << " pixels at a time, draw " << i / noise.size() << " '" << d.Text
+                           << "' " << d.Font.lfFaceName << " " << d.Font.lfHeight << " at " << d.Font.lfEscapement
+                           << " tenths, scale " << d.Scale << ": pixel " << at % side << "," << at / side << " "
+                           << hex(kept[i]) << " against Qt's " << hex(qt[i]);
+                }
+        }
+}
+
+// The blend itself: every coverage over pixels of every channel value, in
+// colours whose channels meet Qt's rounding at its edges, on rows of every
+// length the blend's wide steps split differently.
+TEST(TextGlyphRuns, KeptCoverageBlendsEveryCoverageLikeQt)
+{
+    const StampUse always(kvt::backend::GlyphStampUse::Always);
+    constexpr int side = 96;
+    const win32::LOGFONTA font = describe("Times New Roman", -40, true, false, 0);
+    const int widest = kvt::backend::GlyphBlendWidth();
+    for (const int width : {8, 4, 1})
+        for (const std::uint32_t color : {0xFF000000u, 0xFFFFFFFFu, 0xFF7F8081u, 0xFF01FE80u}) {
+            kvt::backend::SetGlyphBlendWidth(width);
+            std::vector<std::uint32_t> drawn(side * side), reference(side * side);
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                drawn[i] = reference[i] = 0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF);
+            TextRun run;
+            run.X = 4;
+            run.Y = 10;
+            run.Color = color;
+            TextSurface surface;
+            surface.Bits = drawn.data();
+            surface.Width = surface.Height = side;
+            surface.ClipRight = surface.ClipBottom = side;
+            kvt::backend::DrawText(surface, font, "@W", run);
+            {
+                QImage image(reinterpret_cast<uchar*>(reference.data()), side, side, side * 4, QImage::Format_RGB32);
+                QPainter painter(&image);
+                painter.setTransform(kvt::backend::RunTransform(font, run, 1));
+                const ResolvedFont resolved = kvt::backend::ResolveFont(font);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.setFont(resolved.Font);
+                painter.setPen(QColor::fromRgb(color));
+                painter.drawText(QPointF(0, resolved.Ascent), "@W");
+            }
+            kvt::backend::SetGlyphBlendWidth(widest);
+            int inked = 0;
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                inked += drawn[i] != (0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF));
+                ASSERT_EQ(hex(drawn[i]), hex(reference[i]))
+                    << "blended " << width << " pixels at a time, pixel " << i % side << "," << i / side;
+            }
+            EXPECT_GT(inked, 300);
+        }
 }
 
 } // namespace
