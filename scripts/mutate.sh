@@ -153,6 +153,7 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
   'components/ProgBarTesting.h|s/\(FQuotient & 1\) != 0/(FQuotient \& 1) == 0/|gradient lines that fall halfway between two map entries take the odd one'
   'components/KVT_ProgBar_paint.cpp|s/FColorMapMode == cgmMove \? 1023 - /FColorMapMode == cgmMove ? 1022 - /|a moving gradient one map entry short of ColorMax at its leading line'
+  'components/KVT_ProgBar_paint.cpp|s/if \(last.degrees != Degrees\)/if (last.degrees != Degrees \&\& last.degrees == 0)/|a value text turned once keeps that turn'"'"'s placement after its angle changes again'
 )
 
 selected=("$@")
