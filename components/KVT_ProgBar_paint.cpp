@@ -91,6 +91,27 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
+// The cosine and sine of a text angle in degrees. Those of the last angle
+// asked for on this thread are kept: a bar turns its text by the same angle
+// paint after paint, and the long double functions reduce any angle past a
+// quarter turn the slow way.
+struct TurnedAxes {
+    long double cosine, sine;
+};
+TurnedAxes turnedAxes(int Degrees)
+{
+    thread_local struct {
+        int degrees = 0;
+        TurnedAxes axes{1, 0};
+    } last;
+    if (last.degrees != Degrees) {
+        const long double angle = (static_cast<long double>(Degrees) / 180) * std::numbers::pi_v<long double>;
+        last.axes = {std::cos(angle), std::sin(angle)};
+        last.degrees = Degrees;
+    }
+    return last.axes;
+}
+
 // Each direction as data: the axis, the way the bar grows along it, and how
 // far inside the inner rectangle's base edge the grid's first line lies
 // (upward on the base row; leftward on the first column of the right margin).
@@ -682,8 +703,23 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
     lines->first = First;
     lines->last = Last;
     lines->colors.resize(static_cast<std::size_t>(Last - First + 1));
+    const auto put = [&](long long i, int Entry) {
+        lines->colors[static_cast<std::size_t>(S.stepSign > 0 ? i - First : Last - i)] = FColorMap[Entry];
+    };
+    // Over a positive length the rounded quotients are stepped in whole
+    // numbers, a division a line being most of what this costs when the
+    // bar's length changes at every paint; they come out the same.
+    const long long denominator = FColorMapMode == cgmStretch ? S.barLength : S.innerLength;
+    if (denominator > 0 && FColorMapMode >= cgmCover && FColorMapMode <= cgmMove) {
+        const long long shift =
+            FColorMapMode == cgmMove ? 1023 - kvt::RoundedQuotients(S.barLength - 1, 1023, denominator).Current() : 0;
+        kvt::RoundedQuotients quotients(First, 1023, denominator);
+        for (long long i = First; i <= Last; ++i, quotients.Next())
+            put(i, static_cast<int>(std::clamp(quotients.Current() + shift, 0LL, 1023LL)));
+        return FGradientLines;
+    }
     for (long long i = First; i <= Last; ++i)
-        lines->colors[static_cast<std::size_t>(S.stepSign > 0 ? i - First : Last - i)] = FColorMap[mapEntry(index(i))];
+        put(i, mapEntry(index(i)));
     return FGradientLines;
 }
 
@@ -750,11 +786,11 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     const TSize extent = Canvas->TextExtent(S.text); // measured once for both
     const long long halfWidth = extent.cx / 2;
     const long long halfHeight = extent.cy / 2;
-    const long double angle = (static_cast<long double>(S.textAngle) / 180) * std::numbers::pi_v<long double>;
     const long long along = S.textAlignment == taLeftJustify ? 0
         : S.textAlignment == taCenter                        ? halfWidth
                                                              : 2 * halfWidth;
-    const long double cosine = std::cos(angle), sine = std::sin(angle);
+    const TurnedAxes axes = turnedAxes(S.textAngle);
+    const long double cosine = axes.cosine, sine = axes.sine;
     const long double alongText = static_cast<long double>(along), acrossText = static_cast<long double>(halfHeight);
     const long long x = S.textPosX + static_cast<long long>(rounded(-alongText * cosine - acrossText * sine));
     const long long y = S.textPosY + static_cast<long long>(rounded(alongText * sine - acrossText * cosine));

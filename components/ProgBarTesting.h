@@ -43,4 +43,36 @@ private:
     bool FPrevious;
 };
 
+// Numerator / Denominator rounded to the nearest whole number, ties to the
+// even one, for Numerator = First * Step, (First + 1) * Step, ... in turn:
+// what rounding the long double quotient gives for Numerator >= 0,
+// Denominator > 0 and Numerator < 2^63, in whole numbers, without a
+// division a step. (The quotient's distance from a half, unless it is one,
+// is at least 1 / (2 Denominator), more than its rounding error.)
+class KVT_COMPONENTS_INTERNAL RoundedQuotients {
+public:
+    RoundedQuotients(long long First, long long Step, long long Denominator)
+        : FQuotient(First * Step / Denominator), FRemainder(First * Step % Denominator),
+          FStepQuotient(Step / Denominator), FStepRemainder(Step % Denominator), FDenominator(Denominator)
+    {
+    }
+    long long Current() const
+    {
+        const long long twice = 2 * FRemainder;
+        return FQuotient + (twice > FDenominator || (twice == FDenominator && (FQuotient & 1) != 0) ? 1 : 0);
+    }
+    void Next()
+    {
+        FQuotient += FStepQuotient;
+        FRemainder += FStepRemainder;
+        if (FRemainder >= FDenominator) {
+            FRemainder -= FDenominator;
+            ++FQuotient;
+        }
+    }
+
+private:
+    long long FQuotient, FRemainder, FStepQuotient, FStepRemainder, FDenominator;
+};
+
 } // namespace kvt

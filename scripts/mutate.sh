@@ -163,6 +163,9 @@ mutants=(
   'qml/KvtProgBarItem.cpp|s/corner = QPointF\(\(std::round[^;]*;/corner = QPointF(0, 0);/|a Qt Quick bar at 1.5 between device pixels shows a notched block'
   'platform/qt/QtFonts.cpp|s/ && std::memcmp\(&e.Key, &Key, sizeof Key\) == 0//|a text measured in one font keeps that width in every other font'
   'platform/qt/QtFonts.cpp|s/if \(\+\+FUsed >= slotCount \/ 2\)\n\s*Clear\(\);//|after some hundred different texts, texts measured with another text'"'"'s width'
+  'components/ProgBarTesting.h|s/\(FQuotient & 1\) != 0/(FQuotient \& 1) == 0/|gradient lines that fall halfway between two map entries take the odd one'
+  'components/KVT_ProgBar_paint.cpp|s/FColorMapMode == cgmMove \? 1023 - /FColorMapMode == cgmMove ? 1022 - /|a moving gradient one map entry short of ColorMax at its leading line'
+  'components/KVT_ProgBar_paint.cpp|s/if \(last.degrees != Degrees\)/if (last.degrees != Degrees \&\& last.degrees == 0)/|a value text turned once keeps that turn'"'"'s placement after its angle changes again'
 )
 
 selected=("$@")

@@ -692,3 +692,49 @@ TEST_F(BarEquivalence, KeptGradientLinesFollowWhatTheyComeFrom)
         }
     }
 }
+
+// The gradient's indices are stepped in whole numbers; they must round as the
+// long double quotient does, halves to even included, from any first line.
+TEST(RoundedQuotients, AgreeWithTheRoundedLongDoubleQuotient)
+{
+    struct Run {
+        long long First, Step, Denominator, Count;
+    };
+    const Run runs[] = {
+        {0, 1023, 2, 50},                  // every other quotient ends in .5
+        {0, 1023, 6, 50},                  // 170.5, 341.5, ...: ties both ways
+        {0, 1023, 1, 20},                  // whole quotients
+        {0, 1023, 1023, 3000},             // step equal to the denominator
+        {0, 1023, 2046, 5000},             // halves only
+        {7, 1023, 433, 433},               // PBar1's length, from a later line
+        {0, 1023, 4096, 9000},             // step below the denominator
+        {123456, 1023, 2147483647, 1000},  // the longest bar, far along
+        {2147483646, 1023, 2147483647, 2}, // its last lines
+        {0, 1, 3, 30},                     // thirds: no ties
+    };
+    for (const Run& r : runs) {
+        kvt::RoundedQuotients q(r.First, r.Step, r.Denominator);
+        for (long long i = r.First; i < r.First + r.Count; ++i, q.Next()) {
+            const long double exact = std::rint(static_cast<long double>(r.Step) * i / r.Denominator);
+            ASSERT_EQ(q.Current(), static_cast<long long>(exact)) << r.Step << " * " << i << " / " << r.Denominator;
+        }
+    }
+}
+
+// A gradient bar swept over its range, in each mapping and direction, against
+// the plain way at every value: the kept lines are worked out again at each.
+TEST_F(BarEquivalence, GradientSweptThroughEveryMapping)
+{
+    for (TColorMapping mode : {cgmCover, cgmStretch, cgmMove})
+        for (TDirection dir : {dirRightward, dirLeftward, dirUpward, dirDownward}) {
+            const bool vertical = dir == dirUpward || dir == dirDownward;
+            Setting s{vertical ? 30 : 157, vertical ? 127 : 30, 3, 5, 4, 2, dir, mode, true, 0, 97, 0, 0, 0, 0};
+            for (double value : {1.0, 2.0, 3.5, 48.5, 50.0, 96.0, 97.0, 120.0}) {
+                s.Value = value;
+                indexColorMap(bar);
+                apply(s, "");
+                const std::vector<std::uint32_t> actual = painted(), expected = paintByHand(*bar);
+                ASSERT_EQ(actual, expected) << s.Text();
+            }
+        }
+}
