@@ -151,8 +151,12 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/const int steps = \(s.Width \+ 7\) \/ 8;/const int steps = s.Width \/ 8;/|value text glyphs lose their last columns'
   'platform/qt/GlyphStamps.cpp|s/if \(whole && ClipLeft <= At.X\)/if (whole)/|a value text cut on its left spills past the clip'
   'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
+  'platform/qt/QtText.cpp|s/static_cast<unsigned char>\(c\) < 0x80/static_cast<unsigned char>(c) < 0x100/|accented value text drawn as the wrong letters'
+  'platform/qt/QtText.cpp|s/glyphRun && !Run.Opaque && BlendGlyphRun/glyphRun && BlendGlyphRun/|an opaque value text loses its background'
+  'platform/qt/QtText.cpp|s/    painter.setClipRect\(clip\);\n//|text Qt draws after a blended one spills past its clip'
+  'platform/qt/QtText.cpp|s/if \(tenths == 0\)/if (tenths % 900 == 0)/|turned value text drawn unturned'
+  'platform/qt/QtText.cpp|s/kept.resize\(length\);/kept.resize(std::max(length, kept.size()));/|a short value text after a long one keeps the long one'"'"'s tail'
 )
-
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
 
