@@ -138,6 +138,7 @@ struct ProgBarGradient {
 // margins and sizes overflows.
 struct ProgBarPaintState {
     int scale = 1;                               // device pixels a pixel
+    int eighths = 8;                             // the same in eighths, when fractional
     int bandRows = 0;                            // 0: the bitmap is painted whole
     long long bitmapWidth = 0, bitmapHeight = 0; // the control's size
     long long innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;
@@ -437,10 +438,20 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     PaintState s;
     // At the canvas's device scale, or the largest below it at which the bar
     // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
-    s.scale = Canvas()->Scale();
-    while (s.scale > 1 && !FitsPaintLimit(kvt::SatMul(Width(), s.scale), kvt::SatMul(Height(), s.scale)))
-        --s.scale;
-    const int bandRows = forcedBandRows >= 0 ? forcedBandRows : kvt::ProgBarBandRows(Width(), Height(), s.scale);
+    // A fractional scale steps down to its whole part first.
+    s.eighths = Canvas()->ScaleEighths();
+    while (s.eighths > 8 &&
+           !FitsPaintLimit(static_cast<int>(DeviceEdge(Width(), s.eighths)),
+                           static_cast<int>(DeviceEdge(Height(), s.eighths))))
+        s.eighths = s.eighths % 8 != 0 ? s.eighths / 8 * 8 : s.eighths - 8;
+    s.scale = s.eighths / 8;
+    const bool fractional = s.eighths % 8 != 0;
+    int bandRows = forcedBandRows >= 0 ? forcedBandRows
+                                       : kvt::ProgBarBandRows(Width(), Height(), fractional ? s.scale + 1 : s.scale);
+    // At a fractional scale bands start on rows that lie on a device row
+    // edge of the surface's as well as of their own (every eighth row).
+    if (fractional && bandRows > 0)
+        bandRows = std::max(bandRows / 8 * 8, 8);
     s.bandRows = bandRows >= Height() ? 0 : std::max(bandRows, 0);
 
     s.bitmapWidth = Width();
@@ -504,7 +515,7 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
 // (see paintInBands).
 bool TProgBar::paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S)
 {
-    if (forcedOffScreen || forcedBandRows > 0 || Canvas.Scale() != S.scale)
+    if (forcedOffScreen || forcedBandRows > 0 || Canvas.ScaleEighths() != S.eighths)
         return false;
     if (!S.showsText)
         return true;
@@ -518,8 +529,8 @@ void TProgBar::paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S)
 {
     // Live for this call only.
     TBitmap bitmap, textBand;
-    bitmap.SetScale(S.scale);
-    textBand.SetScale(S.scale);
+    bitmap.SetScaleEighths(S.eighths);
+    textBand.SetScaleEighths(S.eighths);
     if (S.showsText) {
         bitmap.Canvas()->SetFont(Canvas.Font());
         textBand.Canvas()->SetFont(Canvas.Font());
@@ -552,6 +563,10 @@ void TProgBar::paintInBands(TCanvas& Canvas, TBitmap& Bitmap, TBitmap& TextBand,
             const long long margin = bounds.Height();
             textTop = std::max<long long>(bounds.Top - margin, 0);
             textBottom = std::min<long long>(bounds.Bottom + margin, S.bitmapHeight);
+            if (S.eighths % 8 != 0) { // on rows where the grids agree, as the bands
+                textTop = textTop / 8 * 8;
+                textBottom = std::min<long long>((textBottom + 7) / 8 * 8, S.bitmapHeight);
+            }
         }
     }
     const bool textShows = textTop < textBottom;

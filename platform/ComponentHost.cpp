@@ -62,3 +62,5 @@ bool TComponentHost::SysColor(int Index, TColor& Color) const
 }
 
 int TComponentHost::DeviceScale() const { return FSink != nullptr ? FSink->SurfaceDeviceScale() : 1; }
+
+int TComponentHost::DeviceEighths() const { return FSink != nullptr ? FSink->SurfaceDeviceEighths() : ScaleEighthsOne; }

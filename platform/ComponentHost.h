@@ -17,6 +17,11 @@ public:
     // Device pixels a side of each host pixel where the item is shown, 1 to
     // TBitmap::MaxScale; the host follows a change at its next paint cycle.
     virtual int SurfaceDeviceScale() const = 0;
+    // The same in eighths (12 is 1.5), 8 to TBitmap::MaxScale * 8, for an
+    // item whose device ratio is fractional: the surface is then drawn at it,
+    // each edge rounded to a device pixel (see DeviceEdge). By default the
+    // whole scale.
+    virtual int SurfaceDeviceEighths() const { return SurfaceDeviceScale() * ScaleEighthsOne; }
     // System colour Index as the item shows it (its own palette); false, the
     // default, resolves it as anywhere else. Asked while the host paints.
     virtual bool SurfaceSysColor(int Index, TColor& Color) const
@@ -60,6 +65,7 @@ protected:
     void ColorChanged() override;
     void SurfaceMarked(const TRect& R) override;
     int DeviceScale() const override;
+    int DeviceEighths() const override;
     const TSysColorSource* SysColors() const override { return this; }
 
 private:

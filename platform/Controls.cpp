@@ -261,6 +261,7 @@ TDrawTarget TControlCanvas::Target() const
     t.Width = surface->Width();
     t.Height = surface->Height();
     t.Scale = surface->Scale();
+    t.Eighths = surface->ScaleEighths();
     const TRect area = clampedRect(x, y, x + FControl->Width(), y + FControl->Height());
     if (owner->SurfaceReleased()) {
         // Nothing to draw on: the paint cycle draws it when the item asks.
@@ -554,7 +555,7 @@ void TSurfaceOwner::regainSurface(bool Fill)
         FSurface->SetSize(FControl->ClientWidth(), FControl->ClientHeight());
     else
         FSurface->SetSizeUnfilled(FControl->ClientWidth(), FControl->ClientHeight());
-    FDeviceScale = 1;
+    FDeviceScale = ScaleEighthsOne;
     followDeviceScale();
     FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
 }
@@ -607,22 +608,23 @@ void TSurfaceOwner::Update()
 
 void TSurfaceOwner::followDeviceScale()
 {
-    const int scale = std::clamp(DeviceScale(), 1, TBitmap::MaxScale);
+    const int scale = std::clamp(DeviceEighths(), ScaleEighthsOne, TBitmap::MaxScale * ScaleEighthsOne);
     // Only a change of the device's scale is followed, so that the surface
     // may be set to another scale in between (to paint off the screen's).
     if (scale == FDeviceScale)
         return;
     FDeviceScale = scale;
     // A surface too large for the device's scale takes the largest that fits
-    // (the toolkit enlarges the rest); at scale 1 its size is checked as ever.
+    // (the toolkit enlarges the rest), a fractional one first its whole part;
+    // at scale 1 its size is checked as ever.
     const long long w = FSurface->Width(), h = FSurface->Height();
     int fits = scale;
-    while (fits > 1 &&
-           (w * fits > TBitmap::MaxDimension || h * fits > TBitmap::MaxDimension ||
-            w * fits * h * fits > TBitmap::MaxPixels))
-        --fits;
-    if (fits != FSurface->Scale()) {
-        FSurface->SetScale(fits);
+    while (fits > ScaleEighthsOne &&
+           (DeviceEdge(w, fits) > TBitmap::MaxDimension || DeviceEdge(h, fits) > TBitmap::MaxDimension ||
+            DeviceEdge(w, fits) * DeviceEdge(h, fits) > TBitmap::MaxPixels))
+        fits = fits % ScaleEighthsOne != 0 ? fits / ScaleEighthsOne * ScaleEighthsOne : fits - ScaleEighthsOne;
+    if (fits != FSurface->ScaleEighths()) {
+        FSurface->SetScaleEighths(fits);
         FDirty = {0, 0, FSurface->Width(), FSurface->Height()};
     }
 }

@@ -353,6 +353,9 @@ protected:
     virtual void SurfaceMarked(const TRect& R) = 0;
     // Device pixels a side of each surface pixel where it is shown, 1 to TBitmap::MaxScale.
     virtual int DeviceScale() const = 0;
+    // The same in eighths, for an owner shown at a fractional scale (see
+    // DeviceEdge); forms keep the whole one.
+    virtual int DeviceEighths() const { return DeviceScale() * ScaleEighthsOne; }
     // Where system colours resolve during the paint cycle; null: as anywhere else.
     virtual const TSysColorSource* SysColors() const { return nullptr; }
 
@@ -363,7 +366,7 @@ private:
 
     TWinControl* FControl;
     std::unique_ptr<TBitmap> FSurface;
-    int FDeviceScale = 1; // where it is shown, when last looked at
+    int FDeviceScale = ScaleEighthsOne; // in eighths, where it is shown, when last looked at
     TRect FDirty;
     bool FReleased = false;
 };

@@ -292,10 +292,20 @@ private:
 
 // ---------------------------------------------------------------- pixels
 
+// A device scale that need not be whole is counted in eighths of a device
+// pixel (8 is one for one, 12 is 1.5). Logical edge X lies on device edge
+// round(X * Eighths / 8), halves rounding up: rectangles that meet still
+// meet, and a one-pixel rule covers whole device pixels. A whole scale S
+// gives X * S exactly.
+constexpr int ScaleEighthsOne = 8;
+constexpr long long DeviceEdge(long long X, int Eighths) { return (X * Eighths + ScaleEighthsOne / 2) >> 3; }
+
 // Where a canvas draws: a 32-bit pixel buffer (0xAARRGGBB), the offset of the
 // canvas's (0, 0) in it and the rectangle (in buffer coordinates) it may touch.
 // Width, Height, Origin and Clip count logical pixels; the buffer holds Scale
-// x Scale device pixels for each, in rows of Width * Scale.
+// x Scale device pixels for each, in rows of Width * Scale. A target of a
+// fractional scale gives it in Eighths (Scale is then its whole part), with
+// rows of DeviceEdge(Width, Eighths) device pixels.
 struct KVT_PLATFORM_EXPORT TDrawTarget {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
@@ -303,7 +313,11 @@ struct KVT_PLATFORM_EXPORT TDrawTarget {
     TPoint Origin;
     TRect Clip;
     int Scale = 1;
+    int Eighths = 0; // 0: Scale * 8
 };
+
+// The target's scale in eighths.
+inline int TargetEighths(const TDrawTarget& T) { return T.Eighths > 0 ? T.Eighths : T.Scale * ScaleEighthsOne; }
 
 // The pixel a colour draws as.
 KVT_PLATFORM_EXPORT std::uint32_t ColorToPixel(TColor Color);
@@ -377,6 +391,9 @@ public:
     // A bitmap painted off-screen and then drawn here is best made at this
     // scale. Throws, as drawing does, when the canvas has no pixels.
     int Scale() const { return Target().Scale; }
+    // The same in eighths, for a canvas shown at a fractional scale (a light
+    // host's item): edges are rounded to device pixels, see DeviceEdge.
+    int ScaleEighths() const { return TargetEighths(Target()); }
 
 protected:
     // The pixels to draw on; throws when the canvas has none.
@@ -404,7 +421,10 @@ public:
     virtual void LoadFromFile(const std::string& FileName) = 0;
     // Device pixels a side of each of the Width x Height pixels.
     virtual int Scale() const { return 1; }
-    // Source pixels (0xAARRGGBB, Height * Scale rows of Width * Scale pixels)
+    // The same in eighths (see DeviceEdge); the whole Scale unless fractional.
+    virtual int ScaleEighths() const { return Scale() * ScaleEighthsOne; }
+    // Source pixels (0xAARRGGBB, Height * Scale rows of Width * Scale pixels,
+    // DeviceEdge(Height) rows of DeviceEdge(Width) at a fractional scale)
     // for Draw and StretchDraw.
     virtual const std::uint32_t* PixelData() const = 0;
     // Names the graphic's present pixels: a new id, never given before to any
@@ -478,6 +498,12 @@ public:
     // the device pixels would pass the size limits.
     int Scale() const override { return FScale; }
     void SetScale(int Value);
+    // A scale that may be fractional, in eighths, 8 to MaxScale * 8 (other
+    // values are brought into that range), as SetScale otherwise; Scale is
+    // then its whole part. Device sides are DeviceEdge(Width) x
+    // DeviceEdge(Height).
+    int ScaleEighths() const override { return FEighths; }
+    void SetScaleEighths(int Value);
     TCanvas* Canvas() const;
     // Where the canvas's (0, 0) lies on the bitmap, (0, 0) unless set. With
     // (0, -100) the canvas's row 100 is the bitmap's first row, so that a
@@ -514,6 +540,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FScale = 1;
+    int FEighths = ScaleEighthsOne;
     TPoint FCanvasOrigin;
     std::vector<std::uint32_t> FPixels;
     mutable std::unique_ptr<TBitmapCanvas> FCanvas;

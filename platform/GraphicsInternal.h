@@ -54,8 +54,19 @@ struct DeviceRect {
     bool Empty() const { return Left >= Right || Top >= Bottom; }
 };
 
+// Buffer coordinate X's device edge on the target (see DeviceEdge).
+inline long long deviceEdge(const TDrawTarget& t, long long X) { return DeviceEdge(X, TargetEighths(t)); }
+
+// The buffer pixel whose device pixels hold device column (or row) D: the
+// last X whose edge is at or before D.
+inline long long logicalOf(const TDrawTarget& t, long long D)
+{
+    return (D * ScaleEighthsOne + ScaleEighthsOne / 2 - 1) / TargetEighths(t);
+}
+
 // The device pixels of canvas columns X1..X2 and rows Y1..Y2 that the clip
-// lets through: each canvas pixel is a Scale x Scale block. Empty when none.
+// lets through: each canvas pixel is a Scale x Scale block (at a fractional
+// scale, the device pixels between its rounded edges). Empty when none.
 inline DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, long long X2, long long Y2)
 {
     const Span xs = clipSpan(X1 + t.Origin.X, X2 + t.Origin.X, t.Clip.Left, t.Clip.Right);
@@ -63,12 +74,11 @@ inline DeviceRect deviceRect(const TDrawTarget& t, long long X1, long long Y1, l
     if (xs.Lo >= xs.Hi || ys.Lo >= ys.Hi)
         return {};
     // Clipped to the buffer, so the products stay far inside 64 bits.
-    const long long s = t.Scale;
-    return {xs.Lo * s, ys.Lo * s, xs.Hi * s, ys.Hi * s};
+    return {deviceEdge(t, xs.Lo), deviceEdge(t, ys.Lo), deviceEdge(t, xs.Hi), deviceEdge(t, ys.Hi)};
 }
 
 // Device pixels a buffer row holds.
-inline long long deviceStride(const TDrawTarget& t) { return static_cast<long long>(t.Width) * t.Scale; }
+inline long long deviceStride(const TDrawTarget& t) { return deviceEdge(t, t.Width); }
 
 // Whether a fill or a run of copied rows of Pixels device pixels on t goes
 // round the caches with streaming stores: t and the run are both too large

@@ -30,6 +30,7 @@ protected:
         t.Origin = FBitmap->CanvasOrigin();
         t.Clip = {0, 0, t.Width, t.Height};
         t.Scale = FBitmap->Scale();
+        t.Eighths = FBitmap->ScaleEighths();
         return t;
     }
 
@@ -60,50 +61,81 @@ void TBitmap::SetSizeUnfilled(int Width, int Height) { resize(Width, Height, !FP
 
 namespace {
 
-// Fails with EOutOfResources when Width x Height pixels of Scale x Scale
-// device pixels each pass the limits, which count device pixels. At scale 1
-// a side beyond the limit is named alone: with SetWidth the other side is
-// still the old one, and naming it would mislead.
-void checkDeviceSize(int Width, int Height, int Scale)
+// Device pixels of Side pixels at Eighths (see DeviceEdge).
+std::size_t deviceSide(int Side, int Eighths) { return static_cast<std::size_t>(DeviceEdge(Side, Eighths)); }
+
+// How a scale reads in a message: "2", "1.5".
+std::string scaleText(int Eighths)
 {
-    const int maxSide = TBitmap::MaxDimension / Scale;
-    const std::string at = Scale == 1 ? "" : " at device scale " + std::to_string(Scale);
+    if (Eighths % ScaleEighthsOne == 0)
+        return std::to_string(Eighths / ScaleEighthsOne);
+    std::string fraction = std::to_string(Eighths % ScaleEighthsOne * 125);
+    while (fraction.back() == '0')
+        fraction.pop_back();
+    return std::to_string(Eighths / ScaleEighthsOne) + "." + fraction;
+}
+
+// Fails with EOutOfResources when Width x Height pixels at a scale of Eighths
+// pass the limits, which count device pixels. At scale 1 a side beyond the
+// limit is named alone: with SetWidth the other side is still the old one,
+// and naming it would mislead.
+void checkDeviceSize(int Width, int Height, int Eighths)
+{
+    // The largest side whose device pixels stay within MaxDimension.
+    const int maxSide = static_cast<int>(
+        (static_cast<long long>(TBitmap::MaxDimension) * ScaleEighthsOne + ScaleEighthsOne / 2 - 1) / Eighths);
+    const std::string at = Eighths == ScaleEighthsOne ? "" : " at device scale " + scaleText(Eighths);
     if (Width > maxSide || Height > maxSide)
         throw EOutOfResources("Bitmap " + std::string(Width > maxSide ? "width" : "height") + " of " +
                               std::to_string(Width > maxSide ? Width : Height) + " pixels" + at +
                               " is too large (at most " + std::to_string(maxSide) + ")");
     // Both sides are within MaxDimension device pixels: the product fits.
-    if (static_cast<long long>(Width) * Scale * Height * Scale > TBitmap::MaxPixels)
+    if (DeviceEdge(Width, Eighths) * DeviceEdge(Height, Eighths) > TBitmap::MaxPixels)
         throw EOutOfResources(Format(msg::BitmapTooLarge, {std::to_string(Width), std::to_string(Height)}) + at);
 }
 
 } // namespace
 
-void TBitmap::SetScale(int Value)
+void TBitmap::SetScale(int Value) { SetScaleEighths(std::clamp(Value, 1, MaxScale) * ScaleEighthsOne); }
+
+void TBitmap::SetScaleEighths(int Value)
 {
-    Value = std::clamp(Value, 1, MaxScale);
-    if (Value == FScale)
+    Value = std::clamp(Value, ScaleEighthsOne, MaxScale * ScaleEighthsOne);
+    if (Value == FEighths)
         return;
     if (FPixels.empty()) { // nothing to keep (a bitmap made for one paint)
-        FScale = Value;
+        FEighths = Value;
+        FScale = Value / ScaleEighthsOne;
         touched();
         return;
     }
     checkDeviceSize(FWidth, FHeight, Value);
-    // Each new device pixel takes the old one at its place.
-    const std::size_t width = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(Value);
-    const std::size_t height = static_cast<std::size_t>(FHeight) * static_cast<std::size_t>(Value);
-    const std::size_t oldWidth = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FScale);
-    const std::size_t from = static_cast<std::size_t>(FScale), to = static_cast<std::size_t>(Value);
+    const std::size_t width = deviceSide(FWidth, Value), height = deviceSide(FHeight, Value);
+    const std::size_t oldWidth = deviceSide(FWidth, FEighths), oldHeight = deviceSide(FHeight, FEighths);
+    // Each new device pixel takes the old one at its place within the same
+    // pixel's device pixels (at whole scales, x * from / to).
+    const int from = FEighths, to = Value;
+    auto place = [&](std::size_t Device, std::size_t OldSide) {
+        const long long d = static_cast<long long>(Device);
+        const long long pixel = (d * ScaleEighthsOne + ScaleEighthsOne / 2 - 1) / to;
+        const long long oldSpan = DeviceEdge(pixel + 1, from) - DeviceEdge(pixel, from);
+        const long long newSpan = DeviceEdge(pixel + 1, to) - DeviceEdge(pixel, to);
+        const long long at = DeviceEdge(pixel, from) + (d - DeviceEdge(pixel, to)) * oldSpan / newSpan;
+        return std::min(static_cast<std::size_t>(at), OldSide - 1);
+    };
+    std::vector<std::size_t> columns(width);
+    for (std::size_t x = 0; x < width; ++x)
+        columns[x] = place(x, oldWidth);
     std::vector<std::uint32_t> pixels = takePixels(width * height);
     pixels.resize(width * height);
     for (std::size_t y = 0; y < height; ++y) {
-        const std::uint32_t* src = FPixels.data() + y * from / to * oldWidth;
+        const std::uint32_t* src = FPixels.data() + place(y, oldHeight) * oldWidth;
         for (std::size_t x = 0; x < width; ++x)
-            pixels[y * width + x] = src[x * from / to];
+            pixels[y * width + x] = src[columns[x]];
     }
     givePixels(std::exchange(FPixels, std::move(pixels)));
-    FScale = Value;
+    FEighths = Value;
+    FScale = Value / ScaleEighthsOne;
     touched();
 }
 
@@ -113,18 +145,17 @@ void TBitmap::resize(int Width, int Height, bool Fill)
     Height = std::max(Height, 0);
     if (Width == FWidth && Height == FHeight)
         return;
-    checkDeviceSize(Width, Height, FScale);
+    checkDeviceSize(Width, Height, FEighths);
     // Device pixels from here on; the limits keep every product in range.
-    const std::size_t s = static_cast<std::size_t>(FScale);
-    const std::size_t width = static_cast<std::size_t>(Width) * s, oldWidth = static_cast<std::size_t>(FWidth) * s;
-    const std::size_t count = width * static_cast<std::size_t>(Height) * s;
+    const std::size_t width = deviceSide(Width, FEighths), oldWidth = deviceSide(FWidth, FEighths);
+    const std::size_t count = width * deviceSide(Height, FEighths);
     std::vector<std::uint32_t> pixels = takePixels(count);
     if (Fill)
         pixels.assign(count, 0xFFFFFFFFu); // a new bitmap is white
     else
         pixels.resize(count); // a shorter kept buffer keeps its pixels; a longer one is filled
     const std::size_t keepW = std::min(width, oldWidth);
-    const std::size_t keepH = static_cast<std::size_t>(std::min(Height, FHeight)) * s;
+    const std::size_t keepH = deviceSide(std::min(Height, FHeight), FEighths);
     for (std::size_t y = 0; y < keepH; ++y)
         std::copy_n(FPixels.data() + y * oldWidth, keepW, pixels.data() + y * width);
     givePixels(std::exchange(FPixels, std::move(pixels)));
@@ -212,6 +243,7 @@ void TBitmap::LoadFromFile(const std::string& FileName)
     kvt::backend::DecodedImage image = decodeBitmap(data.data(), data.size(), &FileName);
     touched();
     FScale = 1; // one file pixel a pixel
+    FEighths = ScaleEighthsOne;
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -222,6 +254,7 @@ void TBitmap::LoadFromMemory(const std::uint8_t* Data, std::size_t Size)
     kvt::backend::DecodedImage image = decodeBitmap(Data, Size, nullptr);
     touched();
     FScale = 1; // one file pixel a pixel
+    FEighths = ScaleEighthsOne;
     FPixels = std::move(image.Pixels);
     FWidth = image.Width;
     FHeight = image.Height;
@@ -241,6 +274,7 @@ void TBitmap::Assign(TPersistent* Source)
             FWidth = other->FWidth;
             FHeight = other->FHeight;
             FScale = other->FScale;
+            FEighths = other->FEighths;
         }
         return;
     }

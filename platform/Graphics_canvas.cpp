@@ -125,7 +125,7 @@ namespace kvt::graphics {
 // paint is faster with them, at 1600 x 1067 slower.)
 constexpr long long streamingTargetPixels = 1LL << 21;
 
-bool streams(const TDrawTarget& t) { return deviceStride(t) * t.Height * t.Scale > streamingTargetPixels; }
+bool streams(const TDrawTarget& t) { return deviceStride(t) * deviceEdge(t, t.Height) > streamingTargetPixels; }
 
 // Count pixels From to To; Stream: with streaming stores, which the caller
 // orders with endStreaming.
@@ -342,7 +342,22 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic, const TRect& Source)
     const long long left = (x + t.Origin.X) * ts, top = (y + t.Origin.Y) * ts;
     const long long srcStride = sw * gs;
     const std::uint32_t* src = Graphic->PixelData() + part.Top * gs * srcStride + part.Left * gs;
-    if (gs != ts) {
+    const int te = TargetEighths(t), ge = Graphic->ScaleEighths();
+    if (te % ScaleEighthsOne != 0 || ge % ScaleEighthsOne != 0) {
+        // A fractional scale on either side: each device pixel takes the
+        // graphic's device pixel at its place, one for one at equal scales.
+        const long long srcW = DeviceEdge(sw, ge), srcH = DeviceEdge(sh, ge);
+        const long long srcLeft = DeviceEdge(part.Left, ge), srcTop = DeviceEdge(part.Top, ge);
+        const long long dLeft = deviceEdge(t, x + t.Origin.X), dTop = deviceEdge(t, y + t.Origin.Y);
+        const std::uint32_t* pixels = Graphic->PixelData();
+        for (long long row = d.Top; row < d.Bottom; ++row) {
+            const long long sy = std::min(srcTop + (row - dTop) * ge / te, srcH - 1);
+            const std::uint32_t* srcRow = pixels + sy * srcW;
+            std::uint32_t* dst = t.Bits + row * stride;
+            for (long long col = d.Left; col < d.Right; ++col)
+                dst[col] = srcRow[std::min(srcLeft + (col - dLeft) * ge / te, srcW - 1)];
+        }
+    } else if (gs != ts) {
         // Each device pixel takes the graphic's pixel at its place: a block
         // each when the graphic is coarser, a sample when it is finer.
         for (long long row = d.Top; row < d.Bottom; ++row) {
@@ -397,15 +412,14 @@ void TCanvas::VerticalLines(int X, int Y1, int Y2, const TColor* Colors, int Cou
         // The first row takes every line's pixel; the others are copies of it.
         const long long stride = deviceStride(t);
         std::uint32_t* first = t.Bits + d.Top * stride;
-        const long long scale = t.Scale;
-        if (scale == 1) {
+        if (TargetEighths(t) == ScaleEighthsOne) {
             for (long long x = d.Left; x < d.Right; ++x)
                 first[x] = pixelOf(Colors[x - left]);
         } else {
-            // Scale device pixels a line, found without a division a pixel.
-            for (long long line = d.Left / scale, x = d.Left; x < d.Right; ++line) {
+            // The device pixels between a line's edges, found without a division a pixel.
+            for (long long line = logicalOf(t, d.Left), x = d.Left; x < d.Right; ++line) {
                 const std::uint32_t pixel = pixelOf(Colors[line - left]);
-                for (const long long end = std::min(d.Right, (line + 1) * scale); x < end; ++x)
+                for (const long long end = std::min(d.Right, deviceEdge(t, line + 1)); x < end; ++x)
                     first[x] = pixel;
             }
         }
@@ -428,7 +442,7 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const long long stride = deviceStride(t);
     const bool stream = !d.Empty() && streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top));
     for (long long y = d.Top; y < d.Bottom; ++y) {
-        const std::uint32_t pixel = pixelOf(Colors[y / t.Scale - top]);
+        const std::uint32_t pixel = pixelOf(Colors[logicalOf(t, y) - top]);
         if (stream)
             streamPixel(t.Bits + y * stride + d.Left, d.Right - d.Left, pixel);
         else
@@ -449,14 +463,24 @@ void TCanvas::SpacedVerticalLines(int X, int Step, int Count, int Y1, int Y2)
     const Span ys = clipSpan(top + t.Origin.Y, bottom + t.Origin.Y, t.Clip.Top, t.Clip.Bottom);
     const auto [kLo, kHi] = spacedLinesWithin(left, step, Count, t.Clip.Left, t.Clip.Right);
     if (kLo < kHi && ys.Lo < ys.Hi) {
-        // Each canvas pixel is a Scale x Scale block of device pixels.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
-        const long long scale = t.Scale, stride = deviceStride(t);
-        for (long long y = ys.Lo * scale; y < ys.Hi * scale; ++y) {
-            std::uint32_t* row = t.Bits + y * stride;
-            for (long long k = kLo; k < kHi; ++k) {
-                std::uint32_t* block = row + (left + k * step) * scale;
-                std::fill(block, block + scale, pixel);
+        const long long stride = deviceStride(t);
+        if (TargetEighths(t) % ScaleEighthsOne == 0) {
+            // Each canvas pixel is a Scale x Scale block of device pixels.
+            const long long scale = t.Scale;
+            for (long long y = ys.Lo * scale; y < ys.Hi * scale; ++y) {
+                std::uint32_t* row = t.Bits + y * stride;
+                for (long long k = kLo; k < kHi; ++k) {
+                    std::uint32_t* block = row + (left + k * step) * scale;
+                    std::fill(block, block + scale, pixel);
+                }
+            }
+        } else {
+            // Each line covers the device pixels between its rounded edges.
+            for (long long y = deviceEdge(t, ys.Lo); y < deviceEdge(t, ys.Hi); ++y) {
+                std::uint32_t* row = t.Bits + y * stride;
+                for (long long k = kLo; k < kHi; ++k)
+                    std::fill(row + deviceEdge(t, left + k * step), row + deviceEdge(t, left + k * step + 1), pixel);
             }
         }
     }
@@ -474,12 +498,13 @@ void TCanvas::SpacedHorizontalLines(int Y, int Step, int Count, int X1, int X2)
     const Span xs = clipSpan(left + t.Origin.X, right + t.Origin.X, t.Clip.Left, t.Clip.Right);
     const auto [kLo, kHi] = spacedLinesWithin(top, step, Count, t.Clip.Top, t.Clip.Bottom);
     if (kLo < kHi && xs.Lo < xs.Hi) {
-        // Each canvas pixel is a Scale x Scale block of device pixels.
+        // Each line covers the device pixels between its edges.
         const std::uint32_t pixel = ColorToPixel(FPen->Color());
-        const long long scale = t.Scale, stride = deviceStride(t);
-        for (long long k = kLo; k < kHi; ++k)
-            fillRows(t.Bits + (top + k * step) * scale * stride + xs.Lo * scale, stride, (xs.Hi - xs.Lo) * scale, scale,
-                     pixel);
+        const long long stride = deviceStride(t), dLeft = deviceEdge(t, xs.Lo), dRight = deviceEdge(t, xs.Hi);
+        for (long long k = kLo; k < kHi; ++k) {
+            const long long y0 = deviceEdge(t, top + k * step), y1 = deviceEdge(t, top + k * step + 1);
+            fillRows(t.Bits + y0 * stride + dLeft, stride, dRight - dLeft, y1 - y0, pixel);
+        }
     }
     Changed(changedRect(left, first, right, first + step * (Count - 1LL) + 1));
 }

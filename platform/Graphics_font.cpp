@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GraphicsInternal.h"
 #include "backend/Backend.h"
 
 // ---------------------------------------------------------------- font
@@ -215,14 +216,15 @@ kvt::backend::TextSurface surfaceOf(const TDrawTarget& T)
     kvt::backend::TextSurface s;
     // Device pixels: the buffer's limits keep these products in int.
     s.Bits = T.Bits;
-    s.Width = T.Width * T.Scale;
-    s.Height = T.Height * T.Scale;
+    s.Width = static_cast<int>(kvt::graphics::deviceEdge(T, T.Width));
+    s.Height = static_cast<int>(kvt::graphics::deviceEdge(T, T.Height));
     s.Scale = T.Scale;
+    s.Eighths = TargetEighths(T);
     // The clip never reaches outside the buffer, whatever the target says.
-    s.ClipLeft = std::max(T.Clip.Left, 0) * T.Scale;
-    s.ClipTop = std::max(T.Clip.Top, 0) * T.Scale;
-    s.ClipRight = std::min(T.Clip.Right, T.Width) * T.Scale;
-    s.ClipBottom = std::min(T.Clip.Bottom, T.Height) * T.Scale;
+    s.ClipLeft = static_cast<int>(kvt::graphics::deviceEdge(T, std::max(T.Clip.Left, 0)));
+    s.ClipTop = static_cast<int>(kvt::graphics::deviceEdge(T, std::max(T.Clip.Top, 0)));
+    s.ClipRight = static_cast<int>(kvt::graphics::deviceEdge(T, std::min(T.Clip.Right, T.Width)));
+    s.ClipBottom = static_cast<int>(kvt::graphics::deviceEdge(T, std::min(T.Clip.Bottom, T.Height)));
     return s;
 }
 
@@ -257,10 +259,10 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
         fillClipped(t, R.Left, R.Top, R.Right, R.Bottom, ColorToPixel(FBrush->Color()));
     if (!Text.empty()) {
         kvt::backend::TextSurface s = surfaceOf(t);
-        const long long left = (static_cast<long long>(R.Left) + t.Origin.X) * t.Scale;
-        const long long top = (static_cast<long long>(R.Top) + t.Origin.Y) * t.Scale;
-        const long long right = (static_cast<long long>(R.Right) + t.Origin.X) * t.Scale;
-        const long long bottom = (static_cast<long long>(R.Bottom) + t.Origin.Y) * t.Scale;
+        const long long left = kvt::graphics::deviceEdge(t, static_cast<long long>(R.Left) + t.Origin.X);
+        const long long top = kvt::graphics::deviceEdge(t, static_cast<long long>(R.Top) + t.Origin.Y);
+        const long long right = kvt::graphics::deviceEdge(t, static_cast<long long>(R.Right) + t.Origin.X);
+        const long long bottom = kvt::graphics::deviceEdge(t, static_cast<long long>(R.Bottom) + t.Origin.Y);
         // Within the surface's clip, so that each fits in int.
         const int clipLeft = s.ClipLeft, clipTop = s.ClipTop, clipRight = s.ClipRight, clipBottom = s.ClipBottom;
         s.ClipLeft = static_cast<int>(std::clamp<long long>(left, clipLeft, clipRight));

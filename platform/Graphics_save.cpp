@@ -32,7 +32,8 @@ void writeFile(const std::string& FileName, const std::vector<std::uint8_t>& Byt
 void TBitmap::SaveToFile(const std::string& FileName) const
 {
     // Device pixels, one file pixel each; the size limits keep the products in int.
-    const int width = FWidth * FScale, height = FHeight * FScale;
+    const int width = static_cast<int>(DeviceEdge(FWidth, FEighths)),
+              height = static_cast<int>(DeviceEdge(FHeight, FEighths));
     // Sizes stay far below 4 GiB: at most MaxPixels pixels of 3 bytes, rows padded to 4.
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
     const std::uint32_t headerBytes = 14 + 40;
@@ -74,7 +75,8 @@ void TBitmap::SaveToPngFile(const std::string& FileName) const
     if (Empty())
         throw EInvalidGraphic(Format(msg::EmptyBitmapSave, {FileName}));
     std::vector<std::uint8_t> bytes;
-    if (!kvt::backend::EncodePng(FPixels.data(), FWidth * FScale, FHeight * FScale, bytes))
+    if (!kvt::backend::EncodePng(FPixels.data(), static_cast<int>(DeviceEdge(FWidth, FEighths)),
+                                 static_cast<int>(DeviceEdge(FHeight, FEighths)), bytes))
         throw EInvalidGraphic(std::string(msg::InvalidBitmap));
     writeFile(FileName, bytes);
 }

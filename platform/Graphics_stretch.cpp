@@ -120,8 +120,8 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
                   long long Width, long long Height, bool MirrorX, bool MirrorY, Span xs, Span ys, bool Stream = false)
 {
     // The source's device pixels, its rows end to end.
-    const long long sw = static_cast<long long>(Graphic->Width()) * Graphic->Scale();
-    const long long sh = static_cast<long long>(Graphic->Height()) * Graphic->Scale();
+    const long long sw = DeviceEdge(Graphic->Width(), Graphic->ScaleEighths());
+    const long long sh = DeviceEdge(Graphic->Height(), Graphic->ScaleEighths());
     const RowSampler& sampler = columnSampler({sw, Left, Width, xs.Lo, xs.Hi, MirrorX});
     const std::uint32_t* src = Graphic->PixelData();
     const std::uint32_t* previousSrcRow = nullptr;
@@ -219,16 +219,18 @@ bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, cons
     const long long w = dw < 0 ? -dw : dw, h = dh < 0 ? -dh : dh;
     DeviceRect d = deviceRect(t, left, top, left + w, top + h);
     if (AreaX != nullptr)
-        d = {std::max(d.Left, AreaX->Lo * t.Scale), std::max(d.Top, AreaY->Lo * t.Scale),
-             std::min(d.Right, AreaX->Hi * t.Scale), std::min(d.Bottom, AreaY->Hi * t.Scale)};
+        d = {std::max(d.Left, deviceEdge(t, AreaX->Lo)), std::max(d.Top, deviceEdge(t, AreaY->Lo)),
+             std::min(d.Right, deviceEdge(t, AreaX->Hi)), std::min(d.Bottom, deviceEdge(t, AreaY->Hi))};
     if (d.Empty())
         return false;
     // The picture is stretched over the device pixels, at their resolution.
-    const long long s = t.Scale, stride = deviceStride(t);
-    const long long dLeft = (left + t.Origin.X) * s, dTop = (top + t.Origin.Y) * s;
+    const long long stride = deviceStride(t);
+    const long long dLeft = deviceEdge(t, left + t.Origin.X), dTop = deviceEdge(t, top + t.Origin.Y);
+    const long long dWidth = deviceEdge(t, left + t.Origin.X + w) - dLeft;
+    const long long dHeight = deviceEdge(t, top + t.Origin.Y + h) - dTop;
     const Span xs{d.Left, d.Right}, ys{d.Top, d.Bottom};
-    if (!stretchCache().Draw(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys))
-        samplePixels(t.Bits, stride, Graphic, dLeft, dTop, w * s, h * s, dw < 0, dh < 0, xs, ys,
+    if (!stretchCache().Draw(t.Bits, stride, Graphic, dLeft, dTop, dWidth, dHeight, dw < 0, dh < 0, xs, ys))
+        samplePixels(t.Bits, stride, Graphic, dLeft, dTop, dWidth, dHeight, dw < 0, dh < 0, xs, ys,
                      streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top)));
     return true;
 }

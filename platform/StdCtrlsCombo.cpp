@@ -71,10 +71,11 @@ void drawFocusRect(const TDrawTarget& T, const TRect& R)
         const long long px = X + T.Origin.X, py = Y + T.Origin.Y;
         if (px < T.Clip.Left || px >= T.Clip.Right || py < T.Clip.Top || py >= T.Clip.Bottom)
             return;
-        // The pixel's block of device pixels.
-        const long long s = T.Scale, stride = static_cast<long long>(T.Width) * s;
-        for (long long y = py * s; y < (py + 1) * s; ++y)
-            for (long long x = px * s; x < (px + 1) * s; ++x)
+        // The pixel's block of device pixels, between its rounded edges.
+        const int e = TargetEighths(T);
+        const long long stride = DeviceEdge(T.Width, e);
+        for (long long y = DeviceEdge(py, e); y < DeviceEdge(py + 1, e); ++y)
+            for (long long x = DeviceEdge(px, e); x < DeviceEdge(px + 1, e); ++x)
                 T.Bits[y * stride + x] ^= 0x00FFFFFFu;
     };
     const long long left = R.Left, top = R.Top, right = R.Right, bottom = R.Bottom;

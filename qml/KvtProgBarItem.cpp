@@ -1,5 +1,7 @@
 #include "KvtProgBarItem.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
@@ -78,6 +80,8 @@ void KvtProgBarItem::geometryChange(const QRectF& newGeometry, const QRectF& old
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         d->setBounds(kvt::quick::pixels(newGeometry.width()), kvt::quick::pixels(newGeometry.height()));
+    else if (newGeometry.topLeft() != oldGeometry.topLeft())
+        update(); // onto whole device pixels again
 }
 
 void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
@@ -97,6 +101,8 @@ void KvtProgBarItem::itemChange(ItemChange change, const ItemChangeData& data)
 void KvtProgBarItem::ShowSurfaceRect(const TRect&) { polish(); }
 
 int KvtProgBarItem::SurfaceDeviceScale() const { return kvt::quick::deviceScale(window()); }
+
+int KvtProgBarItem::SurfaceDeviceEighths() const { return kvt::quick::deviceEighths(window()); }
 
 // System colours as the window's palette shows them, in the group the item draws in.
 bool KvtProgBarItem::SurfaceSysColor(int Index, TColor& Color) const
@@ -123,7 +129,7 @@ void KvtProgBarItem::followWindow() { d->followWindow(); }
 // handlers and raise errors, which belong there.
 void KvtProgBarItem::updatePolish()
 {
-    if (!d->run([&] { d->host->Update(); }))
+    if (!d->resolveDefaultEnds() || !d->run([&] { d->host->Update(); }))
         return;
     d->frame = kvt::backend::SurfaceImage(d->host->Surface()).copy();
     d->frameChanged = true;
@@ -149,6 +155,16 @@ QSGNode* KvtProgBarItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node->setTexture(window()->createTextureFromImage(d->frame));
         d->frameChanged = false;
     }
-    node->setRect(0, 0, d->frame.deviceIndependentSize().width(), d->frame.deviceIndependentSize().height());
+    // Each texel on one device pixel: at a fractional ratio the item may lie
+    // between device pixels, and the quad is moved onto the nearest ones,
+    // or sampling at texel edges would take a column one way in one of its
+    // triangles and the other way in the other.
+    QPointF corner(0, 0);
+    if (d->frame.devicePixelRatio() != std::floor(d->frame.devicePixelRatio())) {
+        const qreal ratio = d->frame.devicePixelRatio();
+        const QPointF device = mapToScene(QPointF(0, 0)) * ratio;
+        corner = QPointF((std::round(device.x()) - device.x()) / ratio, (std::round(device.y()) - device.y()) / ratio);
+    }
+    node->setRect(QRectF(corner, d->frame.deviceIndependentSize()));
     return node;
 }

@@ -269,6 +269,7 @@ protected:
 
     void ShowSurfaceRect(const TRect& R) override;
     int SurfaceDeviceScale() const override;
+    int SurfaceDeviceEighths() const override;
     bool SurfaceSysColor(int Index, TColor& Color) const override;
 
 private slots:

@@ -26,6 +26,15 @@ int deviceScale(const QQuickWindow* Window)
     return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
 }
 
+int deviceEighths(const QQuickWindow* Window)
+{
+    // The nearest eighth: the surface is drawn at the window's own ratio.
+    const qreal ratio = Window != nullptr ? Window->effectiveDevicePixelRatio() : 1.0;
+    if (!(ratio > 1))
+        return ScaleEighthsOne;
+    return static_cast<int>(std::min<qreal>(std::round(ratio * ScaleEighthsOne), TBitmap::MaxScale * ScaleEighthsOne));
+}
+
 QFont itemFont(const QQuickItem* Item)
 {
     const QQuickWindow* window = Item->window();

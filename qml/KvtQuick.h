@@ -20,6 +20,8 @@ int pixels(qreal Size);
 // Device pixels a side of each item pixel on Window's screen: the ratio's
 // whole part, 1 to TBitmap::MaxScale; 1 without a window.
 int deviceScale(const QQuickWindow* Window);
+// The same in eighths (1.5 is 12), fractions kept to the nearest eighth.
+int deviceEighths(const QQuickWindow* Window);
 
 // The font of Item's window (an ApplicationWindow's font), else the application's.
 QFont itemFont(const QQuickItem* Item);

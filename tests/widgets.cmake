@@ -17,6 +17,14 @@ add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
 set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
+# The widgets at fractional device pixel ratios.
+foreach(factor 1.25 1.5 1.75)
+  add_test(NAME widgets.hidpi_${factor} COMMAND widget_tests --gtest_filter=FractionalHiDpi.*)
+  set_tests_properties(widgets.hidpi_${factor} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}"
+                       FAIL_REGULAR_EXPRESSION "SKIPPED")
+endforeach()
+
 # Scale factors that give rectangles with edges at INT_MAX and a ratio of 0
 # or NaN; and once at 1.
 foreach(factor 1 0 nan 1e-300)

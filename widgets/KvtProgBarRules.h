@@ -365,6 +365,29 @@ public:
         });
     }
 
+    // Before each paint cycle. The bar blends its gradient's two ends as
+    // values, as a form's bar must, and a system colour's value is no colour:
+    // so while the gradient shows, the default end (clHighlight) is given to
+    // the bar as the colour the palette shows now, again whenever that
+    // changes, and taken back when the gradient goes (a solid bar follows the
+    // palette by itself). An end a program sets is drawn as set. False when
+    // the public object went (see run).
+    bool resolveDefaultEnds()
+    {
+        const TColor now = bar->ColorMin();
+        if (now != clHighlight && now != resolvedMin)
+            return true;
+        TColor wanted = clHighlight;
+        if (bar->ShowColorGradient()) {
+            const TSysColorScope colors(host.get());
+            wanted = ColorToRGB(clHighlight);
+        }
+        if (now == wanted)
+            return true;
+        resolvedMin = wanted;
+        return run([&] { bar->SetColorMin(wanted); });
+    }
+
     void fontChanged(const QFont& Font)
     {
         if (run([&] { kvt::widgets::followWidgetFont(host->Font(), Font); }) && placeText())
@@ -537,6 +560,7 @@ public:
     // The text assistive technology was last told of, once painted.
     QString described;
     bool describedOnce = false;
+    TColor resolvedMin = clHighlight; // the palette's colour last given for the default end
 };
 
 } // namespace kvt::widgets

@@ -77,7 +77,7 @@ void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    if (!d->run([&] { d->host->Update(); }))
+    if (!d->resolveDefaultEnds() || !d->run([&] { d->host->Update(); }))
         return;
     QPainter painter(this);
     d->surface->Draw(painter, event->rect());

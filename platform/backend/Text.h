@@ -30,13 +30,15 @@ KVT_PLATFORM_INTERNAL TextCell MeasureText(const win32::LOGFONTA& Font, const st
 
 // A 32-bit buffer (0xAARRGGBB rows of Width pixels) and the part of it that
 // may be touched, both in device pixels. Text is laid out in surface
-// coordinates, Scale device pixels a unit, and drawn at device resolution.
+// coordinates, Scale device pixels a unit (Eighths / 8 when that is given,
+// for a fractional scale), and drawn at device resolution.
 struct TextSurface {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
     int Height = 0;
     int ClipLeft = 0, ClipTop = 0, ClipRight = 0, ClipBottom = 0;
     int Scale = 1;
+    int Eighths = 0; // 0: Scale * 8
 };
 
 struct TextRun {

@@ -39,28 +39,52 @@ void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorRepo
     if (part.isEmpty())
         return;
     const TSysColorScope colors(Colors);
-    // At the device's whole pixel ratio, so that the item's text is as sharp as the widget's.
-    const int scale = QtDeviceScale(Painter->device()->devicePixelRatioF());
-    const int deviceW = kvt::SatMul(part.width(), scale), deviceH = kvt::SatMul(part.height(), scale);
+    // At the device's pixel ratio, so that the item's text is as sharp as the
+    // widget's: a form's combo box takes its whole part, as its form does; a
+    // themed one (the widgets layer's) its fraction too, to the nearest eighth.
+    const qreal ratio = Painter->device()->devicePixelRatioF();
+    const int eighths = Colors != nullptr ? QtDeviceEighths(ratio) : QtDeviceScale(ratio) * ScaleEighthsOne;
+    // At a fractional scale the image starts on a pixel whose edge is a
+    // device pixel's (every eighth), so that its grid is the painter's and
+    // the item lands one device pixel for one; only the part is shown.
+    const bool fractional = eighths % ScaleEighthsOne != 0;
+    auto gridStart = [&](int V) {
+        return fractional ? V - ((V % ScaleEighthsOne) + ScaleEighthsOne) % ScaleEighthsOne : V;
+    };
+    const QRect grid(QPoint(gridStart(part.left()), gridStart(part.top())), part.bottomRight());
+    const long long wideW = DeviceEdge(grid.width(), eighths), wideH = DeviceEdge(grid.height(), eighths);
+    const int deviceW = kvt::SatInt(wideW), deviceH = kvt::SatInt(wideH);
     if (!FitsPaintLimit(deviceW, deviceH)) {
         guarded(Control, Report, [&] { CheckPaintSize(Control->DisplayName(), deviceW, deviceH); });
         return;
     }
-    QImage image(part.size() * scale, QImage::Format_RGB32);
+    QImage image(deviceW, deviceH, QImage::Format_RGB32);
     if (image.isNull())
         return; // Qt could not allocate it
+    const qreal scale = static_cast<qreal>(eighths) / ScaleEighthsOne;
     image.setDevicePixelRatio(scale);
     image.fill(QtColor(Control->Color()));
     TDrawTarget target;
-    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly Width * Scale pixels
-    target.Width = part.width();
-    target.Height = part.height();
-    target.Scale = scale;
-    target.Origin = {-part.left(), -part.top()};
-    target.Clip = {0, 0, target.Width, target.Height};
+    target.Bits = reinterpret_cast<std::uint32_t*>(image.bits()); // RGB32 rows are exactly the device width
+    target.Width = grid.width();
+    target.Height = grid.height();
+    target.Scale = eighths / ScaleEighthsOne;
+    target.Eighths = eighths;
+    target.Origin = {-grid.left(), -grid.top()};
+    target.Clip = {part.left() - grid.left(), part.top() - grid.top(), target.Width, target.Height};
     const TRect itemRect = Bounds(Rect.left(), Rect.top(), Rect.width(), Rect.height());
     guarded(Control, Report, [&] { Control->PaintItem(target, Index, itemRect, State); });
-    Painter->drawImage(part.topLeft(), image);
+    if (!fractional) {
+        Painter->drawImage(part.topLeft(), image);
+        return;
+    }
+    const long long left = DeviceEdge(part.left() - grid.left(), eighths);
+    const long long top = DeviceEdge(part.top() - grid.top(), eighths);
+    const qreal gridLeft = grid.left(), gridTop = grid.top();
+    Painter->drawImage(QPointF(gridLeft + static_cast<qreal>(left) / scale, gridTop + static_cast<qreal>(top) / scale),
+                       image,
+                       QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(wideW - left),
+                             static_cast<int>(wideH - top)));
 }
 
 namespace {

@@ -69,7 +69,8 @@ KVT_PLATFORM_INTERNAL ComboBoxMaker AdoptComboBox(QComboBox* Combo, ComboBoxHost
 
 // Has Control draw item Index (-1: the face with nothing chosen), whose
 // rectangle is Rect in Painter's coordinates (the control's canvas
-// coordinates), at the device's whole pixel ratio, and puts the part within
+// coordinates), at the device's pixel ratio (its whole part unless Colors is
+// given), and puts the part within
 // Visible there. What the control raises goes to Report (empty: the
 // application's handler); system colours resolve through Colors when given.
 KVT_PLATFORM_INTERNAL void PaintItemImage(QPainter* Painter, TCustomComboBox* Control, const ErrorReport& Report,

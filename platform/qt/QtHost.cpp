@@ -11,10 +11,12 @@ namespace kvt::backend {
 
 QImage SurfaceImage(const TBitmap* Surface)
 {
-    const int scale = Surface->Scale();
-    QImage image(reinterpret_cast<const uchar*>(Surface->PixelData()), Surface->Width() * scale,
-                 Surface->Height() * scale, static_cast<qsizetype>(Surface->Width()) * scale * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
+    const int eighths = Surface->ScaleEighths();
+    const int width = static_cast<int>(DeviceEdge(Surface->Width(), eighths));
+    const int height = static_cast<int>(DeviceEdge(Surface->Height(), eighths));
+    QImage image(reinterpret_cast<const uchar*>(Surface->PixelData()), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(static_cast<qreal>(eighths) / ScaleEighthsOne);
     return image;
 }
 
@@ -75,11 +77,12 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-// Fractional ratios round down; Qt scales what is left over.
-// FIXME: at 1.25 to 1.75 the text and stretched pictures come out softer than
-// Qt's own: a surface of a fractional scale (edges rounded to device pixels)
-// is missing.
 int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
+
+// At 1.25 or 1.5 the surface is drawn at that scale, so that text and
+// stretched pictures are as sharp as Qt's own and one-pixel rules stay whole
+// device pixels, instead of being enlarged from the whole scale below.
+int WidgetSurface::SurfaceDeviceEighths() const { return QtDeviceEighths(FWidget->devicePixelRatioF()); }
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
 {
@@ -88,6 +91,19 @@ void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
     const QRect r = Area & QRect(0, 0, surface->Width(), surface->Height());
     if (r.isEmpty())
         return;
+    if (const int eighths = surface->ScaleEighths(); eighths % ScaleEighthsOne != 0) {
+        // The device pixels between the area's rounded edges, one for one:
+        // the image carries the ratio, so Qt places them without scaling.
+        const long long left = DeviceEdge(r.left(), eighths), top = DeviceEdge(r.top(), eighths);
+        const long long right = DeviceEdge(static_cast<long long>(r.left()) + r.width(), eighths);
+        const long long bottom = DeviceEdge(static_cast<long long>(r.top()) + r.height(), eighths);
+        const qreal ratio = static_cast<qreal>(eighths) / ScaleEighthsOne;
+        Painter.drawImage(QPointF(static_cast<qreal>(left) / ratio, static_cast<qreal>(top) / ratio),
+                          SurfaceImage(surface),
+                          QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                                static_cast<int>(bottom - top)));
+        return;
+    }
     Painter.drawImage(r.topLeft(), SurfaceImage(surface),
                       QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale));
 }

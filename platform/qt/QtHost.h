@@ -23,7 +23,8 @@ namespace kvt::backend {
 KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 
 // The sink of Host for Widget: what the host marks or paints becomes an
-// update of Widget, the surface takes Widget's device scale, and system
+// update of Widget, the surface takes Widget's device scale (fractional
+// ones too, to the nearest eighth), and system
 // colours resolve through Widget's palette in the group it draws in (all of
 // the surface is painted again when the palette, the style, the enabled
 // state or the window's activation changes, as the widget's changeEvent
@@ -38,6 +39,7 @@ public:
 
     void ShowSurfaceRect(const TRect& R) override;
     int SurfaceDeviceScale() const override;
+    int SurfaceDeviceEighths() const override;
     bool SurfaceSysColor(int Index, TColor& Color) const override;
 
     // Draws the part Area (widget coordinates) of the surface as it stands.

@@ -59,13 +59,13 @@ QTransform cellToAnchor(const win32::LOGFONTA& Font)
 // set); a quarter's margin leaves room for the engine's own idea of the size.
 // Larger glyphs it fills as outlines, on paths where a glyph run and drawText
 // may come out a pixel apart.
-bool drawsCachedGlyphs(const QFont& Font, long long Scale)
+bool drawsCachedGlyphs(const QFont& Font, long long Eighths)
 {
     static const long long limit = [] {
         const long long set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
         return set != 0 ? std::abs(set) : 64;
     }();
-    return Font.pixelSize() > 0 && 4 * Font.pixelSize() * Scale <= 3 * limit;
+    return Font.pixelSize() > 0 && 4 * Font.pixelSize() * Eighths <= 3 * limit * 8;
 }
 
 long long floorToLong(qreal Value) { return static_cast<long long>(std::floor(Value)); }
@@ -216,11 +216,11 @@ const QString& runText(const std::string& Text, QString& Own)
 
 } // namespace
 
-QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale)
+QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, qreal Scale)
 {
     // Glyphs are rasterised through the scale, so at the device's resolution.
     return cellToAnchor(Font) * QTransform::fromTranslate(static_cast<qreal>(Run.X), static_cast<qreal>(Run.Y)) *
-        QTransform::fromScale(static_cast<qreal>(Scale), static_cast<qreal>(Scale));
+        QTransform::fromScale(Scale, Scale);
 }
 
 TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y)
@@ -239,12 +239,13 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     const QRectF& cell = extents.Cell;
     const TextBox box = runBox(extents, font, Font, Run.X, Run.Y);
 
-    // The clip is in device pixels, the box in surface coordinates.
-    const long long scale = Surface.Scale;
-    const long long left = std::max<long long>(box.Left * scale, Surface.ClipLeft);
-    const long long top = std::max<long long>(box.Top * scale, Surface.ClipTop);
-    const long long right = std::min<long long>(box.Right * scale, Surface.ClipRight);
-    const long long bottom = std::min<long long>(box.Bottom * scale, Surface.ClipBottom);
+    // The clip is in device pixels, the box in surface coordinates (at a
+    // fractional scale its device pixels are those it reaches into).
+    const long long eighths = Surface.Eighths > 0 ? Surface.Eighths : Surface.Scale * 8LL;
+    const long long left = std::max<long long>(box.Left * eighths >> 3, Surface.ClipLeft);
+    const long long top = std::max<long long>(box.Top * eighths >> 3, Surface.ClipTop);
+    const long long right = std::min<long long>((box.Right * eighths + 7) >> 3, Surface.ClipRight);
+    const long long bottom = std::min<long long>((box.Bottom * eighths + 7) >> 3, Surface.ClipBottom);
     if (Surface.Bits == nullptr || left >= right || top >= bottom)
         return box;
     // Past this point the anchor lies within one run's reach of the clip, so
@@ -258,13 +259,13 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
 
     // Draws on the buffer in place.
     QPainter& painter = surfacePainter(Surface);
-    const QTransform toDevice = RunTransform(Font, Run, Surface.Scale);
+    const QTransform toDevice = RunTransform(Font, Run, static_cast<qreal>(eighths) / 8);
     // A run of plain glyphs (see ResolvedFont::PlainGlyphs) comes out as
     // drawText draws it, without the shaping. Left to drawText: glyphs it
     // fills as outlines, right-to-left painters (a direction found from the
     // text is left to right for printable ASCII), and the lines of underlined
     // and struck-out fonts, which it places its own way.
-    const bool glyphRun = drawsCachedGlyphs(font.Font, scale) && painter.layoutDirection() != Qt::RightToLeft &&
+    const bool glyphRun = drawsCachedGlyphs(font.Font, eighths) && painter.layoutDirection() != Qt::RightToLeft &&
         !font.Font.underline() && !font.Font.strikeOut() && font.PlainGlyphs(text, plain);
     // drawText's own placing: the transform moved to the baseline's start,
     // each pen position mapped through it, to the same bits.

@@ -78,6 +78,6 @@ KVT_PLATFORM_INTERNAL void SetPlainGlyphRuns(bool On);
 
 // Cell space (the cell's top-left at the origin, y down) to device pixels,
 // as DrawText draws the run: turned by the escapement, placed, scaled.
-KVT_PLATFORM_INTERNAL QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, int Scale);
+KVT_PLATFORM_INTERNAL QTransform RunTransform(const win32::LOGFONTA& Font, const TextRun& Run, qreal Scale);
 
 } // namespace kvt::backend

@@ -142,6 +142,13 @@ inline int QtDeviceScale(qreal Ratio)
     const qreal ratio = QtDeviceRatio(Ratio);
     return ratio >= TBitmap::MaxScale ? TBitmap::MaxScale : std::max(1, static_cast<int>(ratio));
 }
+// The scale in eighths a light host's surface takes for Ratio (1.5 is 12):
+// the nearest eighth, 8 to TBitmap::MaxScale * 8.
+inline int QtDeviceEighths(qreal Ratio)
+{
+    const qreal eighths = std::round(QtDeviceRatio(Ratio) * ScaleEighthsOne);
+    return static_cast<int>(std::clamp<qreal>(eighths, ScaleEighthsOne, TBitmap::MaxScale * ScaleEighthsOne));
+}
 
 // Qt's styles paint a control's face through pixmaps of its whole size, so a
 // control beyond the bitmap limit would allocate without bound. Its paint
