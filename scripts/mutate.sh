@@ -166,8 +166,12 @@ mutants=(
   'components/ProgBarTesting.h|s/\(FQuotient & 1\) != 0/(FQuotient \& 1) == 0/|gradient lines that fall halfway between two map entries take the odd one'
   'components/KVT_ProgBar_paint.cpp|s/FColorMapMode == cgmMove \? 1023 - /FColorMapMode == cgmMove ? 1022 - /|a moving gradient one map entry short of ColorMax at its leading line'
   'components/KVT_ProgBar_paint.cpp|s/if \(last.degrees != Degrees\)/if (last.degrees != Degrees \&\& last.degrees == 0)/|a value text turned once keeps that turn'"'"'s placement after its angle changes again'
+  'platform/qt/QtText.cpp|s/static_cast<unsigned char>\(c\) < 0x80/static_cast<unsigned char>(c) < 0x100/|accented value text drawn as the wrong letters'
+  'platform/qt/QtText.cpp|s/glyphRun && !Run.Opaque && BlendGlyphRun/glyphRun && BlendGlyphRun/|an opaque value text loses its background'
+  'platform/qt/QtText.cpp|s/    painter.setClipRect\(clip\);\n//|text Qt draws after a blended one spills past its clip'
+  'platform/qt/QtText.cpp|s/if \(tenths == 0\)/if (tenths % 900 == 0)/|turned value text drawn unturned'
+  'platform/qt/QtText.cpp|s/kept.resize\(length\);/kept.resize(std::max(length, kept.size()));/|a short value text after a long one keeps the long one'"'"'s tail'
 )
-
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
 

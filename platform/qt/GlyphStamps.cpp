@@ -425,16 +425,17 @@ void ClearGlyphStamps()
 }
 
 bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::shared_ptr<const ResolvedFont>& Font,
-                   const QString& Text, const QGlyphRun& Glyphs, const QTransform& Baseline, std::uint32_t Color)
+                   const QString& Text, const ResolvedFont::PlainRun& Glyphs, const QTransform& Baseline,
+                   std::uint32_t Color)
 {
     Stamps& all = stamps();
-    const QList<quint32> indexes = Glyphs.glyphIndexes();
-    const QList<QPointF> positions = Glyphs.positions();
+    const auto& indexes = Glyphs.Indexes;
+    const auto& positions = Glyphs.Positions;
+    const auto length = static_cast<std::size_t>(Text.size());
     if (all.Use == GlyphStampUse::Never || (Color >> 24) != 0xFF || Baseline.type() > QTransform::TxRotate ||
-        indexes.size() != Text.size() || positions.size() != Text.size() || Text.size() > maxRunGlyphs ||
-        Surface.Bits == nullptr)
+        indexes.size() != length || positions.size() != length || Text.size() > maxRunGlyphs || Surface.Bits == nullptr)
         return false;
-    StampSet& set = stampSet(Font, Glyphs.rawFont(), Baseline);
+    StampSet& set = stampSet(Font, Glyphs.Face, Baseline);
     set.Draws = std::min(set.Draws + 1, 2);
     if (all.Use == GlyphStampUse::Repeated && set.Draws < 2)
         return false;
@@ -443,7 +444,7 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
     all.Placements.clear();
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t c = Text[i].unicode();
-        const QPointF device = Baseline.map(positions[i]);
+        const QPointF device = Baseline.map(positions[static_cast<std::size_t>(i)]);
         if (c < firstChar || c > lastChar || !(std::abs(device.x()) < maxDeviceCoordinate) ||
             !(std::abs(device.y()) < maxDeviceCoordinate))
             return false;
@@ -453,7 +454,7 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
         if (!stamp) {
             if (set.Bytes > maxSetBytes)
                 return false;
-            stamp = probe(set, indexes[i], phase);
+            stamp = probe(set, indexes[static_cast<std::size_t>(i)], phase);
             set.Bytes += sizeof(GlyphStamp) + 5 * stamp->Coverage.size() + 4 * stamp->First.size(); // with its ink
         }
         if (!stamp->Usable)

@@ -9,13 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "QtText.h"
 #include "backend/Backend.h"
 
-class QGlyphRun;
-
 namespace kvt::backend {
-
-struct ResolvedFont;
 
 // When runs are blended from kept coverage: never; once a font has been
 // drawn through the same turn and scale before (the default: a one-off text
@@ -37,7 +34,8 @@ KVT_PLATFORM_INTERNAL void SetGlyphBlendWidth(int Pixels);
 // from Qt's glyph cache. False, with nothing drawn, where it cannot: the
 // caller then draws the run through Qt.
 bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::shared_ptr<const ResolvedFont>& Font,
-                   const QString& Text, const QGlyphRun& Glyphs, const QTransform& Baseline, std::uint32_t Color);
+                   const QString& Text, const ResolvedFont::PlainRun& Glyphs, const QTransform& Baseline,
+                   std::uint32_t Color);
 
 // Drops all kept coverage; the application object's end calls it.
 void ClearGlyphStamps();

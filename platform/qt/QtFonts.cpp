@@ -379,24 +379,31 @@ QRectF ResolvedFont::Ink(const QString& Text) const
     return QRectF(left, top, right - left, bottom - top);
 }
 
-bool ResolvedFont::PlainGlyphs(const QString& Text, QGlyphRun& Run) const
+bool ResolvedFont::PlainGlyphs(const QString& Text, PlainRun& Run) const
 {
     if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
         return false;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(Text.size());
-    positions.reserve(Text.size());
+    Run.Indexes.clear();
+    Run.Positions.clear();
     qreal pen = 0; // as drawText's sum of 1/64 pixel advances
     for (QChar c : Text) {
         const SimpleGlyphs::Glyph& g = Simple->Of(*this, c);
-        indexes.push_back(g.Index);
-        positions.push_back(QPointF(pen, 0));
+        Run.Indexes.push_back(g.Index);
+        Run.Positions.push_back(QPointF(pen, 0));
         pen += g.Advance;
     }
-    Run.setRawFont(Simple->Face);
-    Run.setGlyphIndexes(indexes);
-    Run.setPositions(positions);
+    Run.Face = Simple->Face;
+    return true;
+}
+
+bool ResolvedFont::PlainGlyphs(const QString& Text, QGlyphRun& Run) const
+{
+    PlainRun plain;
+    if (!PlainGlyphs(Text, plain))
+        return false;
+    Run.setRawFont(plain.Face);
+    Run.setGlyphIndexes(QList<quint32>(plain.Indexes.begin(), plain.Indexes.end()));
+    Run.setPositions(QList<QPointF>(plain.Positions.begin(), plain.Positions.end()));
     return true;
 }
 

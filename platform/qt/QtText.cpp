@@ -37,8 +37,9 @@ QTransform cellToAnchor(const win32::LOGFONTA& Font)
     // Right angles are exact, so turned cells keep to whole pixels.
     const int tenths = (Font.lfEscapement % 3600 + 3600) % 3600;
     qreal c = 1, s = 0;
+    if (tenths == 0)
+        return {}; // the turns below cancel out exactly
     switch (tenths) {
-    case 0: break;
     case 900: c = 0, s = 1; break;
     case 1800: c = -1, s = 0; break;
     case 2700: c = 0, s = -1; break;
@@ -90,8 +91,13 @@ struct SurfaceImage {
 };
 constexpr std::size_t surfaceCapacity = 4;
 
+// Runs this short draw through kept buffers; longer ones, rare, through their own.
+constexpr qsizetype keptRunLength = 256;
+
 struct TextCaches {
     MruList<SurfaceImage, surfaceCapacity> Surfaces;
+    QString Text;                 // the run's characters
+    ResolvedFont::PlainRun Plain; // and its glyphs: no allocation per paint
     bool CleanupRegistered = false;
 };
 
@@ -107,6 +113,8 @@ void clearCaches()
 {
     ClearGlyphStamps();
     caches().Surfaces.Clear();
+    caches().Text = {};
+    caches().Plain = {}; // holds a face, which must go with Qt
     caches().CleanupRegistered = false;
 }
 
@@ -127,8 +135,8 @@ RunExtents runExtents(const ResolvedFont& Font, const win32::LOGFONTA& Descripti
 }
 
 // An active painter on the buffer, in the state a new one starts in but for
-// what every draw sets anew (clip, transform, hints, font, pen). Format
-// RGB32 is the buffer's 0xFFRRGGBB.
+// what every draw through it sets anew (transform, clip, hints, font, pen).
+// Format RGB32 is the buffer's 0xFFRRGGBB.
 QPainter& surfacePainter(const TextSurface& Surface)
 {
     auto& surfaces = caches().Surfaces;
@@ -142,8 +150,6 @@ QPainter& surfacePainter(const TextSurface& Surface)
         surface = &surfaces.Insert(
             SurfaceImage{Surface.Bits, Surface.Width, Surface.Height, std::move(image), std::move(painter)});
     }
-    // The clip is set in the painter's coordinates, so the transform goes first.
-    surface->Painter->resetTransform();
     return *surface->Painter;
 }
 
@@ -172,22 +178,40 @@ TextBox runBox(const RunExtents& Extents, const ResolvedFont& Resolved, const wi
             Y + ceilToLong(reach.bottom())};
 }
 
-// A run's font, text and extents; nothing when it would draw nothing.
+// A run's font and extents; nothing when it would draw nothing.
 struct PreparedRun {
     std::shared_ptr<const ResolvedFont> Font;
-    QString Text;
     RunExtents Extents;
 };
 std::optional<PreparedRun> prepareRun(const win32::LOGFONTA& Font, const std::string& Text)
 {
     if (Text.empty())
         return std::nullopt;
-    PreparedRun run{SharedFont(Font), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), {}};
+    PreparedRun run{SharedFont(Font), {}};
     registerCleanup();
     run.Extents = runExtents(*run.Font, Font, Text);
     if (!drawable(run.Extents))
         return std::nullopt;
     return run;
+}
+
+// The text as UTF-16: a short one in the kept string (ASCII copied as it
+// stands, which is what decoding it gives), a long one in Own.
+const QString& runText(const std::string& Text, QString& Own)
+{
+    const auto length = static_cast<qsizetype>(Text.size());
+    const bool ascii =
+        std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (length > keptRunLength || !ascii) {
+        Own = QString::fromUtf8(Text.data(), length);
+        return Own;
+    }
+    QString& kept = caches().Text;
+    kept.resize(length);
+    QChar* out = kept.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(static_cast<char16_t>(Text[static_cast<std::size_t>(i)]));
+    return kept;
 }
 
 } // namespace
@@ -211,7 +235,6 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     if (!run)
         return {};
     const ResolvedFont& font = *run->Font;
-    const QString& text = run->Text;
     const RunExtents& extents = run->Extents;
     const QRectF& cell = extents.Cell;
     const TextBox box = runBox(extents, font, Font, Run.X, Run.Y);
@@ -227,12 +250,35 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
         return box;
     // Past this point the anchor lies within one run's reach of the clip, so
     // its coordinates are small enough for Qt.
+    const QRect clip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top));
+    QString ownText;
+    const QString& text = runText(Text, ownText);
+    std::optional<ResolvedFont::PlainRun> ownPlain;
+    ResolvedFont::PlainRun& plain = text.size() > keptRunLength ? ownPlain.emplace() : caches().Plain;
 
     // Draws on the buffer in place.
     QPainter& painter = surfacePainter(Surface);
-    painter.setClipRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                              static_cast<int>(bottom - top)));
     const QTransform toDevice = RunTransform(Font, Run, static_cast<qreal>(eighths) / 8);
+    // A run of plain glyphs (see ResolvedFont::PlainGlyphs) comes out as
+    // drawText draws it, without the shaping. Left to drawText: glyphs it
+    // fills as outlines, right-to-left painters (a direction found from the
+    // text is left to right for printable ASCII), and the lines of underlined
+    // and struck-out fonts, which it places its own way.
+    const bool glyphRun = drawsCachedGlyphs(font.Font, eighths) && painter.layoutDirection() != Qt::RightToLeft &&
+        !font.Font.underline() && !font.Font.strikeOut() && font.PlainGlyphs(text, plain);
+    // drawText's own placing: the transform moved to the baseline's start,
+    // each pen position mapped through it, to the same bits.
+    const QTransform baseline = glyphRun ? QTransform(toDevice).translate(0, font.Ascent) : QTransform();
+    const std::uint32_t color = Run.Color | 0xFF000000u;
+    // A transparent run blended from kept coverage needs nothing of the
+    // painter, whose set-up costs more than the blend of a short text.
+    if (glyphRun && !Run.Opaque && BlendGlyphRun(Surface, clip, run->Font, text, plain, baseline, color))
+        return box;
+
+    // The clip is set in the painter's coordinates, so the transform goes first.
+    painter.resetTransform();
+    painter.setClipRect(clip);
     painter.setTransform(toDevice);
     // Cell edges fall on pixel edges at right angles; no antialiasing keeps them crisp.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -242,25 +288,17 @@ TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const 
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font.Font);
     painter.setPen(QColor::fromRgb(Run.Color));
-    // A run of plain glyphs (see ResolvedFont::PlainGlyphs) comes out as
-    // drawText draws it, without the shaping. Left to drawText: glyphs it
-    // fills as outlines, right-to-left painters (a direction found from the
-    // text is left to right for printable ASCII), and the lines of underlined
-    // and struck-out fonts, which it places its own way.
-    QGlyphRun glyphs;
-    if (drawsCachedGlyphs(font.Font, eighths) && painter.layoutDirection() != Qt::RightToLeft &&
-        !font.Font.underline() && !font.Font.strikeOut() && font.PlainGlyphs(text, glyphs)) {
-        // drawText's own placing: the transform moved to the baseline's
-        // start, each pen position mapped through it, to the same bits.
-        const QTransform baseline = QTransform(toDevice).translate(0, font.Ascent);
-        const QRect clip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                         static_cast<int>(bottom - top));
-        if (!BlendGlyphRun(Surface, clip, run->Font, text, glyphs, baseline, Run.Color | 0xFF000000u)) {
-            painter.setTransform(baseline);
-            painter.drawGlyphRun(QPointF(0, 0), glyphs);
-        }
-    } else {
+    if (!glyphRun) {
         painter.drawText(QPointF(0, font.Ascent), text);
+    } else if (!Run.Opaque || !BlendGlyphRun(Surface, clip, run->Font, text, plain, baseline, color)) {
+        // A transparent run's blend was tried above: each run counts once
+        // towards its font's stamps.
+        QGlyphRun glyphs;
+        glyphs.setRawFont(plain.Face);
+        glyphs.setGlyphIndexes(QList<quint32>(plain.Indexes.begin(), plain.Indexes.end()));
+        glyphs.setPositions(QList<QPointF>(plain.Positions.begin(), plain.Positions.end()));
+        painter.setTransform(baseline);
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
     }
     return box;
 }

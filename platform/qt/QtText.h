@@ -3,11 +3,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <QTransform>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Win32.h"
 #include "backend/Backend.h"
@@ -38,6 +41,14 @@ struct KVT_PLATFORM_INTERNAL ResolvedFont {
     // position from the baseline's start, when they follow from the
     // characters alone; false (Run untouched) when the string needs shaping.
     bool PlainGlyphs(const QString& Text, QGlyphRun& Run) const;
+    // The same glyphs in buffers the caller keeps, so that a run drawn paint
+    // after paint allocates nothing once they have grown.
+    struct PlainRun {
+        QRawFont Face;
+        std::vector<quint32> Indexes;
+        std::vector<QPointF> Positions;
+    };
+    bool PlainGlyphs(const QString& Text, PlainRun& Run) const;
 };
 
 // Resolves through a small cache; needs (and makes) the application object.

@@ -204,6 +204,41 @@ TEST(TextGlyphRuns, KeptCoverageDrawsLikeDrawTextInEveryFaceSizeStyleAndTurn)
 // Every pixel Qt draws for a run lies in the box DrawText reports (and clips
 // to), at every turn: faces whose glyphs reach far past their ascent and
 // descent lost edge pixels at 180 and 270 degrees.
+// Runs of each kind one after another on one buffer: those blended from
+// kept coverage leave the painter alone, so each run Qt draws after them
+// must still get its own clip, transform, font and colour; and the kept
+// characters and glyphs must be the run's own, short after long.
+TEST(TextGlyphRuns, RunsOfEveryKindInTurnOnOneBuffer)
+{
+    const StampUse always(kvt::backend::GlyphStampUse::Always);
+    RunPair pair;
+    std::string longRun; // past the longest run blended from kept coverage
+    for (int i = 0; i < 30; ++i)
+        longRun += "0123456789";
+    struct Case {
+        const char* Face;
+        int Height, Tenths;
+        std::string Text;
+        bool Opaque;
+    };
+    const Case cases[] = {
+        {"Arial", -12, 0, "50%", false},                        // blended
+        {"Arial", -12, 0, "caf\xC3\xA9 50%", false},            // past ASCII: drawText
+        {"Arial", -12, 0, "51%", false},                        // blended again
+        {"DejaVu Sans", -15, 0, "fifty", false},                // shaped: drawText
+        {"Times New Roman", -20, 900, "7%", false},             // turned, blended
+        {"Arial", -12, 0, longRun, false},                      // too long to blend: Qt's glyph run
+        {"Arial", -12, 0, "8", false},                          // short after long
+        {"Arial", -12, 0, "99%", true},                         // filled, then blended
+        {"Courier New", -13, 2700, "\xC3\xA9t\xC3\xA9", false}, // turned, past ASCII
+        {"Arial", -12, 0, "100%", false},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_TRUE(pair.Same(describe(c.Face, c.Height, false, false, c.Tenths), c.Text, 1, c.Opaque))
+                << c.Face << " '" << c.Text << "' at " << c.Tenths << " tenths, round " << round;
+}
+
 TEST(TextGlyphRuns, RunBoxHoldsEveryPixelQtDraws)
 {
     constexpr int side = 480;
