@@ -22,6 +22,8 @@
 #include <KvtColSelWidget.h>
 #include <KvtProgBarWidget.h>
 
+#include "SurfacePixels.h"
+
 #include "qt/QtText.h"
 
 namespace {
@@ -33,30 +35,8 @@ qreal screenRatio()
 
 bool fractionalRatio() { return screenRatio() != std::floor(screenRatio()); }
 
-// The surface's device pixels, painted now.
-QImage surfaceImage(TSurfaceOwner* Owner)
-{
-    Owner->InvalidateRect({0, 0, Owner->Surface()->Width(), Owner->Surface()->Height()});
-    Owner->Update();
-    TBitmap* s = Owner->Surface();
-    const int w = static_cast<int>(DeviceEdge(s->Width(), s->ScaleEighths()));
-    const int h = static_cast<int>(DeviceEdge(s->Height(), s->ScaleEighths()));
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(s->PixelData() + static_cast<std::size_t>(y) * w, w,
-                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    return image;
-}
-
-QRect differing(const QImage& A, const QImage& B)
-{
-    QRect box;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x)
-            if (A.pixel(x, y) != B.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+using kvt::test::Differing;
+using kvt::test::SurfacePixels;
 
 // Text drawn by Qt on a copy of Under (device pixels, shown at Ratio) in
 // Font and Color, its cell's top-left at logical (X, Y): what a QLabel's
@@ -112,7 +92,7 @@ TEST(FractionalHiDpi, BarIsDrawnAtTheRatioAndShownOneForOne)
     bar->Font()->SetColor(clBlack);
     TSurfaceOwner* host = bar->ParentSurface();
 
-    const QImage drawn = surfaceImage(host);
+    const QImage drawn = SurfacePixels(host);
     EXPECT_EQ(host->Surface()->ScaleEighths(), eighths);
     EXPECT_EQ(drawn.width(), std::lround(widget->width() * ratio));
 
@@ -121,14 +101,14 @@ TEST(FractionalHiDpi, BarIsDrawnAtTheRatioAndShownOneForOne)
     QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     ASSERT_EQ(shown.size(), drawn.size());
-    EXPECT_EQ(differing(shown, drawn), QRect()) << "the window scales the surface";
+    EXPECT_EQ(Differing(shown, drawn), QRect()) << "the window scales the surface";
 
     // The value text is Qt's own text at the ratio, glyph for glyph, on the
     // bar as it is without it.
     bar->SetTextVisible(false);
-    const QImage bare = surfaceImage(host);
+    const QImage bare = SurfacePixels(host);
     bar->SetTextVisible(true);
-    const QRect ink = differing(drawn, bare);
+    const QRect ink = Differing(drawn, bare);
     ASSERT_FALSE(ink.isEmpty());
     const std::optional<QPoint> at =
         placeOfQtText(drawn, bare, ratio, bar->Font()->LogFont(), qRgb(0, 0, 0), widget->text(), ink);
@@ -137,7 +117,7 @@ TEST(FractionalHiDpi, BarIsDrawnAtTheRatioAndShownOneForOne)
     // Not the text of the whole scale below enlarged, which is what the
     // window showed before: some device pixels differ from that.
     host->Surface()->SetScale(1);
-    const QImage one = surfaceImage(host);
+    const QImage one = SurfacePixels(host);
     EXPECT_NE(one.scaled(drawn.size()), drawn);
 }
 
@@ -173,7 +153,7 @@ TEST(FractionalHiDpi, SelectorItemNamesAreQtsOwnTextAtTheRatio)
     QImage blank = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     blank.setDevicePixelRatio(1);
     selector->Font()->SetColor(clBlack);
-    const QRect ink = differing(face, blank);
+    const QRect ink = Differing(face, blank);
     ASSERT_FALSE(ink.isEmpty()) << "no name drawn";
     const std::optional<QPoint> at =
         placeOfQtText(face, blank, ratio, selector->Font()->LogFont(), qRgb(0, 0, 0), name, ink);

@@ -14,6 +14,8 @@
 #include <KVT_ProgBar.h>
 #include <KvtProgBarWidget.h>
 
+#include "SurfacePixels.h"
+
 namespace {
 
 bool ratioTwo()
@@ -21,30 +23,8 @@ bool ratioTwo()
     return QGuiApplication::primaryScreen() != nullptr && QGuiApplication::primaryScreen()->devicePixelRatio() == 2;
 }
 
-// The surface's device pixels.
-QImage surfaceImage(TSurfaceOwner* Owner)
-{
-    Owner->InvalidateRect({0, 0, Owner->Surface()->Width(), Owner->Surface()->Height()});
-    Owner->Update();
-    TBitmap* s = Owner->Surface();
-    const int w = s->Width() * s->Scale(), h = s->Height() * s->Scale();
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(s->PixelData() + static_cast<std::size_t>(y) * w, w,
-                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    return image;
-}
-
-// Where two images of one size differ, or an empty rectangle.
-QRect differing(const QImage& A, const QImage& B)
-{
-    QRect box;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x)
-            if (A.pixel(x, y) != B.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+using kvt::test::Differing;
+using kvt::test::SurfacePixels;
 
 } // namespace
 
@@ -69,27 +49,27 @@ TEST(HiDpi, TextIsSharperAndEverythingElseIsPixelDoubled)
     EXPECT_EQ(form->Surface()->Scale(), 2);
     QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
-    const QImage two = surfaceImage(form);
+    const QImage two = SurfacePixels(form);
     ASSERT_EQ(shown.size(), widget->size() * 2);
     EXPECT_TRUE(shown == two) << "the window does not show the surface's device pixels one for one";
 
     // The same bar at scale 1, with and without its text.
     form->Surface()->SetScale(1);
-    const QImage one = surfaceImage(form);
+    const QImage one = SurfacePixels(form);
     bar->SetTextVisible(false);
-    const QImage oneBare = surfaceImage(form);
+    const QImage oneBare = SurfacePixels(form);
     form->Surface()->SetScale(2);
-    const QImage twoBare = surfaceImage(form);
+    const QImage twoBare = SurfacePixels(form);
     bar->SetTextVisible(true);
 
     // Without text, every pixel is the scale-1 pixel doubled.
     const QImage oneDoubled = one.scaled(one.size() * 2);
     EXPECT_TRUE(twoBare == oneBare.scaled(oneBare.size() * 2)) << "not pixel-doubled without text";
     // With it, only around the text (antialiasing may reach a pixel further) does it differ.
-    const QRect text = differing(one, oneBare);
+    const QRect text = Differing(one, oneBare);
     ASSERT_FALSE(text.isEmpty());
     const QRect textArea(text.left() * 2 - 2, text.top() * 2 - 2, text.width() * 2 + 4, text.height() * 2 + 4);
-    const QRect changed = differing(two, oneDoubled);
+    const QRect changed = Differing(two, oneDoubled);
     ASSERT_FALSE(changed.isEmpty()) << "the text is the scale-1 text pixel-doubled";
     EXPECT_TRUE(textArea.contains(changed))
         << "changed at " << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
