@@ -54,8 +54,8 @@ std::string spread(const std::vector<std::string>& Logical, int Eighths)
             row.append(static_cast<std::size_t>(DeviceEdge(static_cast<long long>(x) + 1, Eighths) -
                                                 DeviceEdge(static_cast<long long>(x), Eighths)),
                        Logical[y][x]);
-        const long long repeat = DeviceEdge(static_cast<long long>(y) + 1, Eighths) -
-            DeviceEdge(static_cast<long long>(y), Eighths);
+        const long long repeat =
+            DeviceEdge(static_cast<long long>(y) + 1, Eighths) - DeviceEdge(static_cast<long long>(y), Eighths);
         for (long long i = 0; i < repeat; ++i)
             out += row + "\n";
     }
@@ -83,9 +83,22 @@ TEST(FractionalScale, EdgesRoundToDevicePixels)
         long long X;
         int Eighths;
         long long Device;
-    } cases[] = {{0, 12, 0},  {1, 12, 2},  {2, 12, 3},       {3, 12, 5},        {1, 10, 1},    {2, 10, 3},
-                 {3, 10, 4},  {1, 14, 2},  {2, 14, 4},       {3, 14, 5},        {-1, 12, -1},  {-3, 12, -4},
-                 {7, 16, 14}, {-7, 24, -21}, {1LL << 40, 32, 1LL << 42}, {-(1LL << 40), 8, -(1LL << 40)}};
+    } cases[] = {{0, 12, 0},
+                 {1, 12, 2},
+                 {2, 12, 3},
+                 {3, 12, 5},
+                 {1, 10, 1},
+                 {2, 10, 3},
+                 {3, 10, 4},
+                 {1, 14, 2},
+                 {2, 14, 4},
+                 {3, 14, 5},
+                 {-1, 12, -1},
+                 {-3, 12, -4},
+                 {7, 16, 14},
+                 {-7, 24, -21},
+                 {1LL << 40, 32, 1LL << 42},
+                 {-(1LL << 40), 8, -(1LL << 40)}};
     for (const auto& c : cases)
         EXPECT_EQ(DeviceEdge(c.X, c.Eighths), c.Device) << c.X << " at " << c.Eighths;
 }
@@ -130,15 +143,16 @@ TEST(FractionalScale, LinesAndLineRunsAreSpreadLogicalPixels)
         c->VerticalLines(1, 1, 3, colors, 3);   // columns 1..3, rows 1..2
         c->HorizontalLines(3, 0, 4, colors, 2); // rows 3..4, columns 0..3
         c->Pen()->SetColor(clLime);
-        c->SpacedVerticalLines(4, 1, 2, 1, 3); // columns 4 and 5, rows 1..2
+        c->SpacedVerticalLines(4, 1, 2, 1, 3);   // columns 4 and 5, rows 1..2
         c->SpacedHorizontalLines(3, 1, 1, 4, 6); // row 3, columns 4..5
         c->SetPixels(5, 4, clBlue);
-        EXPECT_EQ(deviceMap(b), spread({"KKKKKKK", //
-                                        ".RBRGGK", //
-                                        ".RBRGGK", //
-                                        "RRRRGGK", //
-                                        "BBBB.BK"},
-                                       eighths))
+        EXPECT_EQ(deviceMap(b),
+                  spread({"KKKKKKK", //
+                          ".RBRGGK", //
+                          ".RBRGGK", //
+                          "RRRRGGK", //
+                          "BBBB.BK"},
+                         eighths))
             << "at " << eighths;
         EXPECT_EQ(c->Pixels(5, 4), clBlue);
         EXPECT_EQ(c->Pixels(2, 1), clBlue);
