@@ -1,9 +1,12 @@
-// What a light host's surface holds, as a Qt image of its device pixels, and
-// where two such images differ: shared by the device-ratio suites.
+// What a light host's surface holds, as a Qt image of its device pixels,
+// where two such images differ, and the bar widget they look at: shared by
+// the device-ratio suites.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +14,8 @@
 
 #include <ComponentHost.h>
 #include <Graphics.h>
+#include <KVT_ProgBar.h>
+#include <KvtProgBarWidget.h>
 
 namespace kvt::test {
 
@@ -38,6 +43,23 @@ inline QRect Differing(const QImage& A, const QImage& B)
             if (A.pixel(x, y) != B.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// Fills Window edge to edge with one bar widget, with a value, a grid and a
+// text large enough to tell sharp from soft, and shows it (the caller waits
+// for it to be exposed).
+inline KvtProgBarWidget* ShowSampleBar(QWidget& Window)
+{
+    auto* layout = new QVBoxLayout(&Window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* widget = new KvtProgBarWidget;
+    layout->addWidget(widget);
+    Window.show();
+    TProgBar* bar = widget->bar();
+    bar->SetValue(57);
+    bar->SetGridDist(3);
+    bar->Font()->SetHeight(-16);
+    return widget;
 }
 
 } // namespace kvt::test

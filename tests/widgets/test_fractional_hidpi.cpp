@@ -36,6 +36,7 @@ qreal screenRatio()
 bool fractionalRatio() { return screenRatio() != std::floor(screenRatio()); }
 
 using kvt::test::Differing;
+using kvt::test::ShowSampleBar;
 using kvt::test::SurfacePixels;
 
 // Text drawn by Qt on a copy of Under (device pixels, shown at Ratio) in
@@ -79,16 +80,9 @@ TEST(FractionalHiDpi, BarIsDrawnAtTheRatioAndShownOneForOne)
     const qreal ratio = screenRatio();
     const int eighths = static_cast<int>(std::lround(ratio * 8));
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* widget = new KvtProgBarWidget;
-    layout->addWidget(widget);
-    window.show();
+    KvtProgBarWidget* widget = ShowSampleBar(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TProgBar* bar = widget->bar();
-    bar->SetValue(57);
-    bar->SetGridDist(3);
-    bar->Font()->SetHeight(-16);
     bar->Font()->SetColor(clBlack);
     TSurfaceOwner* host = bar->ParentSurface();
 

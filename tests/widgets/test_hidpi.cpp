@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <ComponentHost.h>
 #include <Forms.h>
@@ -24,6 +23,7 @@ bool ratioTwo()
 }
 
 using kvt::test::Differing;
+using kvt::test::ShowSampleBar;
 using kvt::test::SurfacePixels;
 
 } // namespace
@@ -33,16 +33,9 @@ TEST(HiDpi, TextIsSharperAndEverythingElseIsPixelDoubled)
     if (!ratioTwo())
         GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* widget = new KvtProgBarWidget;
-    layout->addWidget(widget);
-    window.show();
+    KvtProgBarWidget* widget = ShowSampleBar(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TProgBar* bar = widget->bar();
-    bar->SetValue(57);
-    bar->SetGridDist(3);
-    bar->Font()->SetHeight(-16);
     TSurfaceOwner* form = bar->ParentSurface();
 
     // On screen: the surface at the window's scale, drawn one for one.
