@@ -54,10 +54,21 @@ struct GlyphStamp {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     std::vector<std::uint8_t> Coverage;     // Height rows of Width, each followed by rowPadding zeros
     std::vector<std::uint16_t> First, Last; // per row, the columns [First, Last) that have any
-    // The colour's share of each pixel, byteMul(InkColor, coverage), laid
-    // out as Coverage: kept for the colour last drawn in.
+    // The wide blend's rows: from column First, Steps runs of eight pixels
+    // (past Last into the row's padding), their colour's share
+    // byteMul(InkColor, coverage) at Ink[At]. An opaque colour's share has
+    // the coverage itself for alpha, so the blend reads nothing else.
+    struct Span {
+        std::uint16_t First = 0, Steps = 0;
+        std::uint32_t At = 0;
+    };
+    std::vector<Span> Spans;
     std::uint32_t InkColor = 0;
-    std::vector<std::uint32_t> Ink;
+    std::vector<std::uint32_t> Ink; // kept for the colour last drawn in; eight zeros at its end
+    // Where each step starts on a surface PlanWidth pixels wide, in bytes
+    // from the map's top-left pixel: a map drawn whole is one run of steps.
+    int PlanWidth = 0;
+    std::vector<std::ptrdiff_t> Plan;
 };
 
 struct StampSet {
@@ -159,6 +170,14 @@ std::unique_ptr<GlyphStamp> probe(const StampSet& Set, quint32 Glyph, int Phase)
         stamp->First[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(std::min(first, last));
         stamp->Last[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(last);
     }
+    stamp->Spans.resize(static_cast<std::size_t>(stamp->Height));
+    std::size_t inkPixels = 0;
+    for (std::size_t y = 0; y < stamp->Spans.size(); ++y) {
+        const int steps = (stamp->Last[y] - stamp->First[y] + 7) / 8;
+        stamp->Spans[y] = {stamp->First[y], static_cast<std::uint16_t>(steps), static_cast<std::uint32_t>(inkPixels)};
+        inkPixels += 8 * static_cast<std::size_t>(steps);
+    }
+    stamp->Ink.assign(inkPixels + 8, 0);
     return stamp;
 }
 
@@ -186,115 +205,124 @@ void blendTail(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, s
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// X * A / 255 in each 16-bit lane, as byteMul rounds it.
+// X * A / 255 in each 16-bit lane, as byteMul rounds it: for every
+// product t of two bytes, (t + (t >> 8) + 0x80) >> 8 equals
+// ((t * 514 >> 16) + 1) >> 1, a high multiply and an average with zero.
 __attribute__((target("avx2"))) inline __m256i mul255(__m256i X, __m256i A)
 {
-    __m256i t = _mm256_mullo_epi16(X, A);
-    t = _mm256_add_epi16(t, _mm256_add_epi16(_mm256_srli_epi16(t, 8), _mm256_set1_epi16(0x80)));
-    return _mm256_srli_epi16(t, 8);
+    const __m256i t = _mm256_mullo_epi16(X, A);
+    return _mm256_avg_epu16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(514)), _mm256_setzero_si256());
 }
 
-// Eight pixels at their coverages, given the colour's share of each; Qt
-// adds the colour's and the pixel's shares as whole pixels, and so does this.
-__attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, std::uint64_t Coverage, __m256i Ink)
+// Eight pixels blended with an opaque colour's share of each (whose alpha
+// is the pixel's coverage); Qt adds the colour's and the pixel's shares as
+// whole pixels, and so does this.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i Pixels, __m256i Ink)
 {
     // Unpacking splits the pixels as (0, 1 | 4, 5) and (2, 3 | 6, 7), one
-    // half of the vector each; each coverage goes to its pixel's four lanes.
+    // half of the vector each; each pixel's 255 - coverage goes to its four lanes.
     constexpr char z = -128;                                                             // a zero byte
-    const __m256i low = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, //
-                                         4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
-    const __m256i high = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, //
-                                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    const __m256i low = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, //
+                                         3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z);
+    const __m256i high = _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z, //
+                                          11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i bytes = _mm256_set1_epi64x(static_cast<long long>(Coverage));
-    const __m256i aLow = _mm256_shuffle_epi8(bytes, low), aHigh = _mm256_shuffle_epi8(bytes, high);
-    const __m256i kept = _mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(Pixels, zero), _mm256_sub_epi16(full, aLow)),
-                                             mul255(_mm256_unpackhi_epi8(Pixels, zero), _mm256_sub_epi16(full, aHigh)));
+    const __m256i rest = _mm256_xor_si256(Ink, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m256i aLow = _mm256_shuffle_epi8(rest, low), aHigh = _mm256_shuffle_epi8(rest, high);
+    const __m256i kept = _mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(Pixels, zero), aLow),
+                                             mul255(_mm256_unpackhi_epi8(Pixels, zero), aHigh));
     return _mm256_add_epi32(Ink, kept);
 }
 
 // The rows of one glyph's map that the clip (half-open, within the
-// surface) leaves, eight pixels a step. A step that passes a row's last
-// pixel but stays within the surface's row is written whole: where the
-// coverage is zero (the map's padding, or masked off) and so is the
-// colour's share, a pixel gets its own value back.
-__attribute__((target("avx2"))) void blendGlyphAvx2(const TextSurface& Surface, long long ClipLeft, long long ClipTop,
-                                                    long long ClipRight, long long ClipBottom, const Placed& At,
-                                                    std::uint32_t Color)
+// surface) leaves, eight pixels a step. Where the map lies within the
+// clip's columns and its row's padding within the surface's row, each row
+// is blended in its whole steps: past the row's last pixel the coverage and
+// the colour's share are zero, so a pixel gets its own value back.
+__attribute__((target("avx2"), always_inline)) inline void blendGlyphAvx2(const TextSurface& Surface,
+                                                                          long long ClipLeft, long long ClipTop,
+                                                                          long long ClipRight, long long ClipBottom,
+                                                                          const Placed& At)
 {
     const GlyphStamp& s = *At.Stamp;
-    const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
-    const __m256i solid = _mm256_set1_epi32(static_cast<int>(Color));
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const long long top = std::max(At.Y, ClipTop), bottom = std::min(At.Y + s.Height, ClipBottom);
-    const bool whole = ClipRight >= At.X + s.Width && At.X + s.Width + rowPadding <= Surface.Width;
-    if (whole && ClipLeft <= At.X) {
-        // The whole map within the clip's columns: every row in the same
-        // steps, without a branch on what each step covers, which costs
-        // less than the branches would.
-        const int steps = (s.Width + 7) / 8;
-        for (long long y = top; y < bottom; ++y) {
-            const std::size_t from = static_cast<std::size_t>(y - At.Y) * stride;
-            const std::uint8_t* coverage = s.Coverage.data() + from;
-            const std::uint32_t* ink = s.Ink.data() + from;
-            std::uint32_t* pixels = Surface.Bits +
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) + static_cast<std::size_t>(At.X);
-            for (int step = 0; step < steps; ++step) {
-                std::uint64_t eight;
-                std::memcpy(&eight, coverage + 8 * step, 8);
-                auto* at = reinterpret_cast<__m256i*>(pixels + 8 * step);
-                _mm256_storeu_si256(at,
-                                    blend8(_mm256_loadu_si256(at), eight,
-                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + 8 * step))));
+    const std::size_t surfaceWidth = static_cast<std::size_t>(Surface.Width);
+    const bool columns =
+        ClipLeft <= At.X && ClipRight >= At.X + s.Width && At.X + s.Width + rowPadding <= Surface.Width;
+    // Without a branch on what a step covers, which would cost more than the pixels.
+    if (columns && top == At.Y && bottom == At.Y + s.Height && s.PlanWidth == Surface.Width) {
+        char* const pixels = reinterpret_cast<char*>(Surface.Bits + static_cast<std::size_t>(top) * surfaceWidth +
+                                                     static_cast<std::size_t>(At.X));
+        const std::uint32_t* share = s.Ink.data();
+        for (const std::ptrdiff_t offset : s.Plan) {
+            auto* eight = reinterpret_cast<__m256i*>(pixels + offset);
+            _mm256_storeu_si256(
+                eight, blend8(_mm256_loadu_si256(eight), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(share))));
+            share += 8;
+        }
+        return;
+    }
+    if (columns) {
+        const GlyphStamp::Span* span = s.Spans.data() + (top - At.Y);
+        const std::uint32_t* const ink = s.Ink.data();
+        std::uint32_t* pixels =
+            Surface.Bits + static_cast<std::size_t>(top) * surfaceWidth + static_cast<std::size_t>(At.X);
+        for (long long y = top; y < bottom; ++y, ++span, pixels += surfaceWidth) {
+            const std::uint32_t* share = ink + span->At;
+            std::uint32_t* at = pixels + span->First;
+            for (int step = span->Steps; step > 0; --step, at += 8, share += 8) {
+                auto* eight = reinterpret_cast<__m256i*>(at);
+                _mm256_storeu_si256(
+                    eight,
+                    blend8(_mm256_loadu_si256(eight), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(share))));
             }
         }
         return;
     }
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (long long y = top; y < bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - At.Y);
-        const long long left = std::max(At.X + s.First[row], ClipLeft);
+        const long long first = At.X + s.First[row];
+        const long long left = std::max(first, ClipLeft);
         const long long right = std::min(At.X + s.Last[row], ClipRight);
         if (left >= right)
             continue;
-        const std::size_t from = row * stride + static_cast<std::size_t>(left - At.X);
-        const std::uint8_t* coverage = s.Coverage.data() + from;
-        const std::uint32_t* ink = s.Ink.data() + from;
-        std::uint32_t* pixels = Surface.Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Surface.Width) +
-            static_cast<std::size_t>(left);
+        // The span's share from the left edge on; a last step past the
+        // row's right edge is masked, as its lanes hold the next row's.
+        const std::uint32_t* ink = s.Ink.data() + s.Spans[row].At + static_cast<std::size_t>(left - first);
+        std::uint32_t* pixels =
+            Surface.Bits + static_cast<std::size_t>(y) * surfaceWidth + static_cast<std::size_t>(left);
         const int count = static_cast<int>(right - left);
-        // Whole steps throughout where the last one stays in the map's
-        // padding and the surface's row.
-        const int steps = whole ? count : count & ~7;
         int i = 0;
-        for (; i < steps; i += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, coverage + i, 8);
+        for (; i + 8 <= count; i += 8) {
             auto* at = reinterpret_cast<__m256i*>(pixels + i);
-            if (eight == ~std::uint64_t{0})
-                _mm256_storeu_si256(at, solid); // full coverage writes the colour
-            else if (eight != 0)
-                _mm256_storeu_si256(at,
-                                    blend8(_mm256_loadu_si256(at), eight,
-                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + i))));
+            _mm256_storeu_si256(
+                at, blend8(_mm256_loadu_si256(at), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + i))));
         }
         if (i >= count)
-            continue;
-        std::uint64_t rest; // the coverage rows have room for the read
-        std::memcpy(&rest, coverage + i, 8);
-        rest &= (std::uint64_t{1} << (8 * (count - i))) - 1;
-        if (rest == 0)
             continue;
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
         const __m256i share = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ink + i)), mask);
         if (left + i + 8 <= Surface.Width) {
+            // A pixel with no share of the colour gets its own value back.
             auto* at = reinterpret_cast<__m256i*>(pixels + i);
-            _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), rest, share));
+            _mm256_storeu_si256(at, blend8(_mm256_loadu_si256(at), share));
         } else {
             auto* at = reinterpret_cast<int*>(pixels + i);
-            _mm256_maskstore_epi32(at, mask, blend8(_mm256_maskload_epi32(at, mask), rest, share));
+            _mm256_maskstore_epi32(at, mask, blend8(_mm256_maskload_epi32(at, mask), share));
         }
     }
+}
+
+// The run's glyphs, in order, within the clip (half-open, within the surface).
+__attribute__((target("avx2"))) void blendRunAvx2(const TextSurface& Surface, const QRect& Clip,
+                                                  const std::vector<Placed>& Run)
+{
+    const long long left = Clip.left(), top = Clip.top();
+    const long long right = static_cast<long long>(Clip.right()) + 1,
+                    bottom = static_cast<long long>(Clip.bottom()) + 1;
+    for (const Placed& at : Run)
+        blendGlyphAvx2(Surface, left, top, right, bottom, at);
 }
 #endif
 
@@ -353,23 +381,36 @@ void blendRow(std::uint32_t* Pixels, const std::uint8_t* Coverage, int Count, st
     blendTail(Pixels + i, Coverage + i, Count - i, Color);
 }
 
-void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std::uint32_t Color)
+// The wide blend's colour share and steps for this colour and surface.
+void prepareWide(GlyphStamp& s, const TextSurface& Surface, std::uint32_t Color)
 {
-    GlyphStamp& s = *At.Stamp;
-    if (blendWidth() == 8 && (s.Ink.empty() || s.InkColor != Color)) {
-        s.Ink.resize(s.Coverage.size());
-        std::transform(s.Coverage.begin(), s.Coverage.end(), s.Ink.begin(),
-                       [Color](std::uint8_t A) { return byteMul(Color, A); });
+    if (s.InkColor != Color) {
+        const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
+        for (std::size_t row = 0; row < s.Spans.size(); ++row) {
+            const std::uint8_t* coverage = s.Coverage.data() + row * stride + s.First[row];
+            std::uint32_t* ink = s.Ink.data() + s.Spans[row].At;
+            for (int i = 0; i < 8 * s.Spans[row].Steps; ++i) // within the row's padding
+                ink[i] = byteMul(Color, coverage[i]);
+        }
         s.InkColor = Color;
     }
+    if (s.PlanWidth != Surface.Width) {
+        s.Plan.clear();
+        for (std::size_t row = 0; row < s.Spans.size(); ++row)
+            for (int step = 0; step < s.Spans[row].Steps; ++step)
+                s.Plan.push_back(4 *
+                                 (static_cast<std::ptrdiff_t>(row) * Surface.Width + s.Spans[row].First + 8 * step));
+        s.PlanWidth = Surface.Width;
+    }
+}
+
+// One glyph's map, blended four pixels at a time or one.
+void blend(const TextSurface& Surface, const QRect& Clip, const Placed& At, std::uint32_t Color)
+{
+    const GlyphStamp& s = *At.Stamp;
     const long long top = std::max<long long>(At.Y, Clip.top());
     const long long bottom = std::min<long long>(At.Y + s.Height, static_cast<long long>(Clip.bottom()) + 1);
     const long long clipLeft = Clip.left(), clipRight = static_cast<long long>(Clip.right()) + 1;
-#if defined(__x86_64__) || defined(__i386__)
-    if (blendWidth() == 8)
-        return blendGlyphAvx2(Surface, clipLeft, Clip.top(), clipRight, static_cast<long long>(Clip.bottom()) + 1, At,
-                              Color);
-#endif
     const std::size_t stride = static_cast<std::size_t>(s.Width) + rowPadding;
     for (long long y = top; y < bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - At.Y);
@@ -455,19 +496,27 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
             if (set.Bytes > maxSetBytes)
                 return false;
             stamp = probe(set, indexes[static_cast<std::size_t>(i)], phase);
-            set.Bytes += sizeof(GlyphStamp) + 5 * stamp->Coverage.size() + 4 * stamp->First.size(); // with its ink
+            set.Bytes += sizeof(GlyphStamp) + stamp->Coverage.size() + 4 * stamp->Ink.size() + 8 * stamp->First.size();
         }
         if (!stamp->Usable)
             return false;
-        // x's floor and y's rounding, in whole pixels.
-        all.Placements.push_back({stamp.get(), (x >> 6) + stamp->Left, ((y + 32) >> 6) + stamp->Top});
+        // x's floor and y's rounding, in whole pixels; a map without ink (a space) has nothing to blend.
+        if (stamp->Width > 0)
+            all.Placements.push_back({stamp.get(), (x >> 6) + stamp->Left, ((y + 32) >> 6) + stamp->Top});
     }
     const QRect clip = Clip & QRect(0, 0, Surface.Width, Surface.Height);
     if (clip.isEmpty())
         return true;
+#if defined(__x86_64__) || defined(__i386__)
+    if (blendWidth() == 8) {
+        for (const Placed& at : all.Placements)
+            prepareWide(*at.Stamp, Surface, Color);
+        blendRunAvx2(Surface, clip, all.Placements);
+        return true;
+    }
+#endif
     for (const Placed& at : all.Placements)
-        if (at.Stamp->Width > 0)
-            blend(Surface, clip, at, Color);
+        blend(Surface, clip, at, Color);
     return true;
 }
 

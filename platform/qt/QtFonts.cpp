@@ -379,6 +379,32 @@ QRectF ResolvedFont::Ink(const QString& Text) const
     return QRectF(left, top, right - left, bottom - top);
 }
 
+bool ResolvedFont::PlainExtents(const std::string& Text, int& Advance, QRectF& Ink) const
+{
+    if (Text.empty() || !Simple)
+        return false;
+    // Ink() and Advance() summed in one pass, from the bytes.
+    qreal left = 0, top = 0, right = 0, bottom = 0, pen = 0;
+    bool first = true;
+    for (const char byte : Text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < SimpleGlyphs::First || c > SimpleGlyphs::Last)
+            return false;
+        const SimpleGlyphs::Glyph& g = Simple->Of(*this, QChar(c));
+        if (!g.Plain || !g.WholeBox)
+            return false;
+        left = first ? pen + g.Box.left() : std::min(left, pen + g.Box.left());
+        top = first ? g.Box.top() : std::min(top, g.Box.top());
+        right = std::max(right, std::ceil(pen + g.Box.left()) + g.Box.width());
+        bottom = std::max(bottom, g.Box.bottom());
+        pen += g.Advance;
+        first = false;
+    }
+    Advance = wholePixels(pen);
+    Ink = QRectF(left, top, right - left, bottom - top);
+    return true;
+}
+
 bool ResolvedFont::PlainGlyphs(const QString& Text, PlainRun& Run) const
 {
     if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
@@ -440,6 +466,13 @@ TextExtents MeasureRun(const win32::LOGFONTA& Font, const std::string& Text, boo
     if (slot.Used && (slot.Extents.HasInk || !WithInk))
         return slot.Extents;
     const std::shared_ptr<const ResolvedFont> font = SharedFont(Font); // registers the clean-up, too
+    if (TextExtents plain{0, font->CellHeight, true, {}};
+        !slot.Used && font->PlainExtents(Text, plain.Advance, plain.Ink)) {
+        // Plain characters' ink costs next to nothing: kept with the advance.
+        if (Text.size() <= textMaxLength)
+            textCache().Fill(slot, hash, key, Text, plain);
+        return plain;
+    }
     const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     TextExtents extents = slot.Used ? slot.Extents : TextExtents{font->Advance(text), font->CellHeight, false, {}};
     if (WithInk) {

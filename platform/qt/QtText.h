@@ -37,6 +37,9 @@ struct KVT_PLATFORM_INTERNAL ResolvedFont {
     int Advance(const QString& Text) const;
     // The string's ink, as QFontMetricsF::boundingRect gives it.
     QRectF Ink(const QString& Text) const;
+    // Advance() and Ink() of a string of plain characters (see PlainGlyphs)
+    // whose glyph boxes sum as Ink() sums them; false, untouched, otherwise.
+    bool PlainExtents(const std::string& Text, int& Advance, QRectF& Ink) const;
     // The glyphs QPainter::drawText draws for the string, each at its pen
     // position from the baseline's start, when they follow from the
     // characters alone; false (Run untouched) when the string needs shaping.
