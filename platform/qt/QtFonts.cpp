@@ -501,7 +501,18 @@ void SetPlainGlyphRuns(bool On)
     textCache().Clear();
 }
 
-QFont QtFontFor(const ::TFont& Font) { return ResolveFont(Font.LogFont()).Font; }
+QFont QtFontFor(const ::TFont& Font)
+{
+    const win32::LOGFONTA key = cacheKey(Font.LogFont());
+    if (const CacheEntry* hit =
+            cache().Find([&](const CacheEntry& e) { return std::memcmp(&e.Key, &key, sizeof key) == 0; }))
+        return hit->Value->Font;
+    // A widget's font of a given em height needs no metrics, so no font
+    // engine: a form's first font, replaced before it shows, costs none.
+    if (key.lfHeight <= 0)
+        return matchFont(key);
+    return SharedFont(Font.LogFont())->Font;
+}
 
 QColor QtColor(TColor Color)
 {

@@ -508,4 +508,44 @@ TEST(TextGlyphRuns, KeptCoverageBlendsEveryCoverageLikeQt)
         }
 }
 
+// Kept coverage drawn on surfaces of other widths in turn (forms of
+// different sizes): each glyph's steps are placed for the surface at hand,
+// never for the one it was last drawn on.
+TEST(TextGlyphRuns, KeptCoverageFollowsTheSurfaceWidth)
+{
+    const StampUse always(kvt::backend::GlyphStampUse::Always);
+    const win32::LOGFONTA font = describe("Times New Roman", -30, true, true, 0);
+    constexpr int height = 48;
+    for (const int width : {300, 217, 300, 160, 217}) {
+        const std::size_t pixels = static_cast<std::size_t>(width) * height;
+        std::vector<std::uint32_t> drawn(pixels), reference(pixels);
+        for (std::size_t i = 0; i < pixels; ++i)
+            drawn[i] = reference[i] = 0xFF000000u | static_cast<std::uint32_t>((i * 0x9E3779B1u) & 0xFFFFFF);
+        TextRun run;
+        run.X = 6;
+        run.Y = 6;
+        run.Color = 0xFF1B3A5Cu;
+        TextSurface surface;
+        surface.Bits = drawn.data();
+        surface.Width = width;
+        surface.Height = height;
+        surface.ClipRight = width;
+        surface.ClipBottom = height;
+        kvt::backend::DrawText(surface, font, "0123456789", run);
+        {
+            QImage image(reinterpret_cast<uchar*>(reference.data()), width, height, width * 4, QImage::Format_RGB32);
+            QPainter painter(&image);
+            painter.setTransform(kvt::backend::RunTransform(font, run, 1));
+            const ResolvedFont resolved = kvt::backend::ResolveFont(font);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.setFont(resolved.Font);
+            painter.setPen(QColor::fromRgb(run.Color));
+            painter.drawText(QPointF(0, resolved.Ascent), "0123456789");
+        }
+        for (std::size_t i = 0; i < pixels; ++i)
+            ASSERT_EQ(hex(drawn[i]), hex(reference[i]))
+                << "on a surface " << width << " wide, pixel " << i % width << "," << i / width;
+    }
+}
+
 } // namespace
