@@ -1,8 +1,10 @@
 // Top-level windows of forms, the event loop and message boxes.
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -312,8 +315,19 @@ void EnsureApplication()
     static char* argv[] = {program_invocation_short_name, nullptr};
     // The font configuration loads meanwhile: the application's set-up
     // mostly waits on the display server, and the first window needs fonts.
-    std::thread fonts([] { FcInit(); });
+    std::atomic<bool> fontsLoaded = false;
+    std::thread fonts([&fontsLoaded] {
+        FcInit();
+        fontsLoaded = true;
+    });
     new QApplication(argc, argv);
+    // While that goes on, the image-format plug-ins: Qt's first image read
+    // (a style's picture, drawing a group box) otherwise loads every one of
+    // them to ask it about the data.
+    if (!fontsLoaded) {
+        QBuffer nothing;
+        QImageReader(&nothing, "png").canRead();
+    }
     fonts.join();
 }
 
