@@ -483,13 +483,18 @@ bool BlendGlyphRun(const TextSurface& Surface, const QRect& Clip, const std::sha
 
     // Every glyph's map first, so that a run is blended whole or left to Qt.
     all.Placements.clear();
+    // QTransform::map's arithmetic for a transform without projection, in
+    // its order (its shortcuts for simpler transforms give the same bits).
+    const qreal m11 = Baseline.m11(), m12 = Baseline.m12(), m21 = Baseline.m21(), m22 = Baseline.m22();
+    const qreal dx = Baseline.dx(), dy = Baseline.dy();
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const char16_t c = Text[i].unicode();
-        const QPointF device = Baseline.map(positions[static_cast<std::size_t>(i)]);
-        if (c < firstChar || c > lastChar || !(std::abs(device.x()) < maxDeviceCoordinate) ||
-            !(std::abs(device.y()) < maxDeviceCoordinate))
+        const QPointF pen = positions[static_cast<std::size_t>(i)];
+        const qreal deviceX = m11 * pen.x() + m21 * pen.y() + dx, deviceY = m12 * pen.x() + m22 * pen.y() + dy;
+        if (c < firstChar || c > lastChar || !(std::abs(deviceX) < maxDeviceCoordinate) ||
+            !(std::abs(deviceY) < maxDeviceCoordinate))
             return false;
-        const int x = static_cast<int>(device.x() * 64), y = static_cast<int>(device.y() * 64); // truncated, as Qt
+        const int x = static_cast<int>(deviceX * 64), y = static_cast<int>(deviceY * 64); // truncated, as Qt
         const int phase = (((x & 63) + 1) * 4) >> 6;
         std::unique_ptr<GlyphStamp>& stamp = set.Stamps[static_cast<std::size_t>(c - firstChar) * phases + phase];
         if (!stamp) {

@@ -407,15 +407,21 @@ bool ResolvedFont::PlainExtents(const std::string& Text, int& Advance, QRectF& I
 
 bool ResolvedFont::PlainGlyphs(const QString& Text, PlainRun& Run) const
 {
-    if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
+    if (Text.isEmpty() || !Simple)
         return false;
-    Run.Indexes.clear();
-    Run.Positions.clear();
+    const auto length = static_cast<std::size_t>(Text.size());
+    Run.Indexes.resize(length);
+    Run.Positions.resize(length);
     qreal pen = 0; // as drawText's sum of 1/64 pixel advances
-    for (QChar c : Text) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const QChar c = Text[static_cast<qsizetype>(i)];
+        if (c.unicode() < SimpleGlyphs::First || c.unicode() > SimpleGlyphs::Last)
+            return false;
         const SimpleGlyphs::Glyph& g = Simple->Of(*this, c);
-        Run.Indexes.push_back(g.Index);
-        Run.Positions.push_back(QPointF(pen, 0));
+        if (!g.Plain)
+            return false;
+        Run.Indexes[i] = g.Index;
+        Run.Positions[i] = QPointF(pen, 0);
         pen += g.Advance;
     }
     Run.Face = Simple->Face;

@@ -45,7 +45,8 @@ struct KVT_PLATFORM_INTERNAL ResolvedFont {
     // characters alone; false (Run untouched) when the string needs shaping.
     bool PlainGlyphs(const QString& Text, QGlyphRun& Run) const;
     // The same glyphs in buffers the caller keeps, so that a run drawn paint
-    // after paint allocates nothing once they have grown.
+    // after paint allocates nothing once they have grown; on false their
+    // contents are undefined.
     struct PlainRun {
         QRawFont Face;
         std::vector<quint32> Indexes;
