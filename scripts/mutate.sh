@@ -149,7 +149,7 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/_mm256_and_si256\((_mm256_loadu_si256\(reinterpret_cast<const __m256i\*>\(ink \+ i\)\)), mask\)/$1/|a value text cut by its clip spills past it'
   'platform/qt/GlyphStamps.cpp|s/ClipRight >= At.X \+ s.Width && //|a value text cut on its right spills past the clip'
   'platform/qt/GlyphStamps.cpp|s/const int steps = \(stamp->Last\[y\] - stamp->First\[y\] \+ 7\) \/ 8;/const int steps = (stamp->Last[y] - stamp->First[y]) \/ 8;/|value text glyphs lose their last columns'
-  'platform/qt/GlyphStamps.cpp|s/const bool columns = ClipLeft <= At.X && /const bool columns = /|a value text cut on its left spills past the clip'
+  'platform/qt/GlyphStamps.cpp|s/const bool columns =(\s*)ClipLeft <= At.X && /const bool columns =$1/|a value text cut on its left spills past the clip'
   'platform/qt/GlyphStamps.cpp|s/0x0080008000800080ull/0x0080008000800000ull/|the value text'"'"'s soft edges a shade dark'
   'platform/Graphics.h|s/\(X \* Eighths \+ ScaleEighthsOne \/ 2\) >> 3/(X * Eighths) >> 3/|at 1.5 every edge a device pixel left: rules and fills of the wrong widths'
   'platform/GraphicsInternal.h|s/ScaleEighthsOne \/ 2 - 1\) \/ TargetEighths/ScaleEighthsOne \/ 2) \/ TargetEighths/|at 1.5 some gradient lines a device pixel off their place'
