@@ -329,6 +329,9 @@ void TControlPaintCanvas::Changed(const TRect& R)
         TControlCanvas::Changed(R);
         return;
     }
+    // Most primitives of a paint land within what its first ones changed.
+    if (FChanged == FArea)
+        return;
     const TRect r = R.Normalized().Intersected(FArea);
     if (r.IsEmpty())
         return;

@@ -232,10 +232,12 @@ TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long lon
 
 bool TextCutByPixel(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text)
 {
-    const std::optional<PreparedRun> run = prepareRun(Font, Text);
-    if (!run)
+    // A run too large to be drawn draws nothing either way: its font alone
+    // decides, without measuring the run.
+    if (Text.empty())
         return true;
-    const ResolvedFont& font = *run->Font;
+    const std::shared_ptr<const ResolvedFont> resolved = SharedFont(Font);
+    const ResolvedFont& font = *resolved;
     const long long eighths = Surface.Eighths > 0 ? Surface.Eighths : Surface.Scale * 8LL;
     if (!drawsCachedGlyphs(font.Font, eighths) || font.Font.underline() || font.Font.strikeOut())
         return false;
