@@ -171,6 +171,11 @@ mutants=(
   'platform/qt/QtText.cpp|s/    painter.setClipRect\(clip\);\n//|text Qt draws after a blended one spills past its clip'
   'platform/qt/QtText.cpp|s/if \(tenths == 0\)/if (tenths % 900 == 0)/|turned value text drawn unturned'
   'platform/qt/QtText.cpp|s/kept.resize\(length\);/kept.resize(std::max(length, kept.size()));/|a short value text after a long one keeps the long one'"'"'s tail'
+  'components/KVT_ProgBar_paint.cpp|s/return Canvas.ReachesFromTopLeft\(bounds\) && Canvas.TextCutByPixel\(S.text\);/return Canvas.ReachesFromTopLeft(bounds);/|a large value text cut by its bar'"'"'s edge a shade off along the cut'
+  'platform/Controls.cpp|s/ && x \* eighths % ScaleEighthsOne == 0 &&\s*y \* eighths % ScaleEighthsOne == 0//|a bar at 1.5 on an odd column shows its cut value text half a device pixel off'
+  'platform/qt/QtText.cpp|s/if \(!drawsCachedGlyphs\(font.Font, eighths\) /if (false /|a value text of large glyphs cut by its bar'"'"'s edge a shade off along the cut'
+  'platform/qt/QtForm.cpp|s/static_cast<std::size_t>\(onTarget.width\(\)\) \* 4\);/static_cast<std::size_t>(onTarget.width() - 1) * 4);/|the window keeps the old last column of every changed rectangle'
+  'platform/Controls.cpp|s/if \(FChanged == FArea\)/if (!FChanged.IsEmpty())/|a bar'"'"'s new pixels reach the screen only where its first fill lay'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
