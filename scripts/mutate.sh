@@ -176,6 +176,7 @@ mutants=(
   'platform/qt/QtText.cpp|s/if \(!drawsCachedGlyphs\(font.Font, eighths\) /if (false /|a value text of large glyphs cut by its bar'"'"'s edge a shade off along the cut'
   'platform/qt/QtForm.cpp|s/static_cast<std::size_t>\(onTarget.width\(\)\) \* 4\);/static_cast<std::size_t>(onTarget.width() - 1) * 4);/|the window keeps the old last column of every changed rectangle'
   'platform/Controls.cpp|s/if \(FChanged == FArea\)/if (!FChanged.IsEmpty())/|a bar'"'"'s new pixels reach the screen only where its first fill lay'
+  'platform/Controls.cpp|s/return R.Left \+ x >= FTarget.Clip.Left && R.Top \+ y >= FTarget.Clip.Top && x/return R.Top + y >= FTarget.Clip.Top \&\& x/|a turned value text cut by a bar'"'"'s left edge at 1.5 a shade off along the cut'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))

@@ -324,6 +324,20 @@ TEST(StraightPaint, TextCutByAnEdgeGivesTheBitmapsPixels)
              B.Font()->SetStyle(TFontStyles{fsBold, fsItalic});
          },
          true},
+        {"turned by 30 degrees, cut on the left",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(30);
+             B.SetTextPosX(3);
+             B.SetTextPosY(17);
+         },
+         false},
+        {"turned by 60 degrees, cut above",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(60);
+             B.SetTextPosX(100);
+             B.SetTextPosY(3);
+         },
+         false},
         {"the bar across the form's right edge, the text across it too",
          [](TForm& F, TProgBar& B) {
              F.SetClientWidth(150);
