@@ -80,7 +80,7 @@ protected:
         const QRect area(0, 0, surface->Width(), surface->Height());
         // Into the window's own image, where Qt paints the window there.
         QPoint offset;
-        if (QImage* target = backingImage(offset, scale)) {
+        if (QImage* target = backingImage(offset, surface)) {
             copyRegion(*target, offset, surface, e->region());
             return;
         }
@@ -147,18 +147,19 @@ protected:
 
 private:
     // The image this paint event paints into, when it is an image of 32-bit
-    // opaque pixels at the surface's scale, with the widget's place in it
-    // (Offset, subtracted); null elsewhere (a grab, another device), where a
-    // painter copies the surface.
-    QImage* backingImage(QPoint& Offset, int Scale) const
+    // opaque pixels at the surface's whole scale, with the widget's place in
+    // it (Offset, subtracted); null elsewhere (a grab, another device, a
+    // fractional scale), where a painter copies the surface.
+    QImage* backingImage(QPoint& Offset, const TBitmap* Surface) const
     {
         QPaintDevice* device = redirected(&Offset);
-        if (device == nullptr || device->devType() != QInternal::Image)
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            Surface->ScaleEighths() != Surface->Scale() * ScaleEighthsOne)
             return nullptr;
         auto* image = static_cast<QImage*>(device);
         const bool opaqueCopy =
             image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
-        return opaqueCopy && image->devicePixelRatio() == Scale ? image : nullptr;
+        return opaqueCopy && image->devicePixelRatio() == Surface->Scale() ? image : nullptr;
     }
 
     // What the painter's Source copy of each rectangle does, row by row, on
