@@ -5,8 +5,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
+#include "GraphicsInternal.h"
 #include "QtWidgets.h"
 
 namespace kvt::backend {
@@ -112,6 +112,10 @@ int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->de
 // device pixels, instead of being enlarged from the whole scale below.
 int WidgetSurface::SurfaceDeviceEighths() const { return QtDeviceEighths(FWidget->devicePixelRatioF()); }
 
+namespace {
+constexpr long long streamingStorePixels = 1LL << 21; // 8 MB, a window larger than 1920 x 1080
+} // namespace
+
 bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
 {
     if (Target == nullptr || Target->devType() != QInternal::Image)
@@ -139,6 +143,10 @@ bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
     const long long width = DeviceEdge(surface->Width(), eighths), height = DeviceEdge(surface->Height(), eighths);
     const std::uint32_t* pixels = surface->PixelData();
     const qsizetype stride = image->bytesPerLine();
+    // A store too large to stay in the caches between paints (the canvas's
+    // own rule for its targets) takes the rows with streaming stores, which
+    // do not read each of its lines in first.
+    const bool stream = static_cast<long long>(image->width()) * image->height() > streamingStorePixels;
     uchar* bits = nullptr;
     for (const QRect& r : clip) {
         const long long x0 = std::max({static_cast<long long>(r.left()), 0LL, left});
@@ -152,9 +160,10 @@ bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
         if (bits == nullptr)
             bits = image->bits();
         for (long long y = y0; y < y1; ++y)
-            std::memcpy(bits + y * stride + x0 * 4, pixels + (y - top) * width + (x0 - left),
-                        static_cast<std::size_t>(x1 - x0) * 4);
+            kvt::graphics::copyPixels(pixels + (y - top) * width + (x0 - left),
+                                      reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0, x1 - x0, stream);
     }
+    kvt::graphics::endStreaming(stream);
     return true;
 }
 

@@ -23,9 +23,9 @@ constexpr QRgb sibling = 0xFFFF00FF, sentinel = 0xFF00FF00;
 // the sum of two offsets, and an opaque sibling over part of it. Positions
 // and sizes are even: whole device pixels at 1.5 too.
 struct CoveredBar {
-    CoveredBar()
+    explicit CoveredBar(QSize Window = {240, 60})
     {
-        window.resize(240, 60);
+        window.resize(Window);
         auto* box = new QWidget(&window);
         box->setGeometry(10, 6, 200, 40);
         bar = new KvtProgBarWidget(box);
@@ -87,14 +87,19 @@ struct CoveredBar {
 
 TEST(WidgetBackingStore, HoldsWhatTheBarsPainterDraws)
 {
-    CoveredBar w;
-    ASSERT_NE(w.store(), nullptr);
-    // Each new value is shown by the event loop alone, around the sibling.
-    for (const double value : {0.0, 37.0, 64.5, 100.0}) {
-        w.bar->setValue(value);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w.differing(w.bar->rect()), 0) << "at " << value;
+    // In a small window, and in one too large for the caches (its rows are
+    // written round them).
+    for (const QSize size : {QSize(240, 60), QSize(1500, 1450)}) {
+        CoveredBar w(size);
+        ASSERT_NE(w.store(), nullptr);
+        // Each new value is shown by the event loop alone, around the sibling.
+        for (const double value : {0.0, 37.0, 64.5, 100.0}) {
+            w.bar->setValue(value);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.differing(w.bar->rect()), 0) << "at " << value << " in " << size.width();
+        }
     }
+    CoveredBar w;
     // Another palette paints all of it again.
     QPalette palette = w.bar->palette();
     palette.setColor(QPalette::Highlight, QColor(0x20, 0x80, 0x40));
