@@ -171,6 +171,11 @@ mutants=(
   'platform/qt/QtText.cpp|s/    painter.setClipRect\(clip\);\n//|text Qt draws after a blended one spills past its clip'
   'platform/qt/QtText.cpp|s/if \(tenths == 0\)/if (tenths % 900 == 0)/|turned value text drawn unturned'
   'platform/qt/QtText.cpp|s/kept.resize\(length\);/kept.resize(std::max(length, kept.size()));/|a short value text after a long one keeps the long one'"'"'s tail'
+  'platform/qt/QtHost.cpp|s/x1 - x0, stream\)/x1 - x0 - (stream ? 1 : 0), stream)/|in a window larger than 1920 x 1080 a bar widget'"'"'s last column keeps old pixels'
+  'platform/qt/QtHost.cpp|s/for \(const QRect& r : clip\)/for (const QRect\& r : QRegion(image->rect()))/|a bar widget paints over the widgets that cover it'
+  'platform/qt/QtHost.cpp|s/    if \(!FPainting\)\n        ShowSurfaceRect\(R\);/    ShowSurfaceRect(R);/|a partly covered bar widget repaints without end'
+  'platform/qt/QtHost.cpp|s/-static_cast<long long>\(Offset.x\(\)\) \* scale/-static_cast<long long>(Offset.x() - 1) * scale/|a bar widget shown one pixel to the right'
+  'platform/qt/QtHost.cpp|s/(void WidgetSurface::BeginPaint\(\)\n\{\n)    followPalette\(\);\n/$1/|a bar widget draws its system colours from a stale or unread palette'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
