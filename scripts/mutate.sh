@@ -177,6 +177,11 @@ mutants=(
   'platform/qt/QtForm.cpp|s/static_cast<std::size_t>\(onTarget.width\(\)\) \* 4\);/static_cast<std::size_t>(onTarget.width() - 1) * 4);/|the window keeps the old last column of every changed rectangle'
   'platform/Controls.cpp|s/if \(FChanged == FArea\)/if (!FChanged.IsEmpty())/|a bar'"'"'s new pixels reach the screen only where its first fill lay'
   'platform/Controls.cpp|s/return R.Left \+ x >= FTarget.Clip.Left && R.Top \+ y >= FTarget.Clip.Top && x/return R.Top + y >= FTarget.Clip.Top \&\& x/|a turned value text cut by a bar'"'"'s left edge at 1.5 a shade off along the cut'
+  'platform/qt/QtHost.cpp|s/x1 - x0, stream\)/x1 - x0 - (stream ? 1 : 0), stream)/|in a window larger than 1920 x 1080 a bar widget'"'"'s last column keeps old pixels'
+  'platform/qt/QtHost.cpp|s/for \(const QRect& r : clip\)/for (const QRect\& r : QRegion(image->rect()))/|a bar widget paints over the widgets that cover it'
+  'platform/qt/QtHost.cpp|s/    if \(!FPainting\)\n        ShowSurfaceRect\(R\);/    ShowSurfaceRect(R);/|a partly covered bar widget repaints without end'
+  'platform/qt/QtHost.cpp|s/-static_cast<long long>\(Offset.x\(\)\) \* scale/-static_cast<long long>(Offset.x() - 1) * scale/|a bar widget shown one pixel to the right'
+  'platform/qt/QtHost.cpp|s/(void WidgetSurface::BeginPaint\(\)\n\{\n)    followPalette\(\);\n/$1/|a bar widget draws its system colours from a stale or unread palette'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
