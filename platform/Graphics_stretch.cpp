@@ -126,7 +126,10 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
     const std::uint32_t* src = Graphic->PixelData();
     const std::uint32_t* previousSrcRow = nullptr;
     const std::uint32_t* previousDst = nullptr;
-    std::vector<std::uint32_t> row(Stream ? sampler.Width() : 0);
+    // Kept from paint to paint, at most a bitmap's width.
+    thread_local std::vector<std::uint32_t> row;
+    if (Stream)
+        row.resize(sampler.Width());
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         long long v = y - Top;
         if (MirrorY)
@@ -136,7 +139,7 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
         if (Stream) {
             if (srcRow != previousSrcRow) // enlarged: else the row above is this one
                 sampler.Sample(srcRow, row.data());
-            copyPixels(row.data(), dst, static_cast<long long>(row.size()), true);
+            copyPixels(row.data(), dst, static_cast<long long>(sampler.Width()), true);
         } else if (srcRow == previousSrcRow) {
             std::copy_n(previousDst, sampler.Width(), dst);
         } else {
