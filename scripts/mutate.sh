@@ -135,7 +135,7 @@ mutants=(
   'platform/Controls.cpp|s/\n    FTarget.Clip = FTarget.Clip.Intersected\(area\);//|a bar widened by its handler paints past the size it planned'
   'components/KVT_ProgBar_paint.cpp|s/return bounds.IsEmpty\(\) \S\S Canvas.Reaches\(bounds\);/return true;/|value text cut by the bar'"'"'s edge a shade off'
   'platform/Controls.cpp|s/TControlCanvas::Changed\(FChanged\);/(void)0;/|a new value never reaches the screen'
-  'platform/Graphics_canvas.cpp|s/(_mm_stream_si128\(reinterpret_cast<__m128i\*>\(To \+ i\), pixels\);\n\s*for \(; i < Count; \+\+i\)\n\s*To\[i\] = )Pixel;/$1Pixel + 1;/|the last pixels of a large fill a shade off'
+  'platform/Graphics_canvas.cpp|s/(std::fill\(To \+ head \+ lines \* linePixels, To \+ Count, )Pixel\);/$1Pixel + 1);/|the last pixels of a large fill a shade off'
   'platform/qt/QtForm.cpp|s/for \(const QRect& asked : e->region\(\)\) \{/for (const QRect\& asked : {*e->region().begin()}) {/|of two bars changed at once only the upper one shows'
   'components/KVT_ProgBar_paint.cpp|s/kept->mapVersion == FColorMapVersion && //|a gradient bar keeps its old colours after ColorMin or ColorMax changes'
   'components/KVT_ProgBar_paint.cpp|s/kept->innerLength == S.innerLength &&\s*//|a cover gradient keeps its old spread after a margin changes'
@@ -171,6 +171,10 @@ mutants=(
   'platform/qt/QtText.cpp|s/    painter.setClipRect\(clip\);\n//|text Qt draws after a blended one spills past its clip'
   'platform/qt/QtText.cpp|s/if \(tenths == 0\)/if (tenths % 900 == 0)/|turned value text drawn unturned'
   'platform/qt/QtText.cpp|s/kept.resize\(length\);/kept.resize(std::max(length, kept.size()));/|a short value text after a long one keeps the long one'"'"'s tail'
+  'platform/Graphics_canvas.cpp|s/copyRow\(To \+ done, From \+ done, Count - done\);/copyRow(To + done, From + done, Count - done - 1);/|the last pixel of each row of a large bar'"'"'s gradient or picture left as it was'
+  'platform/Graphics_canvas.cpp|s/_mm256_stream_si256\(to \+ 1, b\);/_mm256_stream_si256(to + 1, a);/|a large bar'"'"'s gradient and picture repeat every eight pixels of sixteen'
+  'platform/Graphics_canvas.cpp|s/_mm_stream_si128\(to \+ 3, d\);/_mm_stream_si128(to + 3, c);/|without AVX2, four pixels of every sixteen of a large bar copied from their neighbours'
+  'platform/Graphics_canvas.cpp|s/(_mm256_stream_si256\(to, pixels\);\n)\s*_mm256_stream_si256\(to \+ 1, pixels\);\n/$1/|half of every cache line of a large fill left unfilled'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))
