@@ -19,10 +19,11 @@ constexpr std::size_t hugePagePixels = std::size_t{1} << 20;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
 
 // Room for Pixels pixels, not yet touched, the huge pages within it asked
-// for before the first write faults them in. The allocation is sized to end
-// on a huge page's edge, so that where the allocator maps it afresh and the
-// kernel places it on such an edge every page of it can be a huge one. The
-// kernel may refuse or give small pages: the buffer is the same either way.
+// for before the first write faults them in. Where that costs at most an
+// eighth more, the allocation is sized to end on a huge page's edge, so that
+// where the allocator maps it afresh and the kernel places it on such an
+// edge its last page can be a huge one too. The kernel may refuse or give
+// small pages: the buffer is the same either way.
 std::vector<std::uint32_t> freshPixels(std::size_t Pixels)
 {
     std::vector<std::uint32_t> buffer;
@@ -31,9 +32,9 @@ std::vector<std::uint32_t> freshPixels(std::size_t Pixels)
     // A little short of whole huge pages: with the allocator's header (a few
     // words) a fresh mapping of it is a whole number of them.
     constexpr std::size_t header = 64;
-    const std::size_t bytes =
-        (Pixels * sizeof(std::uint32_t) + header + hugePageBytes - 1) / hugePageBytes * hugePageBytes - header;
-    buffer.reserve(bytes / sizeof(std::uint32_t));
+    const std::size_t bytes = Pixels * sizeof(std::uint32_t);
+    const std::size_t whole = (bytes + header + hugePageBytes - 1) / hugePageBytes * hugePageBytes - header;
+    buffer.reserve((whole - bytes <= bytes / 8 ? whole : bytes) / sizeof(std::uint32_t));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::uintptr_t end = start + buffer.capacity() * sizeof(std::uint32_t);
