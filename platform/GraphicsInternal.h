@@ -100,6 +100,11 @@ KVT_PLATFORM_INTERNAL void SetStreamingStoreBytes(int Bytes);
 // StretchDraw's pixels of Graphic over R, limited to AreaX x AreaY (buffer
 // coordinates) when they are given. Returns whether anything could be drawn.
 bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY);
+// The pixels a stretch samples at a time: 8 where the processor has AVX2, 4
+// where it has SSSE3, else 1. Tests set fewer to reach the narrower ways on
+// any processor; more than the processor has is not taken.
+KVT_PLATFORM_INTERNAL int StretchSamplingPixels();
+KVT_PLATFORM_INTERNAL void SetStretchSamplingPixels(int Pixels);
 
 // A pixel buffer of at least Pixels pixels, kept from a bitmap that went, with
 // whatever it held; empty when none fits (for a large one, with room for

@@ -186,6 +186,8 @@ mutants=(
   'platform/Graphics_canvas.cpp|s/_mm256_stream_si256\(to \+ 1, b\);/_mm256_stream_si256(to + 1, a);/|a large bar'"'"'s gradient and picture repeat every eight pixels of sixteen'
   'platform/Graphics_canvas.cpp|s/_mm_stream_si128\(to \+ 3, d\);/_mm_stream_si128(to + 3, c);/|without AVX2, four pixels of every sixteen of a large bar copied from their neighbours'
   'platform/Graphics_canvas.cpp|s/(_mm256_stream_si256\(to, pixels\);\n)\s*_mm256_stream_si256\(to \+ 1, pixels\);\n/$1/|half of every cache line of a large fill left unfilled'
+  'platform/Graphics_stretch.cpp|s/o.Index\[k\] = FColumnOf\[at \+ k\] - o.First;/o.Index[k] = FColumnOf[at + k] - o.First + (k == 7 \&\& FColumnOf[at + k] - o.First < 7);/|an enlarged picture with AVX2 shows every eighth pixel taken from its right neighbour'
+  'platform/Graphics_stretch.cpp|s/if \(\*hi - \*lo > 7\) \{/if (*hi - *lo > 8) {/|a slightly narrowed picture with AVX2 shows wrong pixels where eight columns span nine'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))

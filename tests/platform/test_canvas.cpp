@@ -382,6 +382,39 @@ TEST(Canvas, StreamedRunsWriteTheirPixelsAndNoOthers)
     SetStreamingStoreBytes(widest);
 }
 
+// Each pixel of a stretch takes the picture's pixel at its centre, mirrored
+// where the rectangle is reversed, whichever way the processor offers samples
+// them: eight at a time, four, or one.
+TEST(Canvas, StretchDrawSamplesTheSameEightFourOrOnePixelsAtATime)
+{
+    using namespace kvt::graphics;
+    const int widest = StretchSamplingPixels();
+    for (const int sampling : {8, 4, 1}) {
+        SetStretchSamplingPixels(sampling);
+        for (const int pw : {1, 3, 4, 8, 9, 37})
+            for (const int dw : {pw, pw + 1, 2 * pw + 3, 10 * pw + 1, std::max(pw - 1, 1), 3 * pw / 4 + 1, 1})
+                for (const bool mirrored : {false, true}) {
+                    SCOPED_TRACE(std::to_string(StretchSamplingPixels()) + " at a time, " + std::to_string(pw) +
+                                 " pixels over " + std::to_string(dw) + (mirrored ? ", mirrored" : ""));
+                    TBitmap picture, target; // a new picture each time: no stretch is kept from another
+                    picture.SetSize(pw, 1);
+                    for (int x = 0; x < pw; ++x)
+                        picture.Canvas()->SetPixels(x, 0, static_cast<TColor>(0x030201 * (x + 1)));
+                    target.SetSize(dw + 2, 2);
+                    target.Canvas()->StretchDraw(mirrored ? TRect{dw + 1, 0, 1, 2} : TRect{1, 0, dw + 1, 2}, &picture);
+                    for (int x = 0; x < dw; ++x) {
+                        const int u = mirrored ? dw - 1 - x : x;
+                        ASSERT_EQ(target.Canvas()->Pixels(x + 1, 1),
+                                  static_cast<TColor>(0x030201 * ((2 * u + 1) * pw / (2 * dw) + 1)))
+                            << "column " << x;
+                    }
+                    EXPECT_EQ(target.Canvas()->Pixels(0, 1), clWhite);
+                    EXPECT_EQ(target.Canvas()->Pixels(dw + 1, 1), clWhite);
+                }
+    }
+    SetStretchSamplingPixels(widest);
+}
+
 // A stretched picture is kept for the next StretchDraw of the same size; a
 // change of the picture, through its canvas, a new size or Assign, must show.
 TEST(Canvas, StretchDrawShowsEveryChangeOfThePicture)
