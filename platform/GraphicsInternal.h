@@ -87,15 +87,28 @@ bool streamsArea(const TDrawTarget& t, long long Pixels);
 // Count pixels From to To (which do not overlap); Stream: with streaming
 // stores, which the caller orders with endStreaming before anything reads
 // them.
-void copyPixels(const std::uint32_t* From, std::uint32_t* To, long long Count, bool Stream);
-void endStreaming(bool Stream);
+KVT_PLATFORM_INTERNAL void copyPixels(const std::uint32_t* From, std::uint32_t* To, long long Count, bool Stream);
+// Count pixels of one value from To on, with streaming stores, ordered as above.
+KVT_PLATFORM_INTERNAL void streamPixel(std::uint32_t* To, long long Count, std::uint32_t Pixel);
+KVT_PLATFORM_INTERNAL void endStreaming(bool Stream);
+// The streaming stores' width in bytes: 32 where the processor has AVX2,
+// else 16. Tests set 16 to reach the narrower stores on any processor; a
+// width the processor lacks is not taken.
+KVT_PLATFORM_INTERNAL int StreamingStoreBytes();
+KVT_PLATFORM_INTERNAL void SetStreamingStoreBytes(int Bytes);
 
 // StretchDraw's pixels of Graphic over R, limited to AreaX x AreaY (buffer
 // coordinates) when they are given. Returns whether anything could be drawn.
 bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY);
+// The pixels a stretch samples at a time: 8 where the processor has AVX2, 4
+// where it has SSSE3, else 1. Tests set fewer to reach the narrower ways on
+// any processor; more than the processor has is not taken.
+KVT_PLATFORM_INTERNAL int StretchSamplingPixels();
+KVT_PLATFORM_INTERNAL void SetStretchSamplingPixels(int Pixels);
 
 // A pixel buffer of at least Pixels pixels, kept from a bitmap that went, with
-// whatever it held; empty when none fits.
+// whatever it held; empty when none fits (for a large one, with room for
+// Pixels reserved on memory asked to come in huge pages).
 std::vector<std::uint32_t> takePixels(std::size_t Pixels);
 // Gives a bitmap's buffer back for the next one.
 void givePixels(std::vector<std::uint32_t>&& Buffer);

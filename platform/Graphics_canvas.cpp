@@ -8,7 +8,8 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KVT_STREAMING_STORES 1 // SSE2, which every x86-64 processor has
+#include <immintrin.h>
+#define KVT_STREAMING_STORES 1 // SSE2, which every x86-64 processor has; AVX2 where it is
 #endif
 
 using namespace kvt::graphics;
@@ -127,20 +128,118 @@ constexpr long long streamingTargetPixels = 1LL << 21;
 
 bool streams(const TDrawTarget& t) { return deviceStride(t) * deviceEdge(t, t.Height) > streamingTargetPixels; }
 
+#ifdef KVT_STREAMING_STORES
+namespace {
+
+// Streaming stores go out a cache line at a time: the stores of one line
+// follow each other with nothing between, so that the processor sends each
+// line whole. (Measured: one 16-byte store after each 16-byte load, as a
+// plain loop has it, costs 1.7 times as much at 2400 x 1600 and up; 32-byte
+// stores save a fifth more.)
+constexpr long long linePixels = 16; // 64 bytes
+
+// The pixels from To up to its next cache line, at most Count.
+long long beforeLine(const std::uint32_t* To, long long Count)
+{
+    const long long offset = static_cast<long long>(reinterpret_cast<std::uintptr_t>(To) % 64) / 4;
+    return std::min(Count, (linePixels - offset) % linePixels);
+}
+
+int widestStreamingStores() { return __builtin_cpu_supports("avx2") ? 32 : 16; }
+
+int& streamingStoreBytes()
+{
+    static int bytes = widestStreamingStores();
+    return bytes;
+}
+
+bool hasAvx2() { return streamingStoreBytes() == 32; }
+
+// Lines whole cache lines from From to To, To at a line's start.
+void streamLines(const std::uint32_t* From, std::uint32_t* To, long long Lines)
+{
+    for (; Lines > 0; --Lines, From += linePixels, To += linePixels) {
+        const auto* from = reinterpret_cast<const __m128i*>(From);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+        auto* to = reinterpret_cast<__m128i*>(To);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, d);
+    }
+}
+
+__attribute__((target("avx2"))) void streamLinesAvx2(const std::uint32_t* From, std::uint32_t* To, long long Lines)
+{
+    for (; Lines > 0; --Lines, From += linePixels, To += linePixels) {
+        const auto* from = reinterpret_cast<const __m256i*>(From);
+        const __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+        auto* to = reinterpret_cast<__m256i*>(To);
+        _mm256_stream_si256(to, a);
+        _mm256_stream_si256(to + 1, b);
+    }
+}
+
+// Lines whole cache lines of one pixel value from To on, To at a line's start.
+void streamPixelLines(std::uint32_t* To, long long Lines, std::uint32_t Pixel)
+{
+    const __m128i pixels = _mm_set1_epi32(static_cast<int>(Pixel));
+    for (; Lines > 0; --Lines, To += linePixels) {
+        auto* to = reinterpret_cast<__m128i*>(To);
+        _mm_stream_si128(to, pixels);
+        _mm_stream_si128(to + 1, pixels);
+        _mm_stream_si128(to + 2, pixels);
+        _mm_stream_si128(to + 3, pixels);
+    }
+}
+
+__attribute__((target("avx2"))) void streamPixelLinesAvx2(std::uint32_t* To, long long Lines, std::uint32_t Pixel)
+{
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(Pixel));
+    for (; Lines > 0; --Lines, To += linePixels) {
+        auto* to = reinterpret_cast<__m256i*>(To);
+        _mm256_stream_si256(to, pixels);
+        _mm256_stream_si256(to + 1, pixels);
+    }
+}
+
+} // namespace
+#endif
+
+int StreamingStoreBytes()
+{
+#ifdef KVT_STREAMING_STORES
+    return streamingStoreBytes();
+#else
+    return 0;
+#endif
+}
+
+void SetStreamingStoreBytes(int Bytes)
+{
+#ifdef KVT_STREAMING_STORES
+    streamingStoreBytes() = Bytes >= 32 ? widestStreamingStores() : 16;
+#else
+    (void)Bytes;
+#endif
+}
+
 // Count pixels From to To; Stream: with streaming stores, which the caller
 // orders with endStreaming.
 void copyPixels(const std::uint32_t* From, std::uint32_t* To, long long Count, bool Stream)
 {
 #ifdef KVT_STREAMING_STORES
     if (Stream) {
-        long long i = 0;
-        for (; i < Count && reinterpret_cast<std::uintptr_t>(To + i) % 16 != 0; ++i)
-            To[i] = From[i];
-        for (; i + 4 <= Count; i += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(To + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i)));
-        for (; i < Count; ++i)
-            To[i] = From[i];
+        // The partial lines at either end are stored through the caches.
+        const long long head = beforeLine(To, Count), lines = (Count - head) / linePixels;
+        copyRow(To, From, head);
+        if (hasAvx2())
+            streamLinesAvx2(From + head, To + head, lines);
+        else
+            streamLines(From + head, To + head, lines);
+        const long long done = head + lines * linePixels;
+        copyRow(To + done, From + done, Count - done);
         return;
     }
 #else
@@ -160,27 +259,26 @@ void endStreaming(bool Stream)
 #endif
 }
 
-// A fill or a run of copied rows of more device pixels than this (8 MB) on
-// a target that streams leaves the caches before anything reads it again:
-// it goes round them too. Smaller ones stay, for the steps that draw over
-// them and the copy to the screen.
-constexpr long long streamingAreaPixels = 1LL << 21;
+// A fill or a run of copied rows of more device pixels than this (1 MB, a
+// core's level-2 cache) on a target that streams leaves that cache before
+// anything reads it again: it goes round the caches too. Smaller ones stay,
+// for the steps that draw over them. (Measured: at 2400 x 1600 most of a
+// bar's gradient and picture runs lie between 1 and 8 MB, and streaming them
+// takes a quarter off its paint.)
+constexpr long long streamingAreaPixels = 1LL << 18;
 
 bool streamsArea(const TDrawTarget& t, long long Pixels) { return Pixels > streamingAreaPixels && streams(t); }
 
-// Count pixels of one value from To on, with streaming stores; the caller
-// orders them with endStreaming.
 void streamPixel(std::uint32_t* To, long long Count, std::uint32_t Pixel)
 {
 #ifdef KVT_STREAMING_STORES
-    long long i = 0;
-    for (; i < Count && reinterpret_cast<std::uintptr_t>(To + i) % 16 != 0; ++i)
-        To[i] = Pixel;
-    const __m128i pixels = _mm_set1_epi32(static_cast<int>(Pixel));
-    for (; i + 4 <= Count; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(To + i), pixels);
-    for (; i < Count; ++i)
-        To[i] = Pixel;
+    const long long head = beforeLine(To, Count), lines = (Count - head) / linePixels;
+    std::fill(To, To + head, Pixel);
+    if (hasAvx2())
+        streamPixelLinesAvx2(To + head, lines, Pixel);
+    else
+        streamPixelLines(To + head, lines, Pixel);
+    std::fill(To + head + lines * linePixels, To + Count, Pixel);
 #else
     std::fill(To, To + Count, Pixel);
 #endif

@@ -3,9 +3,50 @@
 
 #include <mutex>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kvt::graphics {
 
 namespace {
+
+// A new buffer of this many pixels or more (4 MB) is backed by huge pages
+// where the kernel gives them only on request (transparent huge pages in
+// "madvise" mode): a paint streaming through a 48 MB surface then walks 24
+// page-table entries instead of 12 000, which costs it about a tenth.
+constexpr std::size_t hugePagePixels = std::size_t{1} << 20;
+constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+
+// Room for Pixels pixels, not yet touched, the huge pages within it asked
+// for before the first write faults them in. Where that costs at most an
+// eighth more, the allocation is sized to end on a huge page's edge, so that
+// where the allocator maps it afresh and the kernel places it on such an
+// edge its last page can be a huge one too. The kernel may refuse or give
+// small pages: the buffer is the same either way.
+std::vector<std::uint32_t> freshPixels(std::size_t Pixels)
+{
+    std::vector<std::uint32_t> buffer;
+    if (Pixels < hugePagePixels)
+        return buffer;
+    // A little short of whole huge pages: with the allocator's header (a few
+    // words) a fresh mapping of it is a whole number of them.
+    constexpr std::size_t header = 64;
+    const std::size_t bytes = Pixels * sizeof(std::uint32_t);
+    const std::size_t whole = (bytes + header + hugePageBytes - 1) / hugePageBytes * hugePageBytes - header;
+    buffer.reserve((whole - bytes <= bytes / 8 ? whole : bytes) / sizeof(std::uint32_t));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t end = start + buffer.capacity() * sizeof(std::uint32_t);
+    // The pages the buffer touches, whole: where the allocator mapped it
+    // afresh the advice then covers the whole mapping and leaves it whole.
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t first = start / page * page, last = (end + page - 1) / page * page;
+    if (first < last)
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // a refusal leaves small pages
+#endif
+    return buffer;
+}
 
 // Pixel buffers of bitmaps that went, kept for the next ones: a bitmap made
 // for every paint then reuses memory the process has already touched instead
@@ -22,21 +63,24 @@ public:
         const auto fits = [Pixels](const std::vector<std::uint32_t>& B) {
             return B.capacity() >= Pixels && B.capacity() <= 2 * Pixels + slack;
         };
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (fits(FLarge))
-            return std::move(FLarge);
-        // The smallest that fits: bars of several sizes painted in turn then
-        // each find theirs, and a small one does not take a larger one's.
-        auto best = FBuffers.end();
-        for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
-            if (fits(*it) && (best == FBuffers.end() || it->capacity() < best->capacity()))
-                best = it;
-        if (best == FBuffers.end())
-            return {};
-        std::vector<std::uint32_t> buffer = std::move(*best);
-        FBuffers.erase(best);
-        FKept -= buffer.capacity();
-        return buffer;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            if (fits(FLarge))
+                return std::move(FLarge);
+            // The smallest that fits: bars of several sizes painted in turn then
+            // each find theirs, and a small one does not take a larger one's.
+            auto best = FBuffers.end();
+            for (auto it = FBuffers.begin(); it != FBuffers.end(); ++it)
+                if (fits(*it) && (best == FBuffers.end() || it->capacity() < best->capacity()))
+                    best = it;
+            if (best != FBuffers.end()) {
+                std::vector<std::uint32_t> buffer = std::move(*best);
+                FBuffers.erase(best);
+                FKept -= buffer.capacity();
+                return buffer;
+            }
+        }
+        return freshPixels(Pixels);
     }
     void Give(std::vector<std::uint32_t>&& Buffer)
     {

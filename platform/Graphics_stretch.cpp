@@ -16,17 +16,34 @@ namespace kvt::graphics {
 
 namespace {
 
+#ifdef KVT_SHUFFLED_ROWS
+int widestSampling() { return __builtin_cpu_supports("avx2") ? 8 : __builtin_cpu_supports("ssse3") ? 4 : 1; }
+#endif
+
+int& samplingPixels()
+{
+#ifdef KVT_SHUFFLED_ROWS
+    static int pixels = widestSampling();
+#else
+    static int pixels = 1;
+#endif
+    return pixels;
+}
+
 // Samples destination rows from source rows through a fixed table of source
-// columns. Where every four neighbouring destination pixels come from four
-// neighbouring source pixels (a stretch that does not narrow the picture),
-// and the processor can shuffle bytes, a group of four takes one load, one
-// shuffle and one store instead of four lookups.
+// columns. Where every four (eight) neighbouring destination pixels come from
+// four (eight) neighbouring source pixels (a stretch that does not narrow the
+// picture), and the processor can shuffle bytes (permute 32-bit lanes, AVX2),
+// a group takes one load, one shuffle and one store instead of a lookup a
+// pixel.
 class RowSampler {
 public:
     RowSampler(std::vector<std::uint32_t> ColumnOf, long long SourceWidth) : FColumnOf(std::move(ColumnOf))
     {
 #ifdef KVT_SHUFFLED_ROWS
-        if (!__builtin_cpu_supports("ssse3") || SourceWidth < 4)
+        if (samplingPixels() >= 8 && SourceWidth >= 8 && makeOctets(SourceWidth))
+            return;
+        if (samplingPixels() < 4 || SourceWidth < 4)
             return;
         for (std::size_t at = 0; at + 4 <= FColumnOf.size(); at += 4) {
             const auto [lo, hi] = std::minmax_element(FColumnOf.begin() + at, FColumnOf.begin() + at + 4);
@@ -52,7 +69,10 @@ public:
     {
         std::size_t i = 0;
 #ifdef KVT_SHUFFLED_ROWS
-        if (!FGroups.empty()) {
+        if (!FOctets.empty()) {
+            permuteOctets(SrcRow, FOctets.data(), FOctets.size(), Dst);
+            i = 8 * FOctets.size();
+        } else if (!FGroups.empty()) {
             shuffleGroups(SrcRow, FGroups.data(), FGroups.size(), Dst);
             i = 4 * FGroups.size();
         }
@@ -78,6 +98,36 @@ private:
         }
     }
     std::vector<Group> FGroups; // empty: one lookup a pixel
+
+    struct Octet {
+        std::uint32_t First;    // the first of the eight source pixels loaded
+        std::uint32_t Index[8]; // which of them each destination pixel takes
+    };
+    bool makeOctets(long long SourceWidth)
+    {
+        for (std::size_t at = 0; at + 8 <= FColumnOf.size(); at += 8) {
+            const auto [lo, hi] = std::minmax_element(FColumnOf.begin() + at, FColumnOf.begin() + at + 8);
+            if (*hi - *lo > 7) {
+                FOctets.clear(); // narrowed: groups of four may still serve
+                return false;
+            }
+            Octet o{std::min<std::uint32_t>(*lo, static_cast<std::uint32_t>(SourceWidth - 8)), {}};
+            for (int k = 0; k < 8; ++k)
+                o.Index[k] = FColumnOf[at + k] - o.First;
+            FOctets.push_back(o);
+        }
+        return true;
+    }
+    __attribute__((target("avx2"))) static void permuteOctets(const std::uint32_t* SrcRow, const Octet* Octets,
+                                                              std::size_t Count, std::uint32_t* Dst)
+    {
+        for (std::size_t g = 0; g < Count; ++g, Dst += 8) {
+            const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SrcRow + Octets[g].First));
+            const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Octets[g].Index));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst), _mm256_permutevar8x32_epi32(source, index));
+        }
+    }
+    std::vector<Octet> FOctets; // empty: groups of four, or one lookup a pixel
 #endif
 };
 
@@ -86,6 +136,7 @@ private:
 struct Columns {
     long long SourceWidth, Left, Width, Lo, Hi;
     bool MirrorX;
+    int Sampling; // samplingPixels() when it was made
     bool operator==(const Columns&) const = default;
 };
 
@@ -122,11 +173,14 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
     // The source's device pixels, its rows end to end.
     const long long sw = DeviceEdge(Graphic->Width(), Graphic->ScaleEighths());
     const long long sh = DeviceEdge(Graphic->Height(), Graphic->ScaleEighths());
-    const RowSampler& sampler = columnSampler({sw, Left, Width, xs.Lo, xs.Hi, MirrorX});
+    const RowSampler& sampler = columnSampler({sw, Left, Width, xs.Lo, xs.Hi, MirrorX, samplingPixels()});
     const std::uint32_t* src = Graphic->PixelData();
     const std::uint32_t* previousSrcRow = nullptr;
     const std::uint32_t* previousDst = nullptr;
-    std::vector<std::uint32_t> row(Stream ? sampler.Width() : 0);
+    // Kept from paint to paint, at most a bitmap's width.
+    thread_local std::vector<std::uint32_t> row;
+    if (Stream)
+        row.resize(sampler.Width());
     for (long long y = ys.Lo; y < ys.Hi; ++y) {
         long long v = y - Top;
         if (MirrorY)
@@ -136,7 +190,7 @@ void samplePixels(std::uint32_t* Bits, long long Stride, const TGraphic* Graphic
         if (Stream) {
             if (srcRow != previousSrcRow) // enlarged: else the row above is this one
                 sampler.Sample(srcRow, row.data());
-            copyPixels(row.data(), dst, static_cast<long long>(row.size()), true);
+            copyPixels(row.data(), dst, static_cast<long long>(sampler.Width()), true);
         } else if (srcRow == previousSrcRow) {
             std::copy_n(previousDst, sampler.Width(), dst);
         } else {
@@ -210,6 +264,17 @@ StretchCache& stretchCache()
 }
 
 } // namespace
+
+int StretchSamplingPixels() { return samplingPixels(); }
+
+void SetStretchSamplingPixels(int Pixels)
+{
+#ifdef KVT_SHUFFLED_ROWS
+    samplingPixels() = std::min(Pixels >= 8 ? 8 : Pixels >= 4 ? 4 : 1, widestSampling());
+#else
+    (void)Pixels;
+#endif
+}
 
 bool stretchPixels(const TDrawTarget& t, const TRect& R, TGraphic* Graphic, const Span* AreaX, const Span* AreaY)
 {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <Graphics.h>
+#include <GraphicsInternal.h>
 #include <SysUtils.h>
 
 #include "PixelMap.h"
@@ -341,6 +343,76 @@ TEST(Canvas, NarrowFillsAndCopiesStayWithinTheirRows)
                 }
         }
     }
+}
+
+// Large runs go out a whole cache line at a time, the partial lines at either
+// end through the caches: each store width the processor has writes every
+// pixel of the run and none beside it, at every alignment of either end.
+TEST(Canvas, StreamedRunsWriteTheirPixelsAndNoOthers)
+{
+    using namespace kvt::graphics;
+    const int widest = StreamingStoreBytes();
+    if (widest == 0)
+        GTEST_SKIP() << "no streaming stores here";
+    constexpr std::uint32_t sentinel = 0xFFFF00FFu, pixel = 0xFF123456u;
+    std::vector<std::uint32_t> from(200);
+    for (std::size_t i = 0; i < from.size(); ++i)
+        from[i] = 0xFF000000u + static_cast<std::uint32_t>(i) * 0x010203u;
+    alignas(64) std::uint32_t to[224];
+    for (const int bytes : {16, 32}) {
+        SetStreamingStoreBytes(bytes);
+        for (int at = 0; at < 16; ++at)
+            for (const long long count : {0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 127, 190}) {
+                SCOPED_TRACE(std::to_string(StreamingStoreBytes()) + "-byte stores, at " + std::to_string(at) + ", " +
+                             std::to_string(count) + " pixels");
+                const std::uint32_t* source = from.data() + at % 5; // loads at any alignment too
+                std::vector<std::uint32_t> copied(std::size(to), sentinel), filled(copied);
+                for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+                    copied[at + i] = source[i], filled[at + i] = pixel;
+                std::fill(std::begin(to), std::end(to), sentinel);
+                copyPixels(source, to + at, count, true);
+                endStreaming(true);
+                EXPECT_EQ(std::vector<std::uint32_t>(std::begin(to), std::end(to)), copied);
+                std::fill(std::begin(to), std::end(to), sentinel);
+                streamPixel(to + at, count, pixel);
+                endStreaming(true);
+                EXPECT_EQ(std::vector<std::uint32_t>(std::begin(to), std::end(to)), filled);
+            }
+    }
+    SetStreamingStoreBytes(widest);
+}
+
+// Each pixel of a stretch takes the picture's pixel at its centre, mirrored
+// where the rectangle is reversed, whichever way the processor offers samples
+// them: eight at a time, four, or one.
+TEST(Canvas, StretchDrawSamplesTheSameEightFourOrOnePixelsAtATime)
+{
+    using namespace kvt::graphics;
+    const int widest = StretchSamplingPixels();
+    for (const int sampling : {8, 4, 1}) {
+        SetStretchSamplingPixels(sampling);
+        for (const int pw : {1, 3, 4, 8, 9, 37})
+            for (const int dw : {pw, pw + 1, 2 * pw + 3, 10 * pw + 1, std::max(pw - 1, 1), 3 * pw / 4 + 1, 1})
+                for (const bool mirrored : {false, true}) {
+                    SCOPED_TRACE(std::to_string(StretchSamplingPixels()) + " at a time, " + std::to_string(pw) +
+                                 " pixels over " + std::to_string(dw) + (mirrored ? ", mirrored" : ""));
+                    TBitmap picture, target; // a new picture each time: no stretch is kept from another
+                    picture.SetSize(pw, 1);
+                    for (int x = 0; x < pw; ++x)
+                        picture.Canvas()->SetPixels(x, 0, static_cast<TColor>(0x030201 * (x + 1)));
+                    target.SetSize(dw + 2, 2);
+                    target.Canvas()->StretchDraw(mirrored ? TRect{dw + 1, 0, 1, 2} : TRect{1, 0, dw + 1, 2}, &picture);
+                    for (int x = 0; x < dw; ++x) {
+                        const int u = mirrored ? dw - 1 - x : x;
+                        ASSERT_EQ(target.Canvas()->Pixels(x + 1, 1),
+                                  static_cast<TColor>(0x030201 * ((2 * u + 1) * pw / (2 * dw) + 1)))
+                            << "column " << x;
+                    }
+                    EXPECT_EQ(target.Canvas()->Pixels(0, 1), clWhite);
+                    EXPECT_EQ(target.Canvas()->Pixels(dw + 1, 1), clWhite);
+                }
+    }
+    SetStretchSamplingPixels(widest);
 }
 
 // A stretched picture is kept for the next StretchDraw of the same size; a
