@@ -191,7 +191,8 @@ struct ProgBarPaintState {
     // its font and placement, and the top-left of its first cell.
     bool showsText = false;
     std::string text;
-    std::unique_ptr<TFont> font;
+    win32::LOGFONTA font{}; // the control's font as it draws, and its colour
+    TColor fontColor = clWindowText;
     int textAngle = 0, textPosX = 0, textPosY = 0;
     TAlignment textAlignment = taCenter;
     int textX = 0, textY = 0;
@@ -519,8 +520,8 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     s.showsText = showsValueText();
     if (s.showsText) {
         s.text = formattedValueText();
-        s.font = std::make_unique<TFont>();
-        s.font->Assign(Font());
+        s.font = Font()->LogFont();
+        s.fontColor = Font()->Color();
         s.textAngle = FTextAngle;
         s.textAlignment = FTextAlignment;
         s.textPosX = FTextPosX;
@@ -714,8 +715,12 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
         const long long shift =
             FColorMapMode == cgmMove ? 1023 - kvt::RoundedQuotients(S.barLength - 1, 1023, denominator).Current() : 0;
         kvt::RoundedQuotients quotients(First, 1023, denominator);
-        for (long long i = First; i <= Last; ++i, quotients.Next())
-            put(i, static_cast<int>(std::clamp(quotients.Current() + shift, 0LL, 1023LL)));
+        // Stored in either order by an index that steps, the way chosen once.
+        TColor* const to = lines->colors.data();
+        const TColor* const map = FColorMap.data();
+        const long long step = S.stepSign > 0 ? 1 : -1;
+        for (long long i = First, at = S.stepSign > 0 ? 0 : Last - First; i <= Last; ++i, quotients.Next(), at += step)
+            to[at] = map[std::clamp(quotients.Current() + shift, 0LL, 1023LL)];
         return FGradientLines;
     }
     for (long long i = First; i <= Last; ++i)
@@ -764,10 +769,10 @@ bool TProgBar::settleValueText(std::string& Text)
 // it again, nested), never S; false when it freed the bar.
 bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
-    // The control's font, turned by the text angle, in the default charset and pitch.
-    Canvas->SetFont(S.font.get());
-    // What the font's handle would say, without making one only to read it.
-    win32::LOGFONTA logFont = Canvas->Font()->LogFont();
+    // The control's font, turned by the text angle, in the default charset
+    // and pitch: what its handle would say, without making one only to read
+    // it. The handle describes all that is drawn but the colour.
+    win32::LOGFONTA logFont = S.font;
     logFont.lfEscapement = S.textAngle * 10;
     logFont.lfOrientation = S.textAngle * 10;
     logFont.lfCharSet = win32::DEFAULT_CHARSET;
@@ -776,6 +781,7 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     logFont.lfQuality = win32::DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
+    Canvas->Font()->SetColor(S.fontColor);
 
     if (!settleValueText(S.text))
         return false;
