@@ -437,6 +437,7 @@ void TProgBar::Paint()
     if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
         if (state.showsText && !settleValueText(state.text))
             return; // the handler freed the bar
+        keepGradientLines(state);
         Invalidate();
         return;
     }
@@ -452,6 +453,15 @@ void TProgBar::Paint()
         paintRowsAndText(&canvas, state);
     else
         paintOffScreen(canvas, state);
+    keepGradientLines(state);
+}
+
+// The gradient's lines go back to the bar for the next paint (the last
+// paint's, when a nested one kept its own meanwhile).
+void TProgBar::keepGradientLines(PaintState& S) const
+{
+    if (S.gradientLines)
+        FGradientLines = std::const_pointer_cast<kvt::ProgBarGradient>(std::move(S.gradientLines));
 }
 
 kvt::ProgBarPaintState TProgBar::takePaintState()
@@ -676,7 +686,7 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
     if (const kvt::ProgBarGradient* kept = FGradientLines.get(); kept != nullptr &&
         kept->mapVersion == FColorMapVersion && kept->mode == FColorMapMode && kept->innerLength == S.innerLength &&
         kept->barLength == S.barLength && kept->stepSign == S.stepSign && kept->first == First && kept->last == Last)
-        return FGradientLines;
+        return std::move(FGradientLines);
 
     const long double barLength = static_cast<long double>(S.barLength);
     const long double innerLength = static_cast<long double>(S.innerLength);
@@ -691,9 +701,11 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
         }
         return 0;
     };
-    // The kept buffer is taken over unless a paint still holds it (a handler's
-    // nested paint), so that lengths changing from paint to paint allocate nothing.
-    if (FGradientLines.use_count() != 1)
+    // The paint takes the kept lines over and gives them back when it ends
+    // (moved, not shared: no locked count on the way), so that lengths
+    // changing from paint to paint allocate nothing. Only a paint nested in a
+    // handler's call, while the outer one holds them, makes its own.
+    if (!FGradientLines)
         FGradientLines = std::make_shared<kvt::ProgBarGradient>();
     kvt::ProgBarGradient* lines = FGradientLines.get();
     lines->mapVersion = FColorMapVersion;
@@ -721,11 +733,11 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
         const long long step = S.stepSign > 0 ? 1 : -1;
         for (long long i = First, at = S.stepSign > 0 ? 0 : Last - First; i <= Last; ++i, quotients.Next(), at += step)
             to[at] = map[std::clamp(quotients.Current() + shift, 0LL, 1023LL)];
-        return FGradientLines;
+        return std::move(FGradientLines);
     }
     for (long long i = First; i <= Last; ++i)
         put(i, mapEntry(index(i)));
-    return FGradientLines;
+    return std::move(FGradientLines);
 }
 
 std::string TProgBar::formattedValueText() const
