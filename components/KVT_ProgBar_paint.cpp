@@ -6,6 +6,7 @@
 // that draw read that state alone, so straight, whole and banded paints
 // agree even when OnShowValue changes the bar in the middle of one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -91,25 +92,31 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
-// The cosine and sine of a text angle in degrees. Those of the last angle
-// asked for on this thread are kept: a bar turns its text by the same angle
-// paint after paint, and the long double functions reduce any angle past a
-// quarter turn the slow way.
+// The cosine and sine of a text angle in degrees. Those of the last few
+// angles asked for on this thread are kept: a bar turns its text by the same
+// angle paint after paint, bars side by side by different ones, and the long
+// double functions reduce any angle past a quarter turn the slow way.
 struct TurnedAxes {
     long double cosine, sine;
 };
 TurnedAxes turnedAxes(int Degrees)
 {
-    thread_local struct {
+    struct Entry {
         int degrees = 0;
         TurnedAxes axes{1, 0};
-    } last;
-    if (last.degrees != Degrees) {
-        const long double angle = (static_cast<long double>(Degrees) / 180) * std::numbers::pi_v<long double>;
-        last.axes = {std::cos(angle), std::sin(angle)};
-        last.degrees = Degrees;
-    }
-    return last.axes;
+    };
+    thread_local struct {
+        std::array<Entry, 8> entries; // all 0 degrees until replaced
+        std::size_t next = 0;         // the one replaced next, in turn
+    } kept;
+    for (const Entry& e : kept.entries)
+        if (e.degrees == Degrees)
+            return e.axes;
+    const long double angle = (static_cast<long double>(Degrees) / 180) * std::numbers::pi_v<long double>;
+    Entry& e = kept.entries[kept.next];
+    kept.next = (kept.next + 1) % kept.entries.size();
+    e = {Degrees, {std::cos(angle), std::sin(angle)}};
+    return e.axes;
 }
 
 // Each direction as data: the axis, the way the bar grows along it, and how

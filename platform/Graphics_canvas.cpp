@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KVT_STREAMING_STORES 1 // SSE2, which every x86-64 processor has
 #endif
@@ -96,11 +99,49 @@ void fillWideRows(std::uint32_t* Bits, long long Stride, long long Width, long l
             Bits[x] = Pixel;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KVT_AVX2_FILLS 1
+// The same for rows of at least 8 pixels on a processor with AVX2: two
+// 8-pixel stores a step and the row's last 8 pixels in one store that may
+// overlap the one before, where the loop the compiler makes aligns each row
+// and ends it pixel by pixel.
+__attribute__((target("avx2"))) void fillWideRowsAvx2(std::uint32_t* Bits, long long Stride, long long Width,
+                                                      long long Rows, std::uint32_t Pixel)
+{
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(Pixel));
+    for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+        long long x = 0;
+        for (; x + 16 <= Width; x += 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x), pixels);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x + 8), pixels);
+        }
+        if (x + 8 <= Width) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x), pixels);
+            x += 8;
+        }
+        if (x < Width)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + Width - 8), pixels);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 void fillRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
 {
 #if defined(__SSE2__)
     if (Width >= 4 && Width < narrowRow) {
         fillNarrowRows(Bits, Stride, Width, Rows, _mm_set1_epi32(static_cast<int>(Pixel)));
+        return;
+    }
+#endif
+#ifdef KVT_AVX2_FILLS
+    if (Width >= 8 && hasAvx2()) {
+        fillWideRowsAvx2(Bits, Stride, Width, Rows, Pixel);
         return;
     }
 #endif

@@ -310,12 +310,13 @@ TEST(Canvas, SpacedHorizontalLinesMatchOneLineToEach)
 }
 
 // Fills and copies of every width a bar's side or a narrow bar's row can
-// have, at both ends of a row: each pixel lands in its place and none beside.
+// have, and the wide ones just past them, at both ends of a row: each pixel
+// lands in its place and none beside.
 TEST(Canvas, NarrowFillsAndCopiesStayWithinTheirRows)
 {
-    constexpr int W = 44;
+    constexpr int W = 80;
     for (const int x : {0, 1, 5}) {
-        for (int width = 1; width <= 38; ++width) {
+        for (int width = 1; width <= 72; ++width) {
             SCOPED_TRACE("x " + std::to_string(x) + " width " + std::to_string(width));
             TBitmap picture;
             picture.SetSize(width, 1);
