@@ -473,7 +473,8 @@ void TProgBar::keepGradientLines(PaintState& S) const
 
 kvt::ProgBarPaintState TProgBar::takePaintState()
 {
-    CheckPaintSize(DisplayName(), Width(), Height());
+    if (!FitsPaintLimit(Width(), Height())) // the name is made only for the error
+        CheckPaintSize(DisplayName(), Width(), Height());
     PaintState s;
     // At the canvas's device scale, or the largest below it at which the bar
     // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
