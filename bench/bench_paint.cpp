@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStandardItemModel>
@@ -414,14 +415,14 @@ QSize manyArea(int Count)
 
 // Count widgets of type W on one shown window, each set up by Setup; each
 // repetition gives every one a new value, then the window's pending paints.
-template <typename W, typename Setup>
-void sweepManyWidgets(benchmark::State& State, int Count, Setup&& SetUp)
+template <typename W, typename Setup, typename... Args>
+void sweepManyWidgets(benchmark::State& State, int Count, Setup&& SetUp, Args... Extra)
 {
     QWidget window;
     window.resize(manyArea(Count));
     std::vector<W*> bars;
     for (int i = 0; i < Count; ++i) {
-        auto* b = new W(&window);
+        auto* b = new W(&window, Extra...);
         SetUp(b);
         b->setGeometry(manyPlace(i));
         bars.push_back(b);
@@ -436,6 +437,43 @@ void sweepManyWidgets(benchmark::State& State, int Count, Setup&& SetUp)
         QApplication::processEvents();
     }
 }
+
+// Qt's own round for the same window: a plain opaque QWidget that a new
+// value only updates, with an empty paint event or one that copies a 200 x 20
+// image (the least a widget showing pixels of its own does). What it costs
+// bounds how far any widget can get ahead of the peer.
+class QtRoundWidget : public QWidget {
+public:
+    explicit QtRoundWidget(QWidget* Parent, bool Copies)
+        : QWidget(Parent), FImage(Copies ? QImage(manyWidth, manyHeight, QImage::Format_RGB32) : QImage())
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (Copies)
+            FImage.fill(Qt::white);
+    }
+    void setValue(int Value)
+    {
+        if (!FImage.isNull()) // the copied pixels change with the value
+            FImage.setPixel(Value % manyWidth, 0, static_cast<QRgb>(0xFF000000U | static_cast<unsigned>(Value)));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override
+    {
+        if (FImage.isNull())
+            return;
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(Event->rect().topLeft(), FImage, Event->rect());
+    }
+
+private:
+    QImage FImage;
+};
+
+const char* const qtRoundEmpty = " Qt round, empty paint";
+const char* const qtRoundImage = " Qt round, image copy";
 
 void registerManyBars()
 {
@@ -473,6 +511,14 @@ void registerManyBars()
                 Bar->setRange(0, 100);
                 Bar->setTextVisible(true);
             });
+        });
+        addBenchmark(name + qtRoundEmpty, [count](benchmark::State& State) {
+            sweepManyWidgets<QtRoundWidget>(
+                State, count, [](QtRoundWidget*) {}, false);
+        });
+        addBenchmark(name + qtRoundImage, [count](benchmark::State& State) {
+            sweepManyWidgets<QtRoundWidget>(
+                State, count, [](QtRoundWidget*) {}, true);
         });
         const std::string size = std::to_string(count) + " x 200x20";
         cases.push_back({name + " one form", size, "", name + "/peer", "", count});
@@ -721,11 +767,13 @@ void printTable(const CollectingReporter& Report)
     std::snprintf(worst, sizeof worst, "worst %.2f faster, worst %.2fx per pixel", worstPeer, worstPixel);
 
     // Many bars: the worst ratio over the counts, in one form and as widgets.
-    double worstMany = -1;
+    double worstMany = -1, worstQtImage = -1;
     bool manyKnown = true;
     for (const int count : manyCounts) {
         const std::string n = std::to_string(count) + (count == 1 ? " bar" : " bars") + " of 200x20";
         const double peer = med(n + "/peer");
+        if (const double image = med(n + qtRoundImage); image > 0 && peer > 0)
+            worstQtImage = worstQtImage < 0 ? peer / image : std::min(worstQtImage, peer / image);
         for (const char* form : {" one form/ours", " widgets/ours"}) {
             const double o = med(n + form);
             if (o <= 0 || peer <= 0) {
@@ -735,10 +783,26 @@ void printTable(const CollectingReporter& Report)
             worstMany = worstMany < 0 ? peer / o : std::min(worstMany, peer / o);
         }
     }
+    // Qt's own round: the best peer/ours that any widget in this window could reach.
+    std::printf("\n%-22s %9s %9s %9s %9s %12s %12s %12s %12s\n", "200x20 bars, per bar", "peer us", "form us",
+                "widget us", "Qt img us", "peer/form", "peer/widget", "peer/Qt img", "peer/Qt empty");
+    for (const int count : manyCounts) {
+        const std::string n = std::to_string(count) + (count == 1 ? " bar" : " bars") + " of 200x20";
+        const double peer = med(n + "/peer"), form = med(n + " one form/ours"), widget = med(n + " widgets/ours");
+        const double empty = med(n + qtRoundEmpty), image = med(n + qtRoundImage);
+        if (peer < 0 && empty < 0 && image < 0)
+            continue; // filtered out
+        const auto each = [count](double Seconds) { return Seconds < 0 ? Seconds : Seconds / count; };
+        std::printf("%-22s %9s %9s %9s %9s %12s %12s %12s %12s\n", n.c_str(), micros(each(peer)).c_str(),
+                    micros(each(form)).c_str(), micros(each(widget)).c_str(), micros(each(image)).c_str(),
+                    ratio(peer, form).c_str(), ratio(peer, widget).c_str(), ratio(peer, image).c_str(),
+                    ratio(peer, empty).c_str());
+    }
     const double shown = med("PBar1 new value, window shown/ours");
     const double text16Letters = med("PBar1 16-letter text/ours");
-    char worstManyText[48];
-    std::snprintf(worstManyText, sizeof worstManyText, "worst %.2f", worstMany);
+    char worstManyText[96];
+    std::snprintf(worstManyText, sizeof worstManyText, "worst %.2f; Qt's own round with an image copy: worst %.2f",
+                  worstMany, worstQtImage);
 
     std::printf("\ntargets:\n");
     std::printf("  PBar1 new value <= 1.5x floor:           %s (%s)\n",

@@ -145,8 +145,9 @@ constexpr DirectionAxis directionAxes[] = {
 // (which leave the second-level cache).
 constexpr long long wholePaintPixels = 1LL << 19;
 constexpr long long bandPixels = 1LL << 17;
-int forcedBandRows = -1;      // see ProgBarTesting.h
-bool forcedOffScreen = false; // see ProgBarTesting.h
+int forcedBandRows = -1;       // see ProgBarTesting.h
+bool forcedOffScreen = false;  // see ProgBarTesting.h
+long long offScreenPaints = 0; // see ProgBarTesting.h
 
 } // namespace
 
@@ -550,9 +551,12 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
 
 // Straight on the surface, which is itself off the screen: the screen shows
 // it only once the paint is done. That takes the surface at the bar's scale
-// and, as a bitmap's own edges would, text that stays clear of the clip: Qt
-// may fill a glyph cut by the clip a shade differently where the clip lies
-// (see paintInBands).
+// and text that the clip cuts as a bitmap's own edges would: text clear of
+// the clip, or text whose glyphs the clip cuts pixel by pixel, on the same
+// device coordinates less a whole offset. Qt may fill a glyph cut by the
+// clip a shade differently where the clip lies (see paintInBands), and
+// places a glyph by truncating its coordinates towards zero, so that a
+// negative one lands a shade apart from a positive one.
 bool TProgBar::paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S)
 {
     if (forcedOffScreen || forcedBandRows > 0 || Canvas.ScaleEighths() != S.eighths)
@@ -560,13 +564,16 @@ bool TProgBar::paintsStraight(TControlPaintCanvas& Canvas, const PaintState& S)
     if (!S.showsText)
         return true;
     const TRect bounds = Canvas.TextBounds(S.textX, S.textY, S.text);
-    return bounds.IsEmpty() || Canvas.Reaches(bounds);
+    if (bounds.IsEmpty() || Canvas.Reaches(bounds))
+        return true;
+    return Canvas.ReachesFromTopLeft(bounds) && Canvas.TextCutByPixel(S.text);
 }
 
 // Through a bitmap of the bar's scale, whole or band by band, each copied
 // to the surface in one operation.
 void TProgBar::paintOffScreen(TControlPaintCanvas& Canvas, PaintState& S)
 {
+    ++offScreenPaints;
     // Live for this call only.
     TBitmap bitmap, textBand;
     bitmap.SetScaleEighths(S.eighths);
@@ -653,6 +660,8 @@ int kvt::ProgBarBandRows(int Width, int Height, int Scale)
 
 kvt::ForcedBandRows::ForcedBandRows(int Rows) : FPrevious(forcedBandRows) { forcedBandRows = Rows; }
 kvt::ForcedBandRows::~ForcedBandRows() { forcedBandRows = FPrevious; }
+
+long long kvt::ProgBarOffScreenPaints() { return offScreenPaints; }
 
 kvt::ForcedOffScreen::ForcedOffScreen() : FPrevious(forcedOffScreen) { forcedOffScreen = true; }
 kvt::ForcedOffScreen::~ForcedOffScreen() { forcedOffScreen = FPrevious; }

@@ -43,6 +43,11 @@ private:
     bool FPrevious;
 };
 
+// How many paints so far went through an off-screen bitmap rather than
+// straight on the surface: tests of a straight paint's pixels check with it
+// that the paint they compare was straight.
+KVT_COMPONENTS_INTERNAL long long ProgBarOffScreenPaints();
+
 // Numerator / Denominator rounded to the nearest whole number, ties to the
 // even one, for Numerator = First * Step, (First + 1) * Step, ... in turn:
 // what rounding the long double quotient gives for Numerator >= 0,

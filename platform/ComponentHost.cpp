@@ -53,7 +53,7 @@ void TComponentHost::SurfaceChanged(const TRect& R)
     if (TSysColorScope::Current() != this && FSink->SurfaceSysColor(clBtnFace & 0xFF, probe))
         InvalidateRect(R); // shown by the paint cycle, in the item's colours
     else
-        FSink->ShowSurfaceRect(R);
+        FSink->SurfacePainted(R);
 }
 
 bool TComponentHost::SysColor(int Index, TColor& Color) const

@@ -14,6 +14,10 @@ public:
     // Surface pixels in R need showing: at the item's next paint, which runs
     // the host's Update first (it paints what is marked) and then draws R.
     virtual void ShowSurfaceRect(const TRect& R) = 0;
+    // Surface pixels in R were painted (by the paint cycle, or by a write
+    // that paints at once) and need showing; as ShowSurfaceRect unless the
+    // item is drawing them in the paint it runs now.
+    virtual void SurfacePainted(const TRect& R) { ShowSurfaceRect(R); }
     // Device pixels a side of each host pixel where the item is shown, 1 to
     // TBitmap::MaxScale; the host follows a change at its next paint cycle.
     virtual int SurfaceDeviceScale() const = 0;

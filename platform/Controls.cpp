@@ -311,6 +311,16 @@ bool TControlPaintCanvas::Reaches(const TRect& R) const
         R.Bottom + y <= FTarget.Clip.Bottom;
 }
 
+bool TControlPaintCanvas::ReachesFromTopLeft(const TRect& R) const
+{
+    if (!FBegun || R.IsEmpty())
+        return false;
+    const long long x = FTarget.Origin.X, y = FTarget.Origin.Y;
+    const long long eighths = TargetEighths(FTarget);
+    return R.Left + x >= FTarget.Clip.Left && R.Top + y >= FTarget.Clip.Top && x * eighths % ScaleEighthsOne == 0 &&
+        y * eighths % ScaleEighthsOne == 0;
+}
+
 TDrawTarget TControlPaintCanvas::Target() const { return FBegun ? FTarget : TControlCanvas::Target(); }
 
 void TControlPaintCanvas::Changed(const TRect& R)
@@ -319,6 +329,9 @@ void TControlPaintCanvas::Changed(const TRect& R)
         TControlCanvas::Changed(R);
         return;
     }
+    // Most primitives of a paint land within what its first ones changed.
+    if (FChanged == FArea)
+        return;
     const TRect r = R.Normalized().Intersected(FArea);
     if (r.IsEmpty())
         return;

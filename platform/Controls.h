@@ -234,6 +234,13 @@ public:
     // Whether every pixel of R (control coordinates) lands within the clip:
     // on the surface and inside the area. False before Begin.
     bool Reaches(const TRect& R) const;
+    // Whether R's left and top edges (control coordinates) land within the
+    // clip, its right and bottom edges being free to pass it, and the
+    // control's top-left lies on a device pixel's corner: what is drawn in R
+    // then has the same device coordinates, less a whole offset, on the
+    // surface as on a bitmap of the control's own, and no negative ones on
+    // either. False before Begin.
+    bool ReachesFromTopLeft(const TRect& R) const;
 
 protected:
     TDrawTarget Target() const override;

@@ -383,6 +383,9 @@ public:
     // The rectangle (canvas coordinates) that TextOut(X, Y, Text) may change
     // in the canvas font: nothing outside it is drawn. Empty when nothing is.
     TRect TextBounds(int X, int Y, const std::string& Text);
+    // Whether a clip that cuts TextOut's text in the canvas font cuts it pixel
+    // by pixel, as a bitmap's own edge would (see backend/Text.h).
+    bool TextCutByPixel(const std::string& Text);
     int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
     int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 

@@ -288,6 +288,11 @@ TRect TCanvas::TextBounds(int X, int Y, const std::string& Text)
     return {clampToInt(box.Left), clampToInt(box.Top), clampToInt(box.Right), clampToInt(box.Bottom)};
 }
 
+bool TCanvas::TextCutByPixel(const std::string& Text)
+{
+    return kvt::backend::TextCutByPixel(surfaceOf(Target()), FFont->LogFont(), Text);
+}
+
 TSize TCanvas::TextExtent(const std::string& Text)
 {
     const kvt::backend::TextCell cell = kvt::backend::MeasureText(FFont->LogFont(), Text);

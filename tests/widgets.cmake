@@ -17,6 +17,13 @@ add_test(NAME widgets.hidpi COMMAND widget_tests --gtest_filter=HiDpi.*)
 set_tests_properties(widgets.hidpi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2"
                      FAIL_REGULAR_EXPRESSION "SKIPPED")
 
+# What the widgets leave in the backing store, at a whole and a fractional ratio.
+foreach(factor 2 1.5)
+  add_test(NAME widgets.backing_store_${factor} COMMAND widget_tests --gtest_filter=WidgetBackingStore.*)
+  set_tests_properties(widgets.backing_store_${factor} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor}")
+endforeach()
+
 # The widgets at fractional device pixel ratios.
 foreach(factor 1.25 1.5 1.75)
   add_test(NAME widgets.hidpi_${factor} COMMAND widget_tests --gtest_filter=FractionalHiDpi.*)

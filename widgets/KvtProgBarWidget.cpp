@@ -77,10 +77,19 @@ void KvtProgBarWidget::resizeEvent(QResizeEvent* event)
 
 void KvtProgBarWidget::paintEvent(QPaintEvent* event)
 {
-    if (!d->resolveDefaultEnds() || !d->run([&] { d->host->Update(); }))
+    if (!d->resolveDefaultEnds())
         return;
-    QPainter painter(this);
-    d->surface->Draw(painter, event->rect());
+    d->surface->BeginPaint();
+    if (!d->run([&] { d->host->Update(); }))
+        return;
+    d->surface->EndPaint();
+    // Straight into the backing store where it takes the surface's pixels as
+    // they are; through a painter where Qt has to place or blend them.
+    QPoint offset;
+    if (!d->surface->Copy(sharedPainter() == nullptr ? redirected(&offset) : nullptr, offset)) {
+        QPainter painter(this);
+        d->surface->Draw(painter, event->rect());
+    }
     d->describe();
     // The backing store keeps what was drawn: the surface waits in the pool.
     if (!d->host->PaintPending())

@@ -57,6 +57,13 @@ struct TextBox {
 // (X, Y) may change; empty when it would draw nothing.
 KVT_PLATFORM_INTERNAL TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long long X, long long Y);
 
+// Whether a clip cuts Text, drawn on Surface in Font, pixel by pixel as a
+// buffer's own edge would: every glyph blended from a coverage map, each
+// pixel from its own coverage alone, none filled as an outline (which a clip
+// can fill a shade differently where it lies). Text that draws nothing is.
+KVT_PLATFORM_INTERNAL bool TextCutByPixel(const TextSurface& Surface, const win32::LOGFONTA& Font,
+                                          const std::string& Text);
+
 // Draws Text laid along the font's escapement, the cell turned about the
 // centre of the (X, Y) pixel. Returns the box (surface coordinates) that may
 // have changed, before clipping: every pixel it changes lies in it.

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 #include <vector>
@@ -73,10 +75,16 @@ protected:
         guarded(FForm, [&] { FForm->Update(); });
         if (QAccessible::isActive())
             NameByLabels(FForm);
-        QPainter p(this);
         const TBitmap* surface = FForm->Surface();
         const int scale = surface->Scale();
         const QRect area(0, 0, surface->Width(), surface->Height());
+        // Into the window's own image, where Qt paints the window there.
+        QPoint offset;
+        if (QImage* target = backingImage(offset, surface)) {
+            copyRegion(*target, offset, surface, e->region());
+            return;
+        }
+        QPainter p(this);
         const QImage image = SurfaceImage(surface);
         // The surface is opaque, so its pixels replace what is there: a plain
         // copy of each rectangle asked for, not of the box around them all
@@ -138,6 +146,50 @@ protected:
     }
 
 private:
+    // The image this paint event paints into, when it is an image of 32-bit
+    // opaque pixels at the surface's whole scale, with the widget's place in
+    // it (Offset, subtracted); null elsewhere (a grab, another device, a
+    // fractional scale), where a painter copies the surface.
+    QImage* backingImage(QPoint& Offset, const TBitmap* Surface) const
+    {
+        QPaintDevice* device = redirected(&Offset);
+        if (device == nullptr || device->devType() != QInternal::Image ||
+            Surface->ScaleEighths() != Surface->Scale() * ScaleEighthsOne)
+            return nullptr;
+        auto* image = static_cast<QImage*>(device);
+        const bool opaqueCopy =
+            image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+        return opaqueCopy && image->devicePixelRatio() == Surface->Scale() ? image : nullptr;
+    }
+
+    // What the painter's Source copy of each rectangle does, row by row, on
+    // Qt's thread pool or not: the surface's pixels are opaque, so they go
+    // as they stand.
+    static void copyRegion(QImage& Target, const QPoint& Offset, const TBitmap* Surface, const QRegion& Region)
+    {
+        const int scale = Surface->Scale();
+        const QRect area(0, 0, Surface->Width(), Surface->Height());
+        const QRect bounds(0, 0, Target.width(), Target.height());
+        const qsizetype fromStride = static_cast<qsizetype>(Surface->Width()) * scale;
+        const qsizetype toStride = Target.bytesPerLine() / 4;
+        std::uint32_t* const to = reinterpret_cast<std::uint32_t*>(Target.bits());
+        const std::uint32_t* const from = Surface->PixelData();
+        for (const QRect& asked : Region) {
+            const QRect r = asked & area;
+            if (r.isEmpty())
+                continue;
+            const QRect device(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
+            const QRect onTarget = device.translated(-Offset * scale) & bounds;
+            if (onTarget.isEmpty())
+                continue;
+            const int fromX = onTarget.left() + Offset.x() * scale, fromY = onTarget.top() + Offset.y() * scale;
+            for (int y = 0; y < onTarget.height(); ++y)
+                std::memcpy(to + static_cast<qsizetype>(onTarget.top() + y) * toStride + onTarget.left(),
+                            from + static_cast<qsizetype>(fromY + y) * fromStride + fromX,
+                            static_cast<std::size_t>(onTarget.width()) * 4);
+        }
+    }
+
     // The topmost visible graphic control under the mouse.
     TControl* controlAt(const QMouseEvent* e) const
     {

@@ -1,10 +1,12 @@
 #include "QtHost.h"
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 
+#include "GraphicsInternal.h"
 #include "QtWidgets.h"
 
 namespace kvt::backend {
@@ -40,26 +42,41 @@ void WidgetSurface::WidgetChanged(const QEvent* Change)
     }
 }
 
-bool WidgetSurface::SurfaceSysColor(int Index, TColor& Color) const
+void WidgetSurface::followPalette() const
 {
-    const QPalette& palette = FWidget->palette();
-    const QPalette::ColorGroup group = ColorGroupOf(FWidget);
-    if (Index < 0 || Index >= static_cast<int>(FColors.Colors.size())) {
-        const auto c = PaletteSysColor(palette, group, Index);
-        if (c)
-            Color = *c;
-        return c.has_value();
-    }
+    const qint64 key = FWidget->palette().cacheKey();
+    const int group = ColorGroupOf(FWidget);
     // A changed palette has another key; either change starts the table afresh.
-    if (palette.cacheKey() != FColors.PaletteKey || group != FColors.Group) {
-        FColors.PaletteKey = palette.cacheKey();
+    if (key != FColors.PaletteKey || group != FColors.Group) {
+        FColors.PaletteKey = key;
         FColors.Group = group;
         FColors.Known = 0;
         FColors.HasRole = 0;
     }
+}
+
+void WidgetSurface::BeginPaint()
+{
+    followPalette();
+    FPainting = true;
+}
+
+bool WidgetSurface::SurfaceSysColor(int Index, TColor& Color) const
+{
+    const auto group = static_cast<QPalette::ColorGroup>(FColors.Group);
+    if (Index < 0 || Index >= static_cast<int>(FColors.Colors.size())) {
+        const auto c = PaletteSysColor(FWidget->palette(), FPainting ? group : ColorGroupOf(FWidget), Index);
+        if (c)
+            Color = *c;
+        return c.has_value();
+    }
+    // A paint cycle asks for the same few colours again and again: the
+    // palette and group are read once, as it begins.
+    if (!FPainting)
+        followPalette();
     const std::uint32_t bit = 1U << Index;
     if ((FColors.Known & bit) == 0) {
-        const auto c = PaletteSysColor(palette, group, Index);
+        const auto c = PaletteSysColor(FWidget->palette(), static_cast<QPalette::ColorGroup>(FColors.Group), Index);
         FColors.Known |= bit;
         if (c) {
             FColors.HasRole |= bit;
@@ -77,12 +94,78 @@ void WidgetSurface::ShowSurfaceRect(const TRect& R)
     FWidget->update(QtGeometry(R.Left, R.Top, R.Width(), R.Height()));
 }
 
+// An update asked for inside a paint event is posted as an event of its own
+// and paints the widget once more, and so on for as long as part of it is
+// covered. None is needed: what the cycle paints is what this paint shows,
+// or was marked (and so asked for) before, or repeats what the window
+// shows already (a regained surface's pixels).
+void WidgetSurface::SurfacePainted(const TRect& R)
+{
+    if (!FPainting)
+        ShowSurfaceRect(R);
+}
+
 int WidgetSurface::SurfaceDeviceScale() const { return QtDeviceScale(FWidget->devicePixelRatioF()); }
 
 // At 1.25 or 1.5 the surface is drawn at that scale, so that text and
 // stretched pictures are as sharp as Qt's own and one-pixel rules stay whole
 // device pixels, instead of being enlarged from the whole scale below.
 int WidgetSurface::SurfaceDeviceEighths() const { return QtDeviceEighths(FWidget->devicePixelRatioF()); }
+
+namespace {
+constexpr long long streamingStorePixels = 1LL << 21; // 8 MB, a window larger than 1920 x 1080
+} // namespace
+
+bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
+{
+    if (Target == nullptr || Target->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(Target);
+    const TBitmap* surface = FHost->Surface();
+    const int eighths = surface->ScaleEighths();
+    // Opaque pixels over these formats are Qt's plain copy of them, and a
+    // whole scale that is the device's places them one for one.
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        eighths % ScaleEighthsOne != 0 || image->devicePixelRatio() != eighths / ScaleEighthsOne ||
+        !image->isDetached())
+        return false;
+    // The clip Qt set for this paint, in device pixels; without one the
+    // painter would decide.
+    const QPaintEngine* engine = image->paintEngine();
+    if (engine == nullptr || engine->systemClip().isEmpty())
+        return false;
+    const QRegion clip = engine->systemClip();
+    const long long scale = eighths / ScaleEighthsOne;
+    // The widget's corner on the device, and the surface's device pixels.
+    const long long left = -static_cast<long long>(Offset.x()) * scale;
+    const long long top = -static_cast<long long>(Offset.y()) * scale;
+    const long long width = DeviceEdge(surface->Width(), eighths), height = DeviceEdge(surface->Height(), eighths);
+    const std::uint32_t* pixels = surface->PixelData();
+    const qsizetype stride = image->bytesPerLine();
+    // A store too large to stay in the caches between paints (the canvas's
+    // own rule for its targets) takes the rows with streaming stores, which
+    // do not read each of its lines in first.
+    const bool stream = static_cast<long long>(image->width()) * image->height() > streamingStorePixels;
+    uchar* bits = nullptr;
+    for (const QRect& r : clip) {
+        const long long x0 = std::max({static_cast<long long>(r.left()), 0LL, left});
+        const long long x1 = std::min(
+            {static_cast<long long>(r.left()) + r.width(), static_cast<long long>(image->width()), left + width});
+        const long long y0 = std::max({static_cast<long long>(r.top()), 0LL, top});
+        const long long y1 = std::min(
+            {static_cast<long long>(r.top()) + r.height(), static_cast<long long>(image->height()), top + height});
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        if (bits == nullptr)
+            bits = image->bits();
+        for (long long y = y0; y < y1; ++y)
+            kvt::graphics::copyPixels(pixels + (y - top) * width + (x0 - left),
+                                      reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0, x1 - x0, stream);
+    }
+    kvt::graphics::endStreaming(stream);
+    return true;
+}
 
 void WidgetSurface::Draw(QPainter& Painter, const QRect& Area) const
 {

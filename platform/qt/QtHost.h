@@ -28,8 +28,9 @@ KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 // colours resolve through Widget's palette in the group it draws in (all of
 // the surface is painted again when the palette, the style, the enabled
 // state or the window's activation changes, as the widget's changeEvent
-// tells WidgetChanged). The widget's paintEvent runs the host's Update, then
-// Draw. Host and widget outlive it.
+// tells WidgetChanged). The widget's paintEvent runs the host's Update
+// between BeginPaint and EndPaint, then Copy or else Draw. Host and widget
+// outlive it.
 class KVT_PLATFORM_INTERNAL WidgetSurface final : public TSurfaceSink {
 public:
     WidgetSurface(QWidget* Widget, TComponentHost* Host);
@@ -38,10 +39,24 @@ public:
     WidgetSurface& operator=(const WidgetSurface&) = delete;
 
     void ShowSurfaceRect(const TRect& R) override;
+    void SurfacePainted(const TRect& R) override;
     int SurfaceDeviceScale() const override;
     int SurfaceDeviceEighths() const override;
     bool SurfaceSysColor(int Index, TColor& Color) const override;
 
+    // Around the host's paint cycle in the widget's paint event: what the
+    // cycle paints asks for no update, and the palette and colour group
+    // stay as BeginPaint read them.
+    void BeginPaint();
+    void EndPaint() { FPainting = false; }
+
+    // Copies the surface as it stands to Target, the device the widget's
+    // paint event is redirected to at Offset (QWidget::redirected), within
+    // the device's clip: when Target is an image that takes the surface's
+    // device pixels one for one (a backing store of the surface's whole
+    // scale, in a 32-bit opaque format). False, with nothing done, when not:
+    // then Draw.
+    bool Copy(QPaintDevice* Target, const QPoint& Offset) const;
     // Draws the part Area (widget coordinates) of the surface as it stands.
     void Draw(QPainter& Painter, const QRect& Area) const;
     // Every change event of the widget: those that change its colours paint
@@ -49,8 +64,13 @@ public:
     void WidgetChanged(const QEvent* Change);
 
 private:
+    // The palette's key and the widget's colour group read again; a change
+    // of either forgets the colours read so far.
+    void followPalette() const;
+
     QWidget* FWidget;
     TComponentHost* FHost;
+    bool FPainting = false; // in the widget's paint event
     // The system colours read so far from the palette and group of the
     // last look-up: a paint asks for the same few again and again.
     struct ResolvedColors {

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -227,6 +228,28 @@ TextBox TextReach(const win32::LOGFONTA& Font, const std::string& Text, long lon
 {
     const std::optional<PreparedRun> run = prepareRun(Font, Text);
     return run ? runBox(run->Extents, *run->Font, Font, X, Y) : TextBox{};
+}
+
+bool TextCutByPixel(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text)
+{
+    // A run too large to be drawn draws nothing either way: its font alone
+    // decides, without measuring the run.
+    if (Text.empty())
+        return true;
+    const std::shared_ptr<const ResolvedFont> resolved = SharedFont(Font);
+    const ResolvedFont& font = *resolved;
+    const long long eighths = Surface.Eighths > 0 ? Surface.Eighths : Surface.Scale * 8LL;
+    if (!drawsCachedGlyphs(font.Font, eighths) || font.Font.underline() || font.Font.strikeOut())
+        return false;
+    // DrawText's glyph run, on this surface's painter and on a new one.
+    if (QGuiApplication::layoutDirection() == Qt::RightToLeft ||
+        (Surface.Bits != nullptr && surfacePainter(Surface).layoutDirection() == Qt::RightToLeft))
+        return false;
+    QString ownText;
+    const QString& text = runText(Text, ownText);
+    std::optional<ResolvedFont::PlainRun> ownPlain;
+    ResolvedFont::PlainRun& plain = text.size() > keptRunLength ? ownPlain.emplace() : caches().Plain;
+    return font.PlainGlyphs(text, plain);
 }
 
 TextBox DrawText(const TextSurface& Surface, const win32::LOGFONTA& Font, const std::string& Text, const TextRun& Run)

@@ -19,6 +19,7 @@
 
 #include "BmpFile.h"
 #include "ProgBarTesting.h"
+#include "qt/GlyphStamps.h"
 
 using namespace kvt::test;
 
@@ -244,6 +245,148 @@ TEST(StraightPaint, GivesTheSurfaceWhatTheOffScreenBitmapGives)
         if (diff.first != straight.Pixels.end())
             ADD_FAILURE() << c.What << ": first difference at device pixel " << diff.first - straight.Pixels.begin()
                           << " of " << straight.Pixels.size();
+    }
+}
+
+// Small bars whose value text an edge cuts, the bar's own or the form's: a
+// paint straight on the surface where the clip cuts the glyphs pixel by
+// pixel below or to the right of the text, through the bitmap elsewhere,
+// the same pixels either way, with the glyphs blended from kept coverage or
+// drawn by Qt, at scales 1, 2 and 1.5.
+struct CutCase {
+    const char* What;
+    std::function<void(TForm&, TProgBar&)> Setup;
+    bool Straight; // at scales 1 and 2, and at 1.5 where the bar lies on a device pixel's corner
+    bool StraightAtOneAndAHalf = true;
+};
+
+struct CutOutcome {
+    std::vector<std::uint32_t> Pixels;
+    TRect Shown;
+    long long OffScreenPaints = 0;
+};
+
+CutOutcome paintCut(const CutCase& C, int Eighths, bool OffScreen)
+{
+    std::unique_ptr<kvt::ForcedOffScreen> forced;
+    if (OffScreen)
+        forced = std::make_unique<kvt::ForcedOffScreen>();
+    RecordingForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(90);
+    auto* bar = new TProgBar(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(40, 30, 200, 20); // the text at its default place: cut below
+    C.Setup(form, *bar);
+    TBitmap* surface = form.Surface();
+    surface->SetScaleEighths(Eighths);
+    form.Update();
+    const long long deviceWidth = DeviceEdge(surface->Width(), Eighths);
+    const long long deviceHeight = DeviceEdge(surface->Height(), Eighths);
+    std::fill(surface->PixelData(), surface->PixelData() + deviceWidth * deviceHeight, 0xFFFF00FFu); // a sentinel
+    form.Shown = {};
+    const long long before = kvt::ProgBarOffScreenPaints();
+    bar->SetValue(bar->Value() + 37);
+    CutOutcome out;
+    out.OffScreenPaints = kvt::ProgBarOffScreenPaints() - before;
+    out.Pixels.assign(surface->PixelData(), surface->PixelData() + deviceWidth * deviceHeight);
+    out.Shown = form.Shown;
+    return out;
+}
+
+TEST(StraightPaint, TextCutByAnEdgeGivesTheBitmapsPixels)
+{
+    const CutCase cases[] = {
+        {"the default text, cut below", [](TForm&, TProgBar&) {}, true},
+        {"cut on the right",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAlignment(taLeftJustify);
+             B.SetTextPosX(190);
+             B.SetTextPosY(10);
+         },
+         true},
+        {"cut on the left", [](TForm&, TProgBar& B) { B.SetTextPosX(0); }, false},
+        {"cut above", [](TForm&, TProgBar& B) { B.SetTextPosY(0); }, false},
+        {"turned a quarter, cut below",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(270);
+             B.SetTextPosX(100);
+             B.SetTextPosY(10);
+         },
+         true},
+        {"turned by 30 degrees, bold and italic, cut on the right and below",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(30);
+             B.SetTextAlignment(taLeftJustify);
+             B.SetTextPosX(188);
+             B.SetTextPosY(19);
+             B.SetParentFont(false);
+             B.Font()->SetStyle(TFontStyles{fsBold, fsItalic});
+         },
+         true},
+        {"turned by 30 degrees, cut on the left",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(30);
+             B.SetTextPosX(3);
+             B.SetTextPosY(17);
+         },
+         false},
+        {"turned by 60 degrees, cut above",
+         [](TForm&, TProgBar& B) {
+             B.SetTextAngle(60);
+             B.SetTextPosX(100);
+             B.SetTextPosY(3);
+         },
+         false},
+        {"the bar across the form's right edge, the text across it too",
+         [](TForm& F, TProgBar& B) {
+             F.SetClientWidth(150);
+             B.SetTextPosX(111);
+             B.SetTextPosY(8);
+         },
+         true},
+        {"the bar across the form's bottom edge",
+         [](TForm& F, TProgBar& B) {
+             F.SetClientHeight(44);
+             B.SetTextPosY(8);
+         },
+         true},
+        {"the bar across the form's left edge, the text across it too",
+         [](TForm&, TProgBar& B) { B.SetBounds(-12, 30, 200, 20); }, false},
+        {"the bar on an odd column", [](TForm&, TProgBar& B) { B.SetBounds(41, 30, 200, 20); }, true, false},
+        {"underlined", [](TForm&, TProgBar& B) { B.Font()->SetStyle(TFontStyles{fsUnderline}); }, false},
+        {"glyphs too large to be kept, filled as outlines",
+         [](TForm&, TProgBar& B) {
+             B.SetBounds(10, 5, 250, 80);
+             B.SetParentFont(false);
+             B.Font()->SetHeight(-72);
+             B.SetTextPosX(120);
+             B.SetTextPosY(80);
+         },
+         false},
+    };
+    for (const auto use : {kvt::backend::GlyphStampUse::Never, kvt::backend::GlyphStampUse::Always,
+                           kvt::backend::GlyphStampUse::Repeated}) {
+        const kvt::backend::GlyphStampUse before = kvt::backend::GlyphStamps();
+        kvt::backend::SetGlyphStamps(use);
+        for (const CutCase& c : cases)
+            for (const int eighths : {8, 16, 12}) {
+                const std::string what =
+                    std::string(c.What) + " at " + std::to_string(eighths) + "/8, stamps " + std::to_string(int(use));
+                const CutOutcome offScreen = paintCut(c, eighths, true);
+                const CutOutcome straight = paintCut(c, eighths, false);
+                const bool expected = c.Straight && (eighths % 8 == 0 || c.StraightAtOneAndAHalf);
+                EXPECT_EQ(straight.OffScreenPaints, expected ? 0 : 1) << what;
+                EXPECT_EQ(offScreen.OffScreenPaints, 1) << what;
+                EXPECT_EQ(text(straight.Shown), text(offScreen.Shown)) << what;
+                ASSERT_EQ(straight.Pixels.size(), offScreen.Pixels.size()) << what;
+                const auto diff =
+                    std::mismatch(straight.Pixels.begin(), straight.Pixels.end(), offScreen.Pixels.begin());
+                if (diff.first != straight.Pixels.end())
+                    ADD_FAILURE() << what << ": first difference at device pixel "
+                                  << diff.first - straight.Pixels.begin();
+            }
+        kvt::backend::SetGlyphStamps(before);
     }
 }
 

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "Forms.h"
 #include "qt/QtWidgets.h"
@@ -24,6 +26,26 @@ QImage windowPixels(QWidget* Widget)
         ->grabWindow(Widget->winId())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage surfacePixels(const TBitmap* Surface)
+{
+    QImage image(Surface->Width(), Surface->Height(), QImage::Format_RGB32);
+    for (int y = 0; y < Surface->Height(); ++y)
+        std::memcpy(image.scanLine(y), Surface->PixelData() + static_cast<std::size_t>(y) * Surface->Width(),
+                    static_cast<std::size_t>(Surface->Width()) * 4);
+    return image;
+}
+
+std::string firstDifference(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size())
+        return "sizes differ";
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if ((A.pixel(x, y) & 0xFFFFFFu) != (B.pixel(x, y) & 0xFFFFFFu))
+                return "at " + std::to_string(x) + "," + std::to_string(y);
+    return "none";
 }
 
 TEST(FormPaintEvent, CopiesEveryChangedRectangle)
@@ -56,6 +78,11 @@ TEST(FormPaintEvent, CopiesEveryChangedRectangle)
                 << "rectangle " << i << " at (" << x << ", " << y << ")";
     }
     EXPECT_EQ(after.pixel(100, 60), 0xFFFFFFFFu) << "between them the form's colour stays";
+    // All of the window is the surface, row for row, in the window's own
+    // image and in a grab, which paints the form elsewhere.
+    const QImage surface = surfacePixels(form.Surface());
+    EXPECT_EQ(firstDifference(after, surface), "none");
+    EXPECT_EQ(firstDifference(widget->grab().toImage().convertToFormat(QImage::Format_RGB32), surface), "none");
     form.Hide();
 }
 
