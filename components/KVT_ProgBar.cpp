@@ -133,6 +133,10 @@ void TProgBar::SetValue(double Value)
         return;
     const double old = FValue;
     FValue = Value;
+    if (!FOnValueChange) { // nothing runs before the paint that could free the bar
+        paintUnlessLoading();
+        return;
+    }
     const TComponentGuard alive(this); // the handler may free the bar
     valueChanged(old);
     if (alive)

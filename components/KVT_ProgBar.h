@@ -370,11 +370,13 @@ private:
     // them can tell whether it still holds.
     unsigned FColorMapVersion = 0;
     // The gradient's line colours of the last paint, for the next with the
-    // same map, mode and lengths; changed only while no paint holds them, so
-    // that a paint keeps those it started with.
+    // same map, mode and lengths. A paint takes them over while it runs (the
+    // bar holds none meanwhile, so that a nested paint makes its own and the
+    // outer one keeps those it started with) and gives them back at its end.
     mutable std::shared_ptr<kvt::ProgBarGradient> FGradientLines;
     std::shared_ptr<const kvt::ProgBarGradient> gradientLines(const PaintState& S, long long First,
                                                               long long Last) const;
+    void keepGradientLines(PaintState& S) const;
     // Replaced, never changed in place, so that a paint keeps the picture it
     // started with.
     std::shared_ptr<TBitmap> FBackgroundBitmap;

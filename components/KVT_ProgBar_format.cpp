@@ -14,6 +14,7 @@
 #include "KVT_ProgBar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,11 +112,14 @@ std::string zeroPadded(std::uint64_t value, int count)
 // reaches 10^18 (a mantissa of 10 or more, or one just below 10 rounding up).
 // Digits past the end read as '0'.
 struct DigitString {
-    std::string digits;
+    // In place rather than a string: 18 or 19 characters are past what a
+    // string holds without an allocation, and every paint of a value makes one.
+    std::array<char, digitCount + 1> digits{};
+    std::size_t size = 0;
     int exponent = 0;
     bool extraLeadingDigit = false;
 
-    char at(std::size_t i) const { return i < digits.size() ? digits[i] : '0'; }
+    char at(std::size_t i) const { return i < size ? digits[i] : '0'; }
 };
 
 DigitString makeDigitString(long double mantissa, int exponent)
@@ -133,9 +137,13 @@ DigitString makeDigitString(long double mantissa, int exponent)
     result.extraLeadingDigit = n >= tenTo18;
     if (result.extraLeadingDigit)
         n -= tenTo18;
-    result.digits = zeroPadded(n, digitCount);
+    // The 18 digits with leading zeros, after the extra "1" when there is one.
+    std::size_t at = 0;
     if (result.extraLeadingDigit)
-        result.digits.insert(result.digits.begin(), '1');
+        result.digits[at++] = '1';
+    for (int i = digitCount - 1; i >= 0; --i, n /= 10)
+        result.digits[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    result.size = at + digitCount;
     return result;
 }
 

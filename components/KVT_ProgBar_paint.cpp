@@ -6,6 +6,7 @@
 // that draw read that state alone, so straight, whole and banded paints
 // agree even when OnShowValue changes the bar in the middle of one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -91,25 +92,31 @@ int mapEntry(long double Index)
     return static_cast<int>(static_cast<double>(std::clamp(Index, 0.0L, 1023.0L)));
 }
 
-// The cosine and sine of a text angle in degrees. Those of the last angle
-// asked for on this thread are kept: a bar turns its text by the same angle
-// paint after paint, and the long double functions reduce any angle past a
-// quarter turn the slow way.
+// The cosine and sine of a text angle in degrees. Those of the last few
+// angles asked for on this thread are kept: a bar turns its text by the same
+// angle paint after paint, bars side by side by different ones, and the long
+// double functions reduce any angle past a quarter turn the slow way.
 struct TurnedAxes {
     long double cosine, sine;
 };
 TurnedAxes turnedAxes(int Degrees)
 {
-    thread_local struct {
+    struct Entry {
         int degrees = 0;
         TurnedAxes axes{1, 0};
-    } last;
-    if (last.degrees != Degrees) {
-        const long double angle = (static_cast<long double>(Degrees) / 180) * std::numbers::pi_v<long double>;
-        last.axes = {std::cos(angle), std::sin(angle)};
-        last.degrees = Degrees;
-    }
-    return last.axes;
+    };
+    thread_local struct {
+        std::array<Entry, 8> entries; // all 0 degrees until replaced
+        std::size_t next = 0;         // the one replaced next, in turn
+    } kept;
+    for (const Entry& e : kept.entries)
+        if (e.degrees == Degrees)
+            return e.axes;
+    const long double angle = (static_cast<long double>(Degrees) / 180) * std::numbers::pi_v<long double>;
+    Entry& e = kept.entries[kept.next];
+    kept.next = (kept.next + 1) % kept.entries.size();
+    e = {Degrees, {std::cos(angle), std::sin(angle)}};
+    return e.axes;
 }
 
 // Each direction as data: the axis, the way the bar grows along it, and how
@@ -192,7 +199,8 @@ struct ProgBarPaintState {
     // its font and placement, and the top-left of its first cell.
     bool showsText = false;
     std::string text;
-    std::unique_ptr<TFont> font;
+    win32::LOGFONTA font{}; // the control's font as it draws, and its colour
+    TColor fontColor = clWindowText;
     int textAngle = 0, textPosX = 0, textPosY = 0;
     TAlignment textAlignment = taCenter;
     int textX = 0, textY = 0;
@@ -437,6 +445,7 @@ void TProgBar::Paint()
     if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
         if (state.showsText && !settleValueText(state.text))
             return; // the handler freed the bar
+        keepGradientLines(state);
         Invalidate();
         return;
     }
@@ -452,11 +461,21 @@ void TProgBar::Paint()
         paintRowsAndText(&canvas, state);
     else
         paintOffScreen(canvas, state);
+    keepGradientLines(state);
+}
+
+// The gradient's lines go back to the bar for the next paint (the last
+// paint's, when a nested one kept its own meanwhile).
+void TProgBar::keepGradientLines(PaintState& S) const
+{
+    if (S.gradientLines)
+        FGradientLines = std::const_pointer_cast<kvt::ProgBarGradient>(std::move(S.gradientLines));
 }
 
 kvt::ProgBarPaintState TProgBar::takePaintState()
 {
-    CheckPaintSize(DisplayName(), Width(), Height());
+    if (!FitsPaintLimit(Width(), Height())) // the name is made only for the error
+        CheckPaintSize(DisplayName(), Width(), Height());
     PaintState s;
     // At the canvas's device scale, or the largest below it at which the bar
     // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
@@ -520,8 +539,8 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
     s.showsText = showsValueText();
     if (s.showsText) {
         s.text = formattedValueText();
-        s.font = std::make_unique<TFont>();
-        s.font->Assign(Font());
+        s.font = Font()->LogFont();
+        s.fontColor = Font()->Color();
         s.textAngle = FTextAngle;
         s.textAlignment = FTextAlignment;
         s.textPosX = FTextPosX;
@@ -684,7 +703,7 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
     if (const kvt::ProgBarGradient* kept = FGradientLines.get(); kept != nullptr &&
         kept->mapVersion == FColorMapVersion && kept->mode == FColorMapMode && kept->innerLength == S.innerLength &&
         kept->barLength == S.barLength && kept->stepSign == S.stepSign && kept->first == First && kept->last == Last)
-        return FGradientLines;
+        return std::move(FGradientLines);
 
     const long double barLength = static_cast<long double>(S.barLength);
     const long double innerLength = static_cast<long double>(S.innerLength);
@@ -699,9 +718,11 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
         }
         return 0;
     };
-    // The kept buffer is taken over unless a paint still holds it (a handler's
-    // nested paint), so that lengths changing from paint to paint allocate nothing.
-    if (FGradientLines.use_count() != 1)
+    // The paint takes the kept lines over and gives them back when it ends
+    // (moved, not shared: no locked count on the way), so that lengths
+    // changing from paint to paint allocate nothing. Only a paint nested in a
+    // handler's call, while the outer one holds them, makes its own.
+    if (!FGradientLines)
         FGradientLines = std::make_shared<kvt::ProgBarGradient>();
     kvt::ProgBarGradient* lines = FGradientLines.get();
     lines->mapVersion = FColorMapVersion;
@@ -723,13 +744,17 @@ std::shared_ptr<const kvt::ProgBarGradient> TProgBar::gradientLines(const PaintS
         const long long shift =
             FColorMapMode == cgmMove ? 1023 - kvt::RoundedQuotients(S.barLength - 1, 1023, denominator).Current() : 0;
         kvt::RoundedQuotients quotients(First, 1023, denominator);
-        for (long long i = First; i <= Last; ++i, quotients.Next())
-            put(i, static_cast<int>(std::clamp(quotients.Current() + shift, 0LL, 1023LL)));
-        return FGradientLines;
+        // Stored in either order by an index that steps, the way chosen once.
+        TColor* const to = lines->colors.data();
+        const TColor* const map = FColorMap.data();
+        const long long step = S.stepSign > 0 ? 1 : -1;
+        for (long long i = First, at = S.stepSign > 0 ? 0 : Last - First; i <= Last; ++i, quotients.Next(), at += step)
+            to[at] = map[std::clamp(quotients.Current() + shift, 0LL, 1023LL)];
+        return std::move(FGradientLines);
     }
     for (long long i = First; i <= Last; ++i)
         put(i, mapEntry(index(i)));
-    return FGradientLines;
+    return std::move(FGradientLines);
 }
 
 std::string TProgBar::formattedValueText() const
@@ -773,10 +798,10 @@ bool TProgBar::settleValueText(std::string& Text)
 // it again, nested), never S; false when it freed the bar.
 bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
 {
-    // The control's font, turned by the text angle, in the default charset and pitch.
-    Canvas->SetFont(S.font.get());
-    // What the font's handle would say, without making one only to read it.
-    win32::LOGFONTA logFont = Canvas->Font()->LogFont();
+    // The control's font, turned by the text angle, in the default charset
+    // and pitch: what its handle would say, without making one only to read
+    // it. The handle describes all that is drawn but the colour.
+    win32::LOGFONTA logFont = S.font;
     logFont.lfEscapement = S.textAngle * 10;
     logFont.lfOrientation = S.textAngle * 10;
     logFont.lfCharSet = win32::DEFAULT_CHARSET;
@@ -785,6 +810,7 @@ bool TProgBar::showValueText(TCanvas* Canvas, PaintState& S)
     logFont.lfQuality = win32::DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = win32::DEFAULT_PITCH | win32::FF_DONTCARE;
     Canvas->Font()->SetHandle(win32::CreateFontIndirectA(&logFont));
+    Canvas->Font()->SetColor(S.fontColor);
 
     if (!settleValueText(S.text))
         return false;

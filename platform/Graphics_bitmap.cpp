@@ -42,8 +42,18 @@ TBitmap::TBitmap() = default;
 
 void TBitmap::touched()
 {
-    static std::atomic<std::uint64_t> lastId{0};
-    FContentId = lastId.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Every write access asks for an id (each paint, through its target), so
+    // a thread takes ids in blocks from the shared counter and hands them out
+    // one by one: no locked instruction, which would wait for the stores of
+    // the fill before it, on the paint's path.
+    constexpr std::uint64_t block = 1U << 16;
+    static std::atomic<std::uint64_t> lastBlock{0};
+    thread_local std::uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = lastBlock.fetch_add(1, std::memory_order_relaxed) * block + 1;
+        end = next + block;
+    }
+    FContentId = next++;
 }
 
 TBitmap::~TBitmap() { givePixels(std::move(FPixels)); }

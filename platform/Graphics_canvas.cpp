@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define KVT_STREAMING_STORES 1 // SSE2, which every x86-64 processor has; AVX2 where it is
@@ -31,13 +34,46 @@ namespace {
 constexpr long long narrowRow = 32;
 
 #if defined(__SSE2__)
-void fillNarrowRow(std::uint32_t* Row, long long Width, __m128i Pixels)
+// Rows of 4 to 31 pixels: a margin, a narrow bar's background, the inside
+// of a frame. Each row takes a fixed set of 2, 4, 6 or 8 stores, half from
+// its start and half back from its end (overlapping in the middle), chosen
+// once for all rows.
+void fillNarrowRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, __m128i Pixels)
 {
-    long long x = 0;
-    for (; x + 4 <= Width; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + x), Pixels);
-    if (x < Width) // the last four, overlapping what is already stored
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + Width - 4), Pixels);
+    const auto put = [Pixels](std::uint32_t* At) { _mm_storeu_si128(reinterpret_cast<__m128i*>(At), Pixels); };
+    if (Width <= 8) {
+        for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+            put(Bits);
+            put(Bits + Width - 4);
+        }
+    } else if (Width <= 16) {
+        for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+            put(Bits);
+            put(Bits + 4);
+            put(Bits + Width - 8);
+            put(Bits + Width - 4);
+        }
+    } else if (Width <= 24) {
+        for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+            put(Bits);
+            put(Bits + 4);
+            put(Bits + 8);
+            put(Bits + Width - 12);
+            put(Bits + Width - 8);
+            put(Bits + Width - 4);
+        }
+    } else {
+        for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+            put(Bits);
+            put(Bits + 4);
+            put(Bits + 8);
+            put(Bits + 12);
+            put(Bits + Width - 16);
+            put(Bits + Width - 12);
+            put(Bits + Width - 8);
+            put(Bits + Width - 4);
+        }
+    }
 }
 
 void copyNarrowRow(std::uint32_t* To, const std::uint32_t* From, long long Width)
@@ -64,17 +100,68 @@ void fillWideRows(std::uint32_t* Bits, long long Stride, long long Width, long l
             Bits[x] = Pixel;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KVT_AVX2_FILLS 1
+// The same for rows of at least 8 pixels on a processor with AVX2: two
+// 8-pixel stores a step and the row's last 8 pixels in one store that may
+// overlap the one before, where the loop the compiler makes aligns each row
+// and ends it pixel by pixel.
+__attribute__((target("avx2"))) void fillWideRowsAvx2(std::uint32_t* Bits, long long Stride, long long Width,
+                                                      long long Rows, std::uint32_t Pixel)
+{
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(Pixel));
+    for (long long y = 0; y < Rows; ++y, Bits += Stride) {
+        long long x = 0;
+        for (; x + 16 <= Width; x += 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x), pixels);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x + 8), pixels);
+        }
+        if (x + 8 <= Width) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + x), pixels);
+            x += 8;
+        }
+        if (x < Width)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + Width - 8), pixels);
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 void fillRows(std::uint32_t* Bits, long long Stride, long long Width, long long Rows, std::uint32_t Pixel)
 {
 #if defined(__SSE2__)
     if (Width >= 4 && Width < narrowRow) {
-        const __m128i pixels = _mm_set1_epi32(static_cast<int>(Pixel));
-        for (long long y = 0; y < Rows; ++y, Bits += Stride)
-            fillNarrowRow(Bits, Width, pixels);
+        fillNarrowRows(Bits, Stride, Width, Rows, _mm_set1_epi32(static_cast<int>(Pixel)));
+        return;
+    }
+#endif
+#ifdef KVT_AVX2_FILLS
+    if (Width >= 8 && hasAvx2()) {
+        fillWideRowsAvx2(Bits, Stride, Width, Rows, Pixel);
         return;
     }
 #endif
     fillWideRows(Bits, Stride, Width, Rows, Pixel);
+}
+
+// One pixel a row down Rows rows (a frame's side, a rectangle's), four rows
+// a step.
+void fillColumn(std::uint32_t* Bits, long long Stride, long long Rows, std::uint32_t Pixel)
+{
+    long long y = 0;
+    for (; y + 4 <= Rows; y += 4, Bits += 4 * Stride) {
+        Bits[0] = Pixel;
+        Bits[Stride] = Pixel;
+        Bits[2 * Stride] = Pixel;
+        Bits[3 * Stride] = Pixel;
+    }
+    for (; y < Rows; ++y, Bits += Stride)
+        *Bits = Pixel;
 }
 
 // Width pixels from From to To; the two do not overlap.
@@ -294,9 +381,8 @@ void TCanvas::fillClipped(const TDrawTarget& t, long long X1, long long Y1, long
         return;
     std::uint32_t* const bits = t.Bits + d.Left;
     const long long width = d.Right - d.Left, stride = deviceStride(t);
-    if (width == 1) { // a column (a frame's side): one store a row
-        for (long long y = d.Top; y < d.Bottom; ++y)
-            bits[y * stride] = Pixel;
+    if (width == 1) {
+        fillColumn(bits + d.Top * stride, stride, d.Bottom - d.Top, Pixel);
         return;
     }
     if (streamsArea(t, width * (d.Bottom - d.Top))) {
@@ -330,8 +416,21 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
         const std::uint32_t pen = ColorToPixel(FPen->Color());
         fillClipped(t, x1, y1, x2, y1 + 1, pen);
         fillClipped(t, x1, y2 - 1, x2, y2, pen);
-        fillClipped(t, x1, y1, x1 + 1, y2, pen);
-        fillClipped(t, x2 - 1, y1, x2, y2, pen);
+        // The two sides in one pass down the rows where both are single
+        // device columns over the same rows, as they are unless clipped.
+        const DeviceRect left = deviceRect(t, x1, y1, x1 + 1, y2), right = deviceRect(t, x2 - 1, y1, x2, y2);
+        if (!left.Empty() && !right.Empty() && left.Right - left.Left == 1 && right.Right - right.Left == 1 &&
+            left.Top == right.Top && left.Bottom == right.Bottom) {
+            const long long stride = deviceStride(t);
+            std::uint32_t* row = t.Bits + left.Top * stride;
+            for (long long y = left.Top; y < left.Bottom; ++y, row += stride) {
+                row[left.Left] = pen;
+                row[right.Left] = pen;
+            }
+        } else {
+            fillClipped(t, x1, y1, x1 + 1, y2, pen);
+            fillClipped(t, x2 - 1, y1, x2, y2, pen);
+        }
     }
     Changed({X1, Y1, X2, Y2});
 }
@@ -539,6 +638,17 @@ void TCanvas::HorizontalLines(int Y, int X1, int X2, const TColor* Colors, int C
     const DeviceRect d = deviceRect(t, left, Y, right, static_cast<long long>(Y) + Count);
     const long long stride = deviceStride(t);
     const bool stream = !d.Empty() && streamsArea(t, (d.Right - d.Left) * (d.Bottom - d.Top));
+#if defined(__SSE2__)
+    // One for one, each row is its own line: no division a row to find it;
+    // a narrow bar's rows take their stores directly.
+    if (!stream && TargetEighths(t) == ScaleEighthsOne && d.Right - d.Left >= 4 && d.Right - d.Left < narrowRow) {
+        for (long long y = d.Top; y < d.Bottom; ++y)
+            fillNarrowRows(t.Bits + y * stride + d.Left, stride, d.Right - d.Left, 1,
+                           _mm_set1_epi32(static_cast<int>(pixelOf(Colors[y - top]))));
+        Changed(changedRect(left, Y, right, static_cast<long long>(Y) + Count));
+        return;
+    }
+#endif
     for (long long y = d.Top; y < d.Bottom; ++y) {
         const std::uint32_t pixel = pixelOf(Colors[logicalOf(t, y) - top]);
         if (stream)

@@ -343,6 +343,80 @@ TEST_F(BarPaint, FrameStylesOnAnEightBySevenBar)
     }
 }
 
+// A raised or lowered frame as whole lines draw it, one after the other:
+// the light and dark sides, the shadow's rectangle over them, the corners.
+void bevelAsWholeLines(TCanvas* C, TColor TopLeft, TColor BottomRight, int Left, int Right, int Top, int Bottom)
+{
+    C->Brush()->SetStyle(bsClear);
+    C->Pen()->SetColor(TopLeft);
+    C->MoveTo(Left + 1, Bottom - 3);
+    C->LineTo(Left + 1, Top + 1);
+    C->LineTo(Right - 1, Top + 1);
+    C->Pen()->SetColor(BottomRight);
+    C->MoveTo(Left + 1, Bottom - 1);
+    C->LineTo(Right - 1, Bottom - 1);
+    C->LineTo(Right - 1, Top);
+    C->Pen()->SetColor(clGray);
+    C->Rectangle(Left, Top, Right - 1, Bottom - 1);
+    C->SetPixels(Left, Bottom - 1, clSilver);
+    C->SetPixels(Right - 1, Top, clSilver);
+}
+
+// Raised and lowered frames, inner and outer, on bars of every small size
+// and margin, whole or cut by the form's edge, at scales 1 and 2: every
+// device pixel as a bitmap shows the bar drawn line by line.
+TEST_F(BarPaint, BevelledFramesOfEverySmallSizeMatchWholeLines)
+{
+    bar->SetColorMargin(clSilver);
+    bar->SetColorBackGnd(clTeal);
+    bar->SetValue(0);
+    const auto colorsOf = [](TFrameStyle Style) {
+        return Style == fsRaised ? std::pair{clWhite, clBlack} : std::pair{clBlack, clWhite};
+    };
+    for (const int scale : {1, 2}) {
+        form->Surface()->SetScale(scale);
+        for (const TPoint at : {TPoint{3, 2}, TPoint{-3, -2}}) {
+            for (const int margin : {0, 1, 3}) {
+                setMargins(margin);
+                for (int w = std::max(1, 2 * margin); w <= 11; ++w) {
+                    for (int h = std::max(1, 2 * margin); h <= 11; ++h) {
+                        for (const auto& [inner, outer] :
+                             {std::pair{fsRaised, fsLowered}, std::pair{fsLowered, fsRaised},
+                              std::pair{fsNone, fsRaised}}) {
+                            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " margin " +
+                                         std::to_string(margin) + " at " + std::to_string(at.X) + " scale " +
+                                         std::to_string(scale) + " inner " + std::to_string(inner));
+                            bar->SetFrameStyleInner(inner);
+                            bar->SetFrameStyleOuter(outer);
+                            bar->SetBounds(at.X, at.Y, w, h);
+                            bar->Paint();
+                            TBitmap expected;
+                            expected.SetScale(scale);
+                            expected.SetSize(w, h);
+                            TCanvas* c = expected.Canvas();
+                            c->Brush()->SetColor(clSilver);
+                            c->FillRect({0, 0, w, h});
+                            c->Brush()->SetColor(clTeal);
+                            c->FillRect({margin, margin, w - margin, h - margin});
+                            if (inner != fsNone)
+                                bevelAsWholeLines(c, colorsOf(inner).first, colorsOf(inner).second, margin, w - margin,
+                                                  margin, h - margin);
+                            bevelAsWholeLines(c, colorsOf(outer).first, colorsOf(outer).second, 0, w, 0, h);
+                            const TBitmap* surface = form->Surface();
+                            const int sw = surface->Width() * scale;
+                            for (int y = std::max(0, at.Y * scale); y < (at.Y + h) * scale; ++y)
+                                for (int x = std::max(0, at.X * scale); x < (at.X + w) * scale; ++x)
+                                    ASSERT_EQ(surface->PixelData()[y * sw + x],
+                                              expected.PixelData()[(y - at.Y * scale) * w * scale + x - at.X * scale])
+                                        << "device pixel " << x - at.X * scale << "," << y - at.Y * scale;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BarPaint, WithoutMarginsTheOuterFrameIsDrawnLast)
 {
     bar->SetBounds(3, 2, 8, 7);

@@ -312,12 +312,13 @@ TEST(Canvas, SpacedHorizontalLinesMatchOneLineToEach)
 }
 
 // Fills and copies of every width a bar's side or a narrow bar's row can
-// have, at both ends of a row: each pixel lands in its place and none beside.
+// have, and the wide ones just past them, at both ends of a row: each pixel
+// lands in its place and none beside.
 TEST(Canvas, NarrowFillsAndCopiesStayWithinTheirRows)
 {
-    constexpr int W = 44;
+    constexpr int W = 80;
     for (const int x : {0, 1, 5}) {
-        for (int width = 1; width <= 38; ++width) {
+        for (int width = 1; width <= 72; ++width) {
             SCOPED_TRACE("x " + std::to_string(x) + " width " + std::to_string(width));
             TBitmap picture;
             picture.SetSize(width, 1);
@@ -413,6 +414,46 @@ TEST(Canvas, StretchDrawSamplesTheSameEightFourOrOnePixelsAtATime)
                 }
     }
     SetStretchSamplingPixels(widest);
+}
+
+// Outlined rectangles and rows of lines of every narrow size, also cut by
+// the bitmap's left or right edge: each side, each row, each inside pixel in
+// its colour and nothing beside (sides are drawn down the rows together,
+// rows take a fixed set of stores by width).
+TEST(Canvas, NarrowRectanglesAndLineRowsKeepEveryPixel)
+{
+    constexpr int W = 44, H = 12;
+    const TColor rowColors[] = {clRed, clBlue, clYellow, clAqua, clMaroon, clNavy, clOlive, clTeal, clPurple};
+    for (const int x : {-2, 0, 3, 40}) {
+        for (int width = 1; width <= 34; ++width) {
+            for (int height = 1; height <= 9; ++height) {
+                SCOPED_TRACE("x " + std::to_string(x) + " width " + std::to_string(width) + " height " +
+                             std::to_string(height));
+                TBitmap outlined, lines;
+                for (TBitmap* b : {&outlined, &lines}) {
+                    b->SetSize(W, H);
+                    b->Canvas()->Brush()->SetColor(clFuchsia);
+                    b->Canvas()->FillRect({0, 0, W, H});
+                }
+                outlined.Canvas()->Pen()->SetColor(clBlack);
+                outlined.Canvas()->Brush()->SetColor(clLime);
+                outlined.Canvas()->Rectangle(x, 1, x + width, 1 + height);
+                lines.Canvas()->HorizontalLines(1, x, x + width, rowColors, height);
+                for (int py = 0; py < H; ++py)
+                    for (int px = 0; px < W; ++px) {
+                        const bool inside = px >= x && px < x + width && py >= 1 && py < 1 + height;
+                        const bool side = px == x || px == x + width - 1 || py == 1 || py == height;
+                        ASSERT_EQ(outlined.Canvas()->Pixels(px, py),
+                                  !inside    ? clFuchsia
+                                      : side ? clBlack
+                                             : clLime)
+                            << px << "," << py;
+                        ASSERT_EQ(lines.Canvas()->Pixels(px, py), inside ? rowColors[py - 1] : clFuchsia)
+                            << px << "," << py;
+                    }
+            }
+        }
+    }
 }
 
 // A stretched picture is kept for the next StretchDraw of the same size; a
