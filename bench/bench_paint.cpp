@@ -837,11 +837,13 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     // Defaults that flags given on the command line (read later) override:
-    // nine short repetitions of each case, of which the median counts, the
+    // fifteen short repetitions of each case, of which the median counts, the
     // repetitions of all cases in random order so that a slow spell of the
-    // machine does not fall on one case only.
+    // machine does not fall on one case only. A repetition's time moves by a
+    // fifth on a shared machine; the median of fifteen keeps a ratio of two
+    // medians steadier than that of nine.
     std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=9", "--benchmark_min_time=0.05",
+    std::string defaults[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.05",
                               "--benchmark_enable_random_interleaving=true",
                               "--benchmark_display_aggregates_only=true"};
     for (std::string& d : defaults)
