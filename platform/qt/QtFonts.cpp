@@ -356,27 +356,38 @@ int ResolvedFont::Advance(const QString& Text) const
     return wholePixels(Metrics.horizontalAdvance(Text));
 }
 
+namespace {
+// A run's box the way the font engine unites glyph boxes: the lowest left
+// and top edges; right and bottom edges no less than the origin's, each
+// glyph's whole-pixel box placed at its pen position rounded up.
+struct RunInk {
+    qreal Left = 0, Top = 0, Right = 0, Bottom = 0, Pen = 0;
+    bool First = true;
+    void Add(const SimpleGlyphs::Glyph& G)
+    {
+        Left = First ? Pen + G.Box.left() : std::min(Left, Pen + G.Box.left());
+        Top = First ? G.Box.top() : std::min(Top, G.Box.top());
+        Right = std::max(Right, std::ceil(Pen + G.Box.left()) + G.Box.width());
+        Bottom = std::max(Bottom, G.Box.bottom());
+        Pen += G.Advance;
+        First = false;
+    }
+    QRectF Box() const { return QRectF(Left, Top, Right - Left, Bottom - Top); }
+};
+} // namespace
+
 QRectF ResolvedFont::Ink(const QString& Text) const
 {
     if (Text.isEmpty() || !Simple || !Simple->Covers(*this, Text))
         return Metrics.boundingRect(Text);
-    // The run's box the way the font engine unites glyph boxes: the lowest
-    // left and top edges; right and bottom edges no less than the origin's,
-    // each glyph's whole-pixel box placed at its pen position rounded up.
-    qreal left = 0, top = 0, right = 0, bottom = 0, pen = 0;
-    bool first = true;
+    RunInk ink;
     for (QChar c : Text) {
         const SimpleGlyphs::Glyph& g = Simple->Of(*this, c);
         if (!g.WholeBox)
             return Metrics.boundingRect(Text);
-        left = first ? pen + g.Box.left() : std::min(left, pen + g.Box.left());
-        top = first ? g.Box.top() : std::min(top, g.Box.top());
-        right = std::max(right, std::ceil(pen + g.Box.left()) + g.Box.width());
-        bottom = std::max(bottom, g.Box.bottom());
-        pen += g.Advance;
-        first = false;
+        ink.Add(g);
     }
-    return QRectF(left, top, right - left, bottom - top);
+    return ink.Box();
 }
 
 bool ResolvedFont::PlainExtents(const std::string& Text, int& Advance, QRectF& Ink) const
@@ -384,8 +395,7 @@ bool ResolvedFont::PlainExtents(const std::string& Text, int& Advance, QRectF& I
     if (Text.empty() || !Simple)
         return false;
     // Ink() and Advance() summed in one pass, from the bytes.
-    qreal left = 0, top = 0, right = 0, bottom = 0, pen = 0;
-    bool first = true;
+    RunInk ink;
     for (const char byte : Text) {
         const auto c = static_cast<unsigned char>(byte);
         if (c < SimpleGlyphs::First || c > SimpleGlyphs::Last)
@@ -393,15 +403,10 @@ bool ResolvedFont::PlainExtents(const std::string& Text, int& Advance, QRectF& I
         const SimpleGlyphs::Glyph& g = Simple->Of(*this, QChar(c));
         if (!g.Plain || !g.WholeBox)
             return false;
-        left = first ? pen + g.Box.left() : std::min(left, pen + g.Box.left());
-        top = first ? g.Box.top() : std::min(top, g.Box.top());
-        right = std::max(right, std::ceil(pen + g.Box.left()) + g.Box.width());
-        bottom = std::max(bottom, g.Box.bottom());
-        pen += g.Advance;
-        first = false;
+        ink.Add(g);
     }
-    Advance = wholePixels(pen);
-    Ink = QRectF(left, top, right - left, bottom - top);
+    Advance = wholePixels(ink.Pen);
+    Ink = ink.Box();
     return true;
 }
 
