@@ -192,7 +192,7 @@ mutants=(
   'platform/qt/GlyphStamps.cpp|s/static_cast<std::ptrdiff_t>\(row\) \* Surface.Width/static_cast<std::ptrdiff_t>(row) * s.Width/|value text glyphs drawn whole fall apart into rows'
   'platform/qt/GlyphStamps.cpp|s/_mm256_avg_epu16\(_mm256_mulhi_epu16\(t, _mm256_set1_epi16\(514\)\), _mm256_setzero_si256\(\)\)/_mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(514)), 1)/|the value text'"'"'s soft edges a shade dark'
   'platform/qt/GlyphStamps.cpp|s/std::uint32_t\* at = pixels \+ span->First;/std::uint32_t* at = pixels;/|value text glyphs cut by the top or bottom of their clip lean left'
-  'platform/qt/QtFonts.cpp|s/Advance = wholePixels\(pen\);/Advance = static_cast<int>(pen);/|a value text measured a pixel narrow: centred texts a pixel off'
+  'platform/qt/QtFonts.cpp|s/Advance = wholePixels\(ink.Pen\);/Advance = static_cast<int>(ink.Pen);/|a value text measured a pixel narrow: centred texts a pixel off'
   'platform/qt/QtFonts.cpp|s/if \(key.lfHeight <= 0\)\n\s*return matchFont\(key\);/if (key.lfHeight <= 0)\n        return QFont();/|the windowed controls drawn in Qt'"'"'s default font'
   'platform/Graphics_canvas.cpp|s/put\(Bits \+ Width - 12\);/put(Bits + Width - 13);/|a margin 21 to 24 pixels wide keeps a stale pixel'
   'platform/Graphics_canvas.cpp|s/_mm256_storeu_si256\(reinterpret_cast<__m256i\*>\(Bits \+ Width - 8\), pixels\);/_mm256_storeu_si256(reinterpret_cast<__m256i*>(Bits + Width - 7), pixels);/|a wide fill spills a pixel past its right end'
