@@ -308,6 +308,8 @@ private:
     // (where OnShowValue runs), then the picture: straight on the surface,
     // or off screen whole or in bands.
     using PaintState = kvt::ProgBarPaintState;
+    // The size checked, the inner rectangle and the bar on it: what can fail.
+    void placeOnAxis(PaintState& S) const;
     PaintState takePaintState();
     // The bar rectangle; fails when Max equals Min.
     void placeBar(PaintState& S) const;

@@ -438,17 +438,23 @@ void TProgBar::Paint()
 {
     if (!Visible() && !Designing())
         return;
-    PaintState state = takePaintState();
     // A surface whose pixels are given back takes no drawing: its paint cycle
-    // paints the bar again, whole, when its item next shows it. The value
-    // text is settled all the same, OnShowValue included, as at every paint.
+    // paints the bar again, whole, when its item next shows it. What the
+    // write settles is settled all the same, as at every paint: the errors
+    // of the size and the bar's place, and the value text, OnShowValue
+    // included. The rest of the state waits for that paint.
     if (const TSurfaceOwner* surface = ParentSurface(); surface != nullptr && surface->SurfaceReleased()) {
-        if (state.showsText && !settleValueText(state.text))
-            return; // the handler freed the bar
-        keepGradientLines(state);
+        PaintState placed;
+        placeOnAxis(placed);
+        if (showsValueText()) {
+            std::string text = formattedValueText();
+            if (!settleValueText(text))
+                return; // the handler freed the bar
+        }
         Invalidate();
         return;
     }
+    PaintState state = takePaintState();
     // Lives for this call only: with it go the font made for the text and,
     // whichever way the paint ends, the one report of the pixels it changed.
     TControlPaintCanvas canvas(this);
@@ -472,29 +478,12 @@ void TProgBar::keepGradientLines(PaintState& S) const
         FGradientLines = std::const_pointer_cast<kvt::ProgBarGradient>(std::move(S.gradientLines));
 }
 
-kvt::ProgBarPaintState TProgBar::takePaintState()
+// The bar's size checked, its inner rectangle, axis and the bar (or busy
+// block) on it: all of the state that can fail, before any of the rest.
+void TProgBar::placeOnAxis(PaintState& s) const
 {
     if (!FitsPaintLimit(Width(), Height())) // the name is made only for the error
         CheckPaintSize(DisplayName(), Width(), Height());
-    PaintState s;
-    // At the canvas's device scale, or the largest below it at which the bar
-    // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
-    // A fractional scale steps down to its whole part first.
-    s.eighths = Canvas()->ScaleEighths();
-    while (s.eighths > 8 &&
-           !FitsPaintLimit(static_cast<int>(DeviceEdge(Width(), s.eighths)),
-                           static_cast<int>(DeviceEdge(Height(), s.eighths))))
-        s.eighths = s.eighths % 8 != 0 ? s.eighths / 8 * 8 : s.eighths - 8;
-    s.scale = s.eighths / 8;
-    const bool fractional = s.eighths % 8 != 0;
-    int bandRows = forcedBandRows >= 0 ? forcedBandRows
-                                       : kvt::ProgBarBandRows(Width(), Height(), fractional ? s.scale + 1 : s.scale);
-    // At a fractional scale bands start on rows that lie on a device row
-    // edge of the surface's as well as of their own (every eighth row).
-    if (fractional && bandRows > 0)
-        bandRows = std::max(bandRows / 8 * 8, 8);
-    s.bandRows = bandRows >= Height() ? 0 : std::max(bandRows, 0);
-
     s.bitmapWidth = Width();
     s.bitmapHeight = Height();
     s.innerLeft = FMarginLeft;
@@ -518,6 +507,29 @@ kvt::ProgBarPaintState TProgBar::takePaintState()
         placeBusyBlock(s);
     else
         placeBar(s);
+}
+
+kvt::ProgBarPaintState TProgBar::takePaintState()
+{
+    PaintState s;
+    placeOnAxis(s);
+    // At the canvas's device scale, or the largest below it at which the bar
+    // fits a bitmap (as a form's surface steps down); Draw enlarges the rest.
+    // A fractional scale steps down to its whole part first.
+    s.eighths = Canvas()->ScaleEighths();
+    while (s.eighths > 8 &&
+           !FitsPaintLimit(static_cast<int>(DeviceEdge(Width(), s.eighths)),
+                           static_cast<int>(DeviceEdge(Height(), s.eighths))))
+        s.eighths = s.eighths % 8 != 0 ? s.eighths / 8 * 8 : s.eighths - 8;
+    s.scale = s.eighths / 8;
+    const bool fractional = s.eighths % 8 != 0;
+    int bandRows = forcedBandRows >= 0 ? forcedBandRows
+                                       : kvt::ProgBarBandRows(Width(), Height(), fractional ? s.scale + 1 : s.scale);
+    // At a fractional scale bands start on rows that lie on a device row
+    // edge of the surface's as well as of their own (every eighth row).
+    if (fractional && bandRows > 0)
+        bandRows = std::max(bandRows / 8 * 8, 8);
+    s.bandRows = bandRows >= Height() ? 0 : std::max(bandRows, 0);
     if (FShowColorGradient)
         placeGradient(s);
 

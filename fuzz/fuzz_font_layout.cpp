@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const std::vector<bool> alone = kvt::backend::LayoutMayChange(tables, std::span(&asked[i], 1));
         Require(alone.size() == 1);
-        // A table that fails to read marks everything, whoever asks.
-        Require(alone[0] == all[i]);
+        // A table that fails to read marks everything, whoever asks; a
+        // ligature marks where the asked glyphs can form it, so asking more
+        // glyphs can only mark more.
+        Require(!alone[0] || all[i]);
     }
     Require(kvt::backend::LayoutMayChange(tables, {}).empty());
     return 0;

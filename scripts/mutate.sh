@@ -204,6 +204,9 @@ mutants=(
   'components/KVT_ProgBar_paint.cpp|s/\n\s*Canvas->Font\(\)->SetColor\(S.fontColor\);//|the value text in the default colour, not the bar'"'"'s font colour'
   'components/KVT_ProgBar_format.cpp|s/for \(int i = digitCount - 1; i >= 0; --i, n \/= 10\)/for (int i = digitCount - 1; i >= 1; --i, n \/= 10)/|value texts lose their first digit'
   'platform/Graphics_bitmap.cpp|s/FContentId = next\+\+;/FContentId = next;/|a picture changed through its canvas shows its old stretched pixels'
+  'components/KVT_ProgBar_paint.cpp|s/\n\s*placeOnAxis\(placed\);//|a bar with an empty range fails no write while its window'"'"'s surface is given back, only at the next paint'
+  'components/KVT_ProgBar_paint.cpp|s/if \(showsValueText\(\)\) \{\n(\s*)std::string text = formattedValueText\(\);/if (false) {\n$1std::string text = formattedValueText();/|a screen reader reads the old value text after a write between paints'
+  'platform/qt/OpenTypeLayout.cpp|s/formed = M.Asked\(/formed = !M.Asked(/|text with ligatures ("fi") drawn without them, digits of some fonts left to the slow path'
 )
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=($(seq 1 ${#mutants[@]}))

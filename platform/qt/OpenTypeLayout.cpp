@@ -124,6 +124,20 @@ public:
         ++FOpened[static_cast<std::size_t>(begin - FByGlyph.begin())];
         --FOpened[static_cast<std::size_t>(end - FByGlyph.begin())];
     }
+    // The asked glyphs from First to Last, each once, in glyph order.
+    template <typename F>
+    void EachAsked(std::uint32_t First, std::uint32_t Last, F&& Each) const
+    {
+        std::uint32_t previous = 0x10000;
+        for (const auto& entry : FByGlyph)
+            if (entry.first >= First && entry.first <= Last && entry.first != previous)
+                Each(previous = entry.first);
+    }
+    bool Asked(std::uint16_t Glyph) const
+    {
+        return std::binary_search(FByGlyph.begin(), FByGlyph.end(), std::pair<std::uint16_t, std::size_t>(Glyph, 0),
+                                  [](const auto& A, const auto& B) { return A.first < B.first; });
+    }
     std::vector<bool> Result(bool Everything)
     {
         std::vector<bool> marked(FByGlyph.size(), Everything);
@@ -157,6 +171,48 @@ void markCoverage(Reader& R, std::size_t At, Marks& M)
         for (std::size_t i = 0; i < count && R.Ok(); ++i) {
             const std::size_t range = entries + RangeRecord::Size * i;
             M.Range(R.Get<RangeRecord::StartGlyph>(range), R.Get<RangeRecord::EndGlyph>(range));
+        }
+    } else {
+        R.Fail();
+    }
+}
+
+// A ligature replaces its first glyph only where the glyphs after it follow,
+// and a run of asked glyphs holds no other glyph: a first glyph is marked
+// where one of its ligatures has no other component or only asked ones. A
+// first glyph without a ligature set marks as the coverage would.
+void markLigatures(Reader& R, std::size_t At, std::size_t Coverage, Marks& M)
+{
+    const std::uint32_t sets = R.U16(At + 4);
+    const auto markIfFormed = [&](std::uint16_t Glyph, std::uint32_t Index) {
+        if (Index >= sets)
+            return M.Range(Glyph, Glyph);
+        const std::size_t set = At + R.U16(At + 6 + 2 * std::size_t{Index});
+        const std::uint32_t count = R.U16(set);
+        for (std::size_t k = 0; k < count && R.Ok(); ++k) {
+            const std::size_t ligature = set + R.U16(set + 2 + 2 * k);
+            const std::uint32_t components = R.U16(ligature + 2);
+            bool formed = true;
+            for (std::size_t j = 1; j < components && formed && R.Ok(); ++j)
+                formed = M.Asked(R.U16(ligature + 4 + 2 * (j - 1)));
+            if (formed)
+                return M.Range(Glyph, Glyph);
+        }
+    };
+    const std::uint32_t format = R.Get<Coverage::Format>(Coverage);
+    const std::uint32_t count = R.Get<Coverage::Count>(Coverage);
+    const std::size_t entries = Coverage + Coverage::Entries;
+    if (format == 1) {
+        for (std::uint32_t i = 0; i < count && R.Ok(); ++i)
+            if (const std::uint16_t glyph = R.U16(entries + 2 * std::size_t{i}); M.Asked(glyph))
+                markIfFormed(glyph, i);
+    } else if (format == 2) {
+        for (std::size_t i = 0; i < count && R.Ok(); ++i) {
+            const std::size_t range = entries + RangeRecord::Size * i;
+            const std::uint32_t first = R.Get<RangeRecord::StartGlyph>(range);
+            const std::uint32_t start = R.Get<RangeRecord::StartCoverageIndex>(range);
+            M.EachAsked(first, R.Get<RangeRecord::EndGlyph>(range),
+                        [&](std::uint16_t Glyph) { markIfFormed(Glyph, start + (Glyph - first)); });
         }
     } else {
         R.Fail();
@@ -215,6 +271,8 @@ void markSubtable(Reader& R, bool Gpos, std::uint16_t Type, std::size_t At, Mark
         if (!known)
             return R.Fail();
         coverage = R.Get<SubtableHead::Coverage>(At);
+        if (!Gpos && Type == sub(GsubType::Ligature))
+            return markLigatures(R, At, At + coverage, M);
     }
     markCoverage(R, At + coverage, M);
 }

@@ -24,11 +24,12 @@ struct LayoutTables {
 
 // For each of Glyphs, whether shaping as Qt asks it of HarfBuzz (the features
 // on by default for horizontal left-to-right text, kerning off) may replace
-// the glyph or move it, or its neighbours because of it, in some run of text.
-// That is so where a substitution or positioning lookup of such a feature
-// starts at the glyph (its first coverage holds it), and where GDEF classes it
-// as a mark (HarfBuzz zeroes a mark's advance). A glyph outside all of these
-// keeps, in any run, the glyph and advance it has alone. Tables that cannot be
+// the glyph or move it, or its neighbours because of it, in some run of the
+// asked glyphs. That is so where a substitution or positioning lookup of such
+// a feature starts at the glyph (its first coverage holds it; a ligature, only
+// where one of its ligatures is made of asked glyphs alone), and where GDEF
+// classes it as a mark (HarfBuzz zeroes a mark's advance). A glyph outside all
+// of these keeps, in any such run, the glyph and advance it has alone. Tables that cannot be
 // read through, or that carry variations, mark every glyph. The work is bounded
 // by the tables' size: each structure is read once however often it is named,
 // and past LayoutReadBudget reads every glyph counts as marked.

@@ -419,4 +419,37 @@ TEST(StraightPaint, OnAReleasedHostSurface)
     EXPECT_TRUE(paint(false) == offScreen);
 }
 
+// A write while the surface is given back draws nothing, yet settles what a
+// paint would: OnShowValue once with the new text, the text a screen reader
+// reads, and the errors of an empty range. A busy bar reads no range.
+TEST(StraightPaint, AWriteOnAReleasedSurfaceSettlesTheTextAndErrors)
+{
+    TComponentHost host(nullptr);
+    host.SetBounds(0, 0, 120, 40);
+    auto* bar = new TProgBar(&host);
+    bar->SetParent(&host);
+    bar->SetBounds(0, 0, 120, 40);
+    bar->SetTextVisible(true);
+    std::vector<std::string> shown;
+    bar->SetOnShowValue([&](TObject*, std::string& Text) {
+        shown.push_back(Text);
+        Text += "!";
+    });
+    host.Update();
+    host.ReleaseSurface();
+    shown.clear();
+    bar->SetValue(42);
+    EXPECT_EQ(shown, std::vector<std::string>{"42"});
+    EXPECT_EQ(bar->AccessibleInfo().Name, "42!");
+    EXPECT_TRUE(host.PaintPending());
+
+    EXPECT_THROW(bar->SetMax(0), EZeroDivide);
+    bar->SetBusy(true);
+    host.Update();
+    host.ReleaseSurface();
+    shown.clear();
+    EXPECT_NO_THROW(bar->SetMin(-5));
+    EXPECT_TRUE(shown.empty()); // a busy bar shows no value
+}
+
 } // namespace

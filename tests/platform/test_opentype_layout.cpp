@@ -52,6 +52,28 @@ Bytes ligatures(const Bytes& Coverage)
     u16(u16(u16(b, 1), 6), 0);
     return append(b, Coverage);
 }
+// Ligatures whose first glyphs are the coverage's, Sets[i] those of its
+// glyph i, each given by its components after the first.
+Bytes ligatureSets(const Bytes& Coverage, const std::vector<std::vector<std::vector<unsigned>>>& Sets)
+{
+    const auto head = static_cast<unsigned>(6 + 2 * Sets.size());
+    Bytes offsets, sets;
+    for (const auto& set : Sets) {
+        u16(offsets, head + static_cast<unsigned>(sets.size()));
+        Bytes entries, ligatures;
+        u16(entries, static_cast<unsigned>(set.size()));
+        for (const auto& components : set) {
+            u16(entries, static_cast<unsigned>(2 + 2 * set.size() + ligatures.size()));
+            u16(u16(ligatures, 99), static_cast<unsigned>(components.size() + 1));
+            for (unsigned g : components)
+                u16(ligatures, g);
+        }
+        append(sets, append(entries, ligatures));
+    }
+    Bytes b;
+    u16(u16(u16(b, 1), head + static_cast<unsigned>(sets.size())), static_cast<unsigned>(Sets.size()));
+    return append(append(append(b, offsets), sets), Coverage);
+}
 Bytes singleByList(const Bytes& Coverage)
 {
     Bytes b;
@@ -185,6 +207,29 @@ TEST(OpenTypeLayout, SubstitutionsOfFeaturesOnByDefaultMarkWhereTheyStart)
     };
     for (const Row& r : rows)
         EXPECT_EQ(marked(r.gsub), r.expected) << r.what;
+}
+
+// A run of the asked glyphs holds no other glyph, so a ligature that takes
+// one cannot form in it.
+TEST(OpenTypeLayout, LigaturesMarkTheirFirstGlyphOnlyWhereTheAskedGlyphsFormThem)
+{
+    struct Row {
+        const char* what;
+        Bytes subtable;
+        std::string expected;
+    };
+    const std::vector<Row> rows{
+        {"with a glyph not asked", ligatureSets(coverage({11}), {{{50}}}), ""},
+        {"of asked glyphs", ligatureSets(coverage({11}), {{{12, 14}}}), "11"},
+        {"of asked glyphs but one", ligatureSets(coverage({11}), {{{12, 50}}}), ""},
+        {"of one component", ligatureSets(coverage({11}), {{{}}}), "11"},
+        {"one formed in a set of two", ligatureSets(coverage({11}), {{{50}, {13}}}), "11"},
+        {"by a range", ligatureSets(coverageRange(10, 12), {{{50}}, {{13}}, {{}}}), "11 12"},
+        {"a glyph past the sets", ligatureSets(coverage({11, 12}), {{{50}}}), "12"},
+        {"a glyph not asked starts one", ligatureSets(coverage({9}), {{{11}}}), ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(marked(layoutTable({{"liga", {0}}}, {{4, r.subtable}})), r.expected) << r.what;
 }
 
 TEST(OpenTypeLayout, PositioningMarksMovedGlyphsButNotKerning)
