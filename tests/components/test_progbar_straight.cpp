@@ -390,6 +390,17 @@ TEST(StraightPaint, TextCutByAnEdgeGivesTheBitmapsPixels)
     }
 }
 
+// A 120 x 40 light host filled by one bar that shows its value text.
+TProgBar* textBarFilling(TComponentHost& Host)
+{
+    Host.SetBounds(0, 0, 120, 40);
+    auto* bar = new TProgBar(&Host);
+    bar->SetParent(&Host);
+    bar->SetBounds(0, 0, 120, 40);
+    bar->SetTextVisible(true);
+    return bar;
+}
+
 // On a light host whose item keeps what it was shown, a write to the bar
 // while the surface is given back only marks the bar; the paint cycle then
 // paints it straight, as the bitmap would.
@@ -400,11 +411,7 @@ TEST(StraightPaint, OnAReleasedHostSurface)
         if (OffScreen)
             forced = std::make_unique<kvt::ForcedOffScreen>();
         TComponentHost host(nullptr);
-        host.SetBounds(0, 0, 120, 40);
-        auto* bar = new TProgBar(&host);
-        bar->SetParent(&host);
-        bar->SetBounds(0, 0, 120, 40);
-        bar->SetTextVisible(true);
+        TProgBar* bar = textBarFilling(host);
         bar->SetFrameStyleOuter(fsRaised);
         host.Update();
         host.ReleaseSurface();
@@ -425,11 +432,7 @@ TEST(StraightPaint, OnAReleasedHostSurface)
 TEST(StraightPaint, AWriteOnAReleasedSurfaceSettlesTheTextAndErrors)
 {
     TComponentHost host(nullptr);
-    host.SetBounds(0, 0, 120, 40);
-    auto* bar = new TProgBar(&host);
-    bar->SetParent(&host);
-    bar->SetBounds(0, 0, 120, 40);
-    bar->SetTextVisible(true);
+    TProgBar* bar = textBarFilling(host);
     std::vector<std::string> shown;
     bar->SetOnShowValue([&](TObject*, std::string& Text) {
         shown.push_back(Text);
