@@ -84,7 +84,15 @@ protected:
         // Into the window's own image, where Qt paints the window there.
         QPoint offset;
         if (QImage* target = backingImage(offset, surface)) {
-            copyRegion(*target, offset, surface, e->region());
+            // What the painter's Source copy of each rectangle does, on Qt's
+            // thread pool or not.
+            const long long left = -static_cast<long long>(offset.x()) * scale;
+            const long long top = -static_cast<long long>(offset.y()) * scale;
+            for (const QRect& r : e->region())
+                CopySurfaceInto(*target, left, top, surface,
+                                QRect(r.left() * scale + static_cast<int>(left),
+                                      r.top() * scale + static_cast<int>(top), r.width() * scale, r.height() * scale),
+                                false);
             return;
         }
         QPainter p(this);
@@ -163,34 +171,6 @@ private:
         const bool opaqueCopy =
             image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
         return opaqueCopy && image->devicePixelRatio() == Surface->Scale() ? image : nullptr;
-    }
-
-    // What the painter's Source copy of each rectangle does, row by row, on
-    // Qt's thread pool or not: the surface's pixels are opaque, so they go
-    // as they stand.
-    static void copyRegion(QImage& Target, const QPoint& Offset, const TBitmap* Surface, const QRegion& Region)
-    {
-        const int scale = Surface->Scale();
-        const QRect area(0, 0, Surface->Width(), Surface->Height());
-        const QRect bounds(0, 0, Target.width(), Target.height());
-        const qsizetype fromStride = static_cast<qsizetype>(Surface->Width()) * scale;
-        const qsizetype toStride = Target.bytesPerLine() / 4;
-        std::uint32_t* const to = reinterpret_cast<std::uint32_t*>(Target.bits());
-        const std::uint32_t* const from = Surface->PixelData();
-        for (const QRect& asked : Region) {
-            const QRect r = asked & area;
-            if (r.isEmpty())
-                continue;
-            const QRect device(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
-            const QRect onTarget = device.translated(-Offset * scale) & bounds;
-            if (onTarget.isEmpty())
-                continue;
-            const int fromX = onTarget.left() + Offset.x() * scale, fromY = onTarget.top() + Offset.y() * scale;
-            for (int y = 0; y < onTarget.height(); ++y)
-                std::memcpy(to + static_cast<qsizetype>(onTarget.top() + y) * toStride + onTarget.left(),
-                            from + static_cast<qsizetype>(fromY + y) * fromStride + fromX,
-                            static_cast<std::size_t>(onTarget.width()) * 4);
-        }
     }
 
     // The topmost visible graphic control under the mouse.

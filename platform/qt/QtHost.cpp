@@ -116,6 +116,27 @@ namespace {
 constexpr long long streamingStorePixels = 1LL << 21; // 8 MB, a window larger than 1920 x 1080
 } // namespace
 
+void CopySurfaceInto(QImage& Target, long long Left, long long Top, const TBitmap* Surface, const QRect& Rect,
+                     bool Stream)
+{
+    const int eighths = Surface->ScaleEighths();
+    const long long width = DeviceEdge(Surface->Width(), eighths), height = DeviceEdge(Surface->Height(), eighths);
+    const long long x0 = std::max({static_cast<long long>(Rect.left()), 0LL, Left});
+    const long long x1 = std::min(
+        {static_cast<long long>(Rect.left()) + Rect.width(), static_cast<long long>(Target.width()), Left + width});
+    const long long y0 = std::max({static_cast<long long>(Rect.top()), 0LL, Top});
+    const long long y1 = std::min(
+        {static_cast<long long>(Rect.top()) + Rect.height(), static_cast<long long>(Target.height()), Top + height});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::uint32_t* pixels = Surface->PixelData();
+    const qsizetype stride = Target.bytesPerLine();
+    uchar* bits = Target.bits();
+    for (long long y = y0; y < y1; ++y)
+        kvt::graphics::copyPixels(pixels + (y - Top) * width + (x0 - Left),
+                                  reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0, x1 - x0, Stream);
+}
+
 bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
 {
     if (Target == nullptr || Target->devType() != QInternal::Image)
@@ -137,32 +158,15 @@ bool WidgetSurface::Copy(QPaintDevice* Target, const QPoint& Offset) const
         return false;
     const QRegion clip = engine->systemClip();
     const long long scale = eighths / ScaleEighthsOne;
-    // The widget's corner on the device, and the surface's device pixels.
+    // The widget's corner on the device.
     const long long left = -static_cast<long long>(Offset.x()) * scale;
     const long long top = -static_cast<long long>(Offset.y()) * scale;
-    const long long width = DeviceEdge(surface->Width(), eighths), height = DeviceEdge(surface->Height(), eighths);
-    const std::uint32_t* pixels = surface->PixelData();
-    const qsizetype stride = image->bytesPerLine();
     // A store too large to stay in the caches between paints (the canvas's
     // own rule for its targets) takes the rows with streaming stores, which
     // do not read each of its lines in first.
     const bool stream = static_cast<long long>(image->width()) * image->height() > streamingStorePixels;
-    uchar* bits = nullptr;
-    for (const QRect& r : clip) {
-        const long long x0 = std::max({static_cast<long long>(r.left()), 0LL, left});
-        const long long x1 = std::min(
-            {static_cast<long long>(r.left()) + r.width(), static_cast<long long>(image->width()), left + width});
-        const long long y0 = std::max({static_cast<long long>(r.top()), 0LL, top});
-        const long long y1 = std::min(
-            {static_cast<long long>(r.top()) + r.height(), static_cast<long long>(image->height()), top + height});
-        if (x0 >= x1 || y0 >= y1)
-            continue;
-        if (bits == nullptr)
-            bits = image->bits();
-        for (long long y = y0; y < y1; ++y)
-            kvt::graphics::copyPixels(pixels + (y - top) * width + (x0 - left),
-                                      reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0, x1 - x0, stream);
-    }
+    for (const QRect& r : clip)
+        CopySurfaceInto(*image, left, top, surface, r, stream);
     kvt::graphics::endStreaming(stream);
     return true;
 }

@@ -22,6 +22,14 @@ namespace kvt::backend {
 // the surface keeps its size.
 KVT_PLATFORM_INTERNAL QImage SurfaceImage(const TBitmap* Surface);
 
+// Copies the surface's device pixels that fall within Rect (device pixels of
+// Target) into Target, the surface's first device pixel at (Left, Top). The
+// surface is opaque, so its pixels go as they stand: what a painter's Source
+// copy puts there. Stream sends the rows past the caches; the caller then
+// orders the stores with endStreaming.
+void CopySurfaceInto(QImage& Target, long long Left, long long Top, const TBitmap* Surface, const QRect& Rect,
+                     bool Stream);
+
 // The sink of Host for Widget: what the host marks or paints becomes an
 // update of Widget, the surface takes Widget's device scale (fractional
 // ones too, to the nearest eighth), and system
